@@ -1,0 +1,168 @@
+// Operand references, expression blocks and built-in functions: the
+// vocabulary of the expression bytecode shared by compiler and run time.
+//
+// An expression block is 255, then nine-byte operations
+//   operator, mode (1 integer, 0 float), result slot, first ref, second ref
+// (each ref followed by its subscript list or function arguments), then 254,
+// then the result reference. An empty block is 255 254 followed by a ref
+// that names the value directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace common {
+
+// Operand types (the first byte of an operand reference).
+enum operandtype : uint8_t {
+    otfloatconst = 1,  // index into the float constants
+    otstringvar = 2,   // string variable
+    otfloatvar = 3,    // float variable; 0 is ERR
+    otfloatarray = 4,  // float array element: array number, subscript list follows
+    otstringarray = 5, // string array element: array number, subscript list follows
+    otintvar = 6,      // integer variable
+    otintarray = 7,    // integer array element: array number, subscript list follows
+    otintconst = 8,    // index into the integer constants
+    otliteral = 31,    // string literal: entry of the literal directory
+    otfloattemp = 32,  // float temporary 0..98
+    otstringtemp = 33, // string temporary 0..98
+    otinttemp = 34,    // integer temporary 0..98
+    otfunction = 253,  // built-in function: number is the function code, arguments follow
+};
+
+constexpr uint8_t exprbegin = 255; // block marker
+constexpr uint8_t exprend = 254;   // end of the operations; the result ref follows
+constexpr int maxtemps = 99;       // temporaries 0..98 of each kind
+constexpr int maxarrays = 100;     // array numbers 0..99
+constexpr int maxsubscripts = 255; // a subscript count is one byte
+
+// Operator codes of an operation. Any other code performs no operation.
+enum exproperator : uint8_t {
+    bomul = 42,   // *
+    boadd = 43,   // + (concatenation when the first operand is a string)
+    bosub = 45,   // -
+    bodiv = 47,   // /
+    bolt = 60,    // <
+    boeq = 61,    // =
+    bogt = 62,    // >
+    boidiv = 92,  // \ integer division
+    bopow = 94,   // ^
+    boor = 216,   // OR (bitwise on 16-bit values)
+    boge = 217,   // >=
+    boand = 218,  // AND (bitwise on 16-bit values)
+    bole = 219,   // <=
+    bone = 220,   // <>
+};
+
+constexpr uint8_t modefloat = 0;
+constexpr uint8_t modeinteger = 1;
+
+inline bool isarraykind(uint8_t t) { return t == otfloatarray || t == otstringarray || t == otintarray; }
+inline bool isintkind(uint8_t t) { return t == otintvar || t == otintarray || t == otintconst || t == otinttemp; }
+// Kinds whose value is a string; a function is a string kind when its code is 100 or more.
+inline bool isstringkind(uint8_t t, uint16_t number) {
+    return t == otstringvar || t == otstringarray || t == otliteral || t == otstringtemp ||
+           (t == otfunction && number >= 100);
+}
+
+// Built-in function codes. Codes below 100 give a float, 100 and above a string.
+enum functioncode : uint16_t {
+    fnasc = 1,
+    fnint = 3,
+    fnlen = 5,
+    fnval = 11,
+    fncsrlin = 12,
+    fnpos = 13,
+    fnrnd = 15,     // an argument in the source is ignored
+    fneof = 18,
+    fnfreemem = 19, // an argument in the source is ignored
+    fntimer = 20,
+    fnostype = 21,
+    fninstr3 = 22,  // INSTR(start, a$, b$)
+    fninstr2 = 23,  // INSTR(a$, b$)
+    fnabs = 24,
+    fnfix = 25,
+    fnloc = 26,
+    fncomstati = 27,
+    fnmouseon = 28,
+    fnmousex = 29,
+    fnmousey = 30,
+    fnmouseb = 31,
+    fninkey = 100,
+    fnchr = 101,
+    fnright = 102,
+    fnleft = 103,
+    fnmid = 104,    // also the target of the MID$ statement
+    fnstr = 105,
+    fnstring = 106,
+    fnspace = 107,
+    fntime = 108,
+    fndate = 109,
+    fndir0 = 110,   // DIR$ without parentheses
+    fndir1 = 111,
+    fndir2 = 112,
+    fnucase = 113,
+    fntab = 114,
+    fninput1 = 115, // INPUT$(n)
+    fninput2 = 116, // INPUT$(n, f)
+};
+
+struct functioninfo {
+    const char* name = nullptr; // nullptr: not a function code
+    int8_t args = 0;            // argument references that follow the function ref
+};
+
+// The one table of function facts: the compiler counts arguments from it,
+// the evaluator dispatches from it and the walker steps over the arguments.
+constexpr std::array<functioninfo, 256> makefunctiontable() {
+    std::array<functioninfo, 256> t{};
+    t[fnasc] = {"ASC", 1};
+    t[fnint] = {"INT", 1};
+    t[fnlen] = {"LEN", 1};
+    t[fnval] = {"VAL", 1};
+    t[fncsrlin] = {"CSRLIN", 0};
+    t[fnpos] = {"POS", 1};
+    t[fnrnd] = {"RND", 0};
+    t[fneof] = {"EOF", 1};
+    t[fnfreemem] = {"FREEMEM", 0};
+    t[fntimer] = {"TIMER", 0};
+    t[fnostype] = {"OSTYPE", 0};
+    t[fninstr3] = {"INSTR", 3};
+    t[fninstr2] = {"INSTR", 2};
+    t[fnabs] = {"ABS", 1};
+    t[fnfix] = {"FIX", 1};
+    t[fnloc] = {"LOC", 1};
+    t[fncomstati] = {"COMSTATI", 1};
+    t[fnmouseon] = {"MOUSEON", 0};
+    t[fnmousex] = {"MOUSEX", 0};
+    t[fnmousey] = {"MOUSEY", 0};
+    t[fnmouseb] = {"MOUSEB", 0};
+    t[fninkey] = {"INKEY$", 0};
+    t[fnchr] = {"CHR$", 1};
+    t[fnright] = {"RIGHT$", 2};
+    t[fnleft] = {"LEFT$", 2};
+    t[fnmid] = {"MID$", 3};
+    t[fnstr] = {"STR$", 1};
+    t[fnstring] = {"STRING$", 2};
+    t[fnspace] = {"SPACE$", 1};
+    t[fntime] = {"TIME$", 0};
+    t[fndate] = {"DATE$", 0};
+    t[fndir0] = {"DIR$", 0};
+    t[fndir1] = {"DIR$", 1};
+    t[fndir2] = {"DIR$", 2};
+    t[fnucase] = {"UCASE$", 1};
+    t[fntab] = {"TAB", 1};
+    t[fninput1] = {"INPUT$", 1};
+    t[fninput2] = {"INPUT$", 2};
+    return t;
+}
+inline constexpr std::array<functioninfo, 256> functiontable = makefunctiontable();
+
+// Facts about a function code; codes outside the table read no arguments.
+inline const functioninfo& getfunctioninfo(uint16_t code) {
+    static constexpr functioninfo none{};
+    return code < functiontable.size() ? functiontable[code] : none;
+}
+inline bool isstringfunction(uint16_t code) { return code >= 100; }
+
+} // namespace common

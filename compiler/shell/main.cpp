@@ -1,0 +1,2 @@
+// wtw: placeholder until the compiler lands.
+int main() { return 0; }

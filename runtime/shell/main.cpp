@@ -1,0 +1,2 @@
+// wtwlib11: placeholder until the run time lands.
+int main() { return 0; }

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, when missing.
+# Run as root (or with sudo available); otherwise it lists what to install.
+set -e
+need="cmake g++ make libgtest-dev libfltk1.3-dev xvfb"
+missing=""
+for p in $need; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" = 0 ]; then
+  apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  sudo apt-get update -qq || true
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+else
+  echo "Missing packages:$missing" >&2
+  echo "Install them as root: apt-get install$missing" >&2
+  exit 1
+fi
