@@ -1,0 +1,11 @@
+# Copies the stub IN to OUT padded with zero bytes to exactly SIZE bytes.
+file(SIZE "${IN}" insize)
+if(insize GREATER SIZE)
+  message(FATAL_ERROR "The launcher stub is ${insize} bytes; it must fit in ${SIZE}.")
+endif()
+file(COPY_FILE "${IN}" "${OUT}.part")
+execute_process(COMMAND truncate -s ${SIZE} "${OUT}.part" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "Cannot pad the launcher stub.")
+endif()
+file(RENAME "${OUT}.part" "${OUT}")
