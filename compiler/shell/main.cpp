@@ -1,2 +1,4 @@
-// wtw: placeholder until the compiler lands.
-int main() { return 0; }
+// wtw: the command-line compiler.
+#include "compiler/shell/shell.h"
+
+int main(int argc, char** argv) { return compiler::cli(argc, argv); }

@@ -1,0 +1,74 @@
+// The statement dispatch: which compiler handles each statement type the
+// preprocessor leaves behind (a token byte or '='), and which compilers the
+// preprocessor calls itself when it recognises their keyword.
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+void nostatement(compilestate&) {}
+
+namespace {
+
+constexpr std::array<statementcompiler, 256> makedispatchtable() {
+    std::array<statementcompiler, 256> t{};
+    for (auto& e : t) e = nostatement;
+    t[61] = nostatement;  // assignment, also after LET and LSET
+    t[203] = nostatement; // END IF
+    t[205] = nostatement; // ELSE
+    t[202] = nostatement; // IF (block, and single-line after its rewrite)
+    t[204] = nostatement; // ELSEIF
+    t[201] = nostatement; // GOTO
+    t[224] = nostatement; // RESTORE
+    t[212] = nostatement; // GOSUB
+    t[213] = dotoken;     // RETURN
+    t[214] = dotoken;     // STOP
+    t[221] = dotoken;     // CLS
+    t[222] = dotoken;     // BEEP
+    t[223] = nostatement; // DATA
+    t[207] = nostatement; // DIM
+    t[228] = nostatement; // COLOR
+    t[215] = nostatement; // LOCATE
+    t[242] = nostatement; // SETERRLEVEL
+    t[226] = nostatement; // PRINT USING
+    t[233] = nostatement; // PRINT # USING
+    t[244] = nostatement; // GET (a result above 0 raises 248)
+    t[245] = nostatement; // PUT (a result above 0 raises 249)
+    t[229] = nostatement; // OPEN
+    t[231] = nostatement; // CLOSE
+    t[200] = nostatement; // PRINT
+    t[232] = nostatement; // PRINT #
+    t[250] = nostatement; // WRITE, WRITE #
+    t[225] = nostatement; // READ
+    t[210] = nostatement; // INPUT, LINE INPUT
+    t[237] = nostatement; // INPUT;
+    t[238] = nostatement; // INPUT #
+    t[243] = nostatement; // LINE INPUT #
+    return t;
+}
+constexpr std::array<statementcompiler, 256> dispatchtable = makedispatchtable();
+
+constexpr inlinecompilers inlines{
+    .dofor = nostatement,
+    .makenextstuff = nostatement,
+    .doif = nostatement,
+    .readmultiple = nostatement,
+    .doscrollarea = nostatement,
+    .domainmenu = nostatement,
+    .doaddsubmenu = nostatement,
+    .domenuitem = nostatement,
+    .docbutton = nostatement,
+    .dobutton = nostatement,
+    .dosetcom = nostatement,
+    .filestuff = nostatement,
+    .dochain = nostatement,
+    .dofield = nostatement,
+    .docommon = nostatement,
+};
+
+} // namespace
+
+void dispatchstatement(compilestate& cs) { dispatchtable[uint8_t(cs.mainthing)](cs); }
+
+const inlinecompilers& inlinetable() { return inlines; }
+
+} // namespace compiler
