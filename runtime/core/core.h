@@ -1,0 +1,250 @@
+// The run-time core: the loaded program, its variables, arrays and string
+// store, the interpreter loop and the expression evaluator. Handlers read
+// their operands from the bytecode at `runpoint` and advance it exactly past
+// them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/operands.h"
+#include "runtime/console/console.h"
+#include "runtime/files/files.h"
+#include "runtime/shell/shell.h"
+
+namespace runtime {
+
+struct host;
+
+// Capacities.
+constexpr int maxarrays = 100;
+constexpr int maxfor = 50;
+constexpr int maxgosub = 50;
+constexpr int ssvindexmax = 200;      // string temporaries
+constexpr size_t maxstringlen = 2048; // most characters a string read delivers
+constexpr size_t descriptorsize = 6;  // string descriptor
+constexpr size_t blocksize = 8;       // string heap block: link, 6 characters
+constexpr uint16_t lastblock = 65535; // link of the last block of a chain
+constexpr uint32_t heaplimit = 59999; // neither heap grows once its capacity is above this
+
+// Run-time errors raised by the core.
+enum rterrornumber : int {
+    errstringheap = 501,     // the string heap cannot grow
+    errsvassign = 511,       // string variable beyond the table (assignment)
+    errtempbuild = 513,      // temporary beyond the table (building)
+    errsvsource = 514,       // source variable or temporary beyond its table
+    errtempread = 515,       // temporary beyond the table (reading)
+    errsvread = 516,         // string variable beyond the table (reading)
+    errliteral = 522,        // literal beyond the directory
+    errsubscriptcount = 523, // subscript count differs from the DIM
+    errarrayheap = 524,      // the array heap cannot grow
+    errsubscriptrange = 525, // a subscript outside 0..upper bound
+    errbadreference = 526,   // a variable or constant beyond its table
+    errforoverflow = 527,    // more than 50 FOR levels
+    errgosuboverflow = 528,  // more than 50 GOSUB levels
+    errreturn = 529,         // RETURN without GOSUB
+    errnotstring = 600,      // a numeric constant where a string is required
+    errbadopcode = 999,      // opcode outside the table
+    errdivzero = 1005,       // division by zero
+    erroutofdata = 1006,     // READ with no DATA left
+};
+constexpr int errstop = 200;       // exit code after STOP
+constexpr int errbadimage = 235;   // the program file cannot be opened or read
+
+// Unwinds a run to the shell: a fatal error (the number) or STOP (200).
+struct runend {
+    int code;
+};
+
+// Array descriptor; atype 0 = undefined, 4 float, 5 string, 7 integer.
+struct arrayheader {
+    uint16_t atype = 0;
+    uint32_t apointer = 0; // heap offset of the block (dimension headers, then elements)
+    uint32_t aend = 0;     // heap offset just past the block
+    uint16_t adimensions = 0;
+};
+
+// One FOR level.
+struct forlevel {
+    uint32_t foryes = 0;   // first statement of the body
+    uint32_t forno = 0;    // just after the matching NEXT opcode
+    uint8_t fortype = 0;   // operand type of the loop variable
+    uint16_t fornumber = 0;
+    uint32_t forarraypt = 0; // just after the loop variable reference
+    int fortoptype = 0;      // 1: integer limit
+    int16_t fortopi = 0;
+    float fortop = 0;
+    int forsteptype = 0; // 1: integer step
+    int16_t forstepi = 0; // integer step, or the sign of a float step
+    float forstep = 0;
+};
+
+struct corestate {
+    std::vector<uint8_t> runtime; // bytecode, followed by two zero bytes
+    uint32_t runpoint = 0;        // offset of the next byte to read
+    int done = 0;
+    int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
+
+    std::vector<int16_t> runtimeintvars;
+    std::vector<float> runtimedvars; // entry 0 is ERR
+    std::vector<int16_t> runtimeintc;
+    std::vector<float> runtimefloatc;
+    std::vector<uint8_t> sliteralbuf;  // literal characters
+    std::vector<uint8_t> sliteralpbuf; // literal directory, 6 bytes an entry
+
+    uint16_t endcomint = 0; // COMMON counts of the loaded program
+    uint16_t endcomfloat = 0;
+    uint16_t endcomarray = 0;
+    uint16_t endcomstring = 0;
+
+    std::array<arrayheader, maxarrays> arrayindex{};
+    std::vector<uint8_t> freespace; // array heap
+    uint32_t freepointer = 0;
+    uint32_t maxfreespace = 0;
+
+    std::vector<uint8_t> svindex;  // string variable descriptors, 6 bytes each
+    uint32_t svindexmax = 0;       // entries of svindex
+    std::vector<uint8_t> ssvindex; // string temporary descriptors
+    std::vector<uint8_t> svdata;   // string heap, 8-byte blocks
+    uint32_t svdatamax = 0;
+    uint32_t firstemptyblock = 0;
+
+    std::array<float, common::maxtemps> statementarea{};
+    std::array<int16_t, common::maxtemps> istatementarea{};
+
+    std::array<uint32_t, maxgosub> runtimegosubs{};
+    int runtimegosubp = 0;
+    std::array<forlevel, maxfor + 1> forlevels{}; // levels 1..50
+    int forindex = 0;
+
+    uint32_t datapointer = 0;
+    uint32_t firstdatapointer = 0;
+
+    bool loaded = false; // a first load has happened
+};
+
+struct runstate {
+    explicit runstate(runtime::host& h) : host(h) {}
+    corestate core;
+    consolestate console;
+    filesstate files;
+    shellstate shell;
+    runtime::host& host;
+};
+
+using handler = void (*)(runstate& rt, int rtcmd);
+
+// A fetched operand: a number, or a string with its characters.
+struct datum {
+    float number = 0;
+    std::string text;      // string kinds (may hold zero bytes)
+    uint32_t sarraye = 0;  // string array element: heap offset of its descriptor
+};
+
+// ---- bytecode reading: reads past the end give 0.
+inline uint8_t nextbyte(runstate& rt) {
+    uint32_t p = rt.core.runpoint++;
+    return p < rt.core.runtime.size() ? rt.core.runtime[p] : 0;
+}
+inline uint16_t nextword(runstate& rt) {
+    uint16_t hi = nextbyte(rt);
+    return uint16_t((hi << 8) | nextbyte(rt));
+}
+inline common::operandref nextref(runstate& rt) {
+    common::operandref r;
+    r.type = nextbyte(rt);
+    r.number = nextword(rt);
+    return r;
+}
+// A label reference: 0, 0, then the target offset.
+inline uint16_t nextlabel(runstate& rt) {
+    rt.core.runpoint += 2;
+    return nextword(rt);
+}
+// The operand reference at runpoint, without advancing.
+inline common::operandref peekref(runstate& rt) {
+    uint32_t p = rt.core.runpoint;
+    common::operandref r = nextref(rt);
+    rt.core.runpoint = p;
+    return r;
+}
+// Steps over the operands of opcode op (runpoint just past the opcode).
+void skipoperands(runstate& rt, uint8_t op);
+// Steps over one operand reference with its subscripts or arguments.
+void skipref(runstate& rt);
+
+// ---- loader.cpp
+// Loads the image of the executable at path; readtype 0 is the first load,
+// 1 a CHAIN. Returns 0 or an initialization error number.
+[[nodiscard]] int readrt(runstate& rt, const char* path, int readtype);
+// Loads an image already in memory (the bytes after the stub).
+[[nodiscard]] int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype);
+// Releases everything the run holds.
+void cleanup(runstate& rt);
+
+// ---- execute.cpp
+// Runs the loaded program until it ends; a fatal error or STOP throws runend.
+void execute(runstate& rt);
+// Stub handler for statements of subsystems not built yet: consumes exactly
+// the operands of rtcmd.
+void rtskip(runstate& rt, int rtcmd);
+// Opcode outside the table: error 999.
+void badopcode(runstate& rt, int rtcmd);
+
+// ---- optable.cpp
+extern const std::array<handler, 256> optable;
+
+// ---- evaluate.cpp
+// Runs the operations of the expression block at runpoint and leaves
+// runpoint on its result reference.
+void evaluate(runstate& rt, int rtcmd);
+// Read the result reference at runpoint (and its subscripts or arguments).
+int16_t getintresult(runstate& rt);
+float getdresult(runstate& rt);
+void getstringresult(runstate& rt, std::string& name1);
+// Evaluates the block at runpoint and reads its result.
+int16_t intexpression(runstate& rt, int rtcmd);
+float floatexpression(runstate& rt, int rtcmd);
+void stringexpression(runstate& rt, int rtcmd, std::string& name1);
+
+// ---- numbers.cpp
+// Fetches operand r (consuming its subscripts or arguments).
+void getdata(runstate& rt, common::operandref r, datum& out);
+// Stores a number into a numeric operand (integers truncated); other kinds ignored.
+void putdata(runstate& rt, common::operandref r, float rtresult);
+void putintdata(runstate& rt, common::operandref r, int16_t value);
+// Reads the subscript list at runpoint; returns the heap offset of the element.
+uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
+// DIM with runpoint on the type byte; returns 0 or 524.
+[[nodiscard]] int makedim(runstate& rt);
+// Grows the array heap by at least need bytes (error 524 at the limit).
+void morefreedata(runstate& rt, uint32_t need);
+
+// ---- strings.cpp
+void putstring(runstate& rt, uint16_t number, std::string_view s);
+void putastring(runstate& rt, uint32_t thedata, std::string_view s);
+// Sets (addnew 0) or extends (addnew 1) temporary tonum with the string of
+// operand (type1, fromnum); a function result or array element string comes in `name`.
+void stringtosv(runstate& rt, int addnew, uint8_t type1, uint16_t fromnum, uint16_t tonum, std::string_view name);
+// 0 equal, 1 first less, 2 first greater; a shorter string is always less.
+int comparestring(std::string_view a, std::string_view b);
+void erasestring(runstate& rt, uint32_t block, uint32_t length);
+void moresvdata(runstate& rt, uint32_t theneed);
+// Reads a descriptor's string (variable, temporary or array element); cut at limit.
+void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out, size_t limit);
+void getliteraltext(runstate& rt, uint16_t number, std::string& out);
+
+// ---- functions.cpp
+// Runs built-in function `code` with runpoint on its first argument; a
+// float result goes to out.number, a string to out.text.
+void callfunction(runstate& rt, uint16_t code, datum& out);
+// The MID$ statement: replaces part of the string variable named by the
+// arguments at runpoint with `source`.
+void rtsmid(runstate& rt, std::string_view source);
+
+} // namespace runtime

@@ -1,0 +1,65 @@
+// Built-in function dispatch by function code. A function routine starts
+// with runpoint on its first argument reference and reads its arguments
+// with getdata; a float result goes to out.number, a string to out.text.
+#include <unistd.h>
+
+#include <array>
+
+#include "common/operands.h"
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/files/files.h"
+
+namespace runtime {
+
+using fnhandler = void (*)(runstate& rt, int code, datum& out);
+
+namespace {
+
+// Functions of subsystems not built yet: step over the arguments and give
+// 0 or the empty string.
+void rtfskip(runstate& rt, int code, datum& out) {
+    for (int i = 0; i < common::getfunctioninfo(uint16_t(code)).args; ++i) skipref(rt);
+    out.number = 0;
+    out.text.clear();
+}
+
+// LEN(a$): the length of the argument string.
+void rtflen(runstate& rt, int, datum& out) {
+    datum arg;
+    getdata(rt, nextref(rt), arg);
+    out.number = float(arg.text.size());
+}
+
+// FREEMEM: free bytes of memory available to the program.
+void rtffreemem(runstate&, int, datum& out) {
+    long pages = sysconf(_SC_AVPHYS_PAGES);
+    long pagesize = sysconf(_SC_PAGESIZE);
+    out.number = pages > 0 && pagesize > 0 ? float(double(pages) * double(pagesize)) : 0.0f;
+}
+
+constexpr std::array<fnhandler, 256> makefntable() {
+    std::array<fnhandler, 256> t{};
+    for (size_t code = 0; code < t.size(); ++code)
+        if (common::functiontable[code].name) t[code] = rtfskip;
+    using namespace common;
+    t[fnlen] = rtflen;
+    t[fnfreemem] = rtffreemem;
+    return t;
+}
+
+constexpr std::array<fnhandler, 256> fntable = makefntable();
+
+} // namespace
+
+void callfunction(runstate& rt, uint16_t code, datum& out) {
+    // Any other code yields no value and reads no arguments.
+    if (code < fntable.size() && fntable[code]) fntable[code](rt, code, out);
+}
+
+// MID$(v$, start, n) = source. Steps over the three arguments for now.
+void rtsmid(runstate& rt, std::string_view) {
+    for (int i = 0; i < 3; ++i) skipref(rt);
+}
+
+} // namespace runtime

@@ -1,0 +1,101 @@
+// The opcode table: the one place that knows every subsystem's statement
+// handlers. Statements of subsystems not built yet step over their operands.
+#include <array>
+
+#include "common/opcodes.h"
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/files/files.h"
+#include "runtime/shell/shell.h"
+
+namespace runtime {
+
+// Handlers of the interpreter loop (execute.cpp).
+void procend(runstate& rt, int rtcmd);
+void procchain(runstate& rt, int rtcmd);
+void procassign(runstate& rt, int rtcmd);
+void procgoto(runstate& rt, int rtcmd);
+void procif(runstate& rt, int rtcmd);
+void procdim(runstate& rt, int rtcmd);
+void procgosub(runstate& rt, int rtcmd);
+void procreturn(runstate& rt, int rtcmd);
+void procstop(runstate& rt, int rtcmd);
+void procdata(runstate& rt, int rtcmd);
+void procrestore(runstate& rt, int rtcmd);
+void rtfread(runstate& rt, int rtcmd);
+void procfilenum(runstate& rt, int rtcmd);
+void procfor(runstate& rt, int rtcmd);
+void procnext(runstate& rt, int rtcmd);
+void procseterrlevel(runstate& rt, int rtcmd);
+
+constexpr std::array<handler, 256> makeoptable() {
+    std::array<handler, 256> t{};
+    for (auto& h : t) h = badopcode;
+    using namespace common;
+    t[opend] = procend;
+    t[opchain] = procchain;
+    t[opfield] = rtskip;
+    t[opfieldnext] = rtskip;
+    t[opputrec] = rtskip;
+    t[opputrecx] = rtskip;
+    t[opgetrec] = rtskip;
+    t[opgetrecx] = rtskip;
+    t[opsetcom] = rtskip;
+    t[opcbutton] = rtskip;
+    t[opdbutton] = rtskip;
+    t[opradioon] = rtskip;
+    t[opradiooff] = rtskip;
+    t[opscrollarea] = rtskip;
+    t[opmainmenu] = rtskip;
+    t[opaddsubmenu] = rtskip;
+    t[opmenuitemgray] = rtskip;
+    t[opmenuitemon] = rtskip;
+    t[opassign] = procassign;
+    t[opprint] = rtskip;
+    t[opgoto] = procgoto;
+    t[opif] = procif;
+    t[opprintsemi] = rtskip;
+    t[opdim] = procdim;
+    t[opprintcomma] = rtskip;
+    t[opinput] = rtskip;
+    t[opgosub] = procgosub;
+    t[opreturn] = procreturn;
+    t[opstop] = procstop;
+    t[oplocate] = rtskip;
+    t[opcls] = rtskip;
+    t[opbeep] = rtskip;
+    t[opdata] = procdata;
+    t[oprestore] = procrestore;
+    t[opread] = rtfread;
+    t[opprintusing] = rtskip;
+    t[opprintuc] = rtskip;
+    t[opcolor] = rtskip;
+    t[opopen] = rtskip;
+    t[opprintulast] = rtskip;
+    t[opclose] = rtskip;
+    t[opfprint] = rtskip;
+    t[opfprintsemi] = rtskip;
+    t[opfprintcomma] = rtskip;
+    t[opfilenum] = procfilenum;
+    t[opinputcomma] = rtskip;
+    t[opfinput] = rtskip;
+    t[opfor] = procfor;
+    t[opnext] = procnext;
+    t[oplprint] = rtskip;
+    t[opseterrlevel] = procseterrlevel;
+    t[opflineinput] = rtskip;
+    t[opgetfile] = rtskip;
+    t[opputfile] = rtskip;
+    t[opmkdir] = rtskip;
+    t[oprmdir] = rtskip;
+    t[opkill] = rtskip;
+    t[oplprintend] = rtskip;
+    t[opwrite] = rtskip;
+    t[opwritesep] = rtskip;
+    t[oplset] = procassign;
+    return t;
+}
+
+constexpr std::array<handler, 256> optable = makeoptable();
+
+} // namespace runtime
