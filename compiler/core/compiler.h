@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/image.h"
 #include "common/operands.h"
 
 namespace compiler {
@@ -298,5 +299,12 @@ void doif(compilestate& cs);
 // Writes cs.ofile: the stub, then the image. 0 when written, -1 when the
 // output cannot be created, 251 when the stub file is missing (fatal).
 [[nodiscard]] int makerun(compilestate& cs);
+// The stub file: ./tw11.stb, beside wtw, in wtw's ../share/wtw, in the
+// installed data folder; empty when none exists.
+std::string findstubfile();
+// The program image made from the compile's tables.
+common::programimage makeimage(const compilestate& cs);
+// 19,995 + 106 + 10 N + 13 M + L + P + B.
+size_t executablesize(const common::programimage& img);
 
 } // namespace compiler

@@ -1,8 +1,63 @@
-// The link pass (placeholder until it lands).
+// The link pass: walks the finished bytecode once, statement by statement,
+// and replaces the label number in every label reference by the label's
+// bytecode offset. The walker of common/walk.h does the decoding, so the
+// pass steps over operands exactly as the run time does.
+#include <cstdio>
+
+#include "common/opcodes.h"
+#include "common/walk.h"
 #include "compiler/core/compiler.h"
 
 namespace compiler {
 
-int execute(compilestate&, int) { return 0; }
+namespace {
+
+constexpr uint16_t undefinedoffset = 0xFFFF;
+
+// Patches each label reference the walker meets and reports the labels
+// that were referenced but never defined.
+struct linker : common::walkvisitor {
+    compilestate& cs;
+    explicit linker(compilestate& c) : cs(c) {}
+
+    void statement(size_t, uint8_t) override {
+        if (cs.hooks.messagecheck) cs.hooks.messagecheck(cs.hooks.user);
+    }
+    void label(size_t at, uint16_t number) override {
+        uint16_t offset = undefinedoffset;
+        if (number > 0) offset = uint16_t(getlabela(cs, number));
+        if (offset == undefinedoffset) {
+            std::string name = number > 0 ? getlabelname1(cs, number) : std::string();
+            // FOR exit labels begin with a circumflex: the loop has no NEXT.
+            if (!name.empty() && name[0] == '^')
+                error(cs, 247);
+            else
+                serror(cs, 212, name);
+        }
+        common::putlabelref(&cs.runtime[at], offset);
+    }
+};
+
+} // namespace
+
+int execute(compilestate& cs, int) {
+    linker l(cs);
+    common::codecursor c{cs.runtime.data(), cs.runpoint};
+    for (;;) {
+        size_t at = c.pos;
+        common::walkstatus s = common::walkstatement(c, l);
+        if (s == common::walkok) continue;
+        if (s == common::walkfinished) {
+            cs.runpoint = unsigned(c.pos);
+            return 0;
+        }
+        // An opcode the walker does not know, or operands that run past the
+        // end: the bytecode cannot be linked and the compiler ends.
+        char text[64];
+        std::snprintf(text, sizeof text, " runtime error 999 at %u", unsigned(at));
+        xxprintf(cs, text);
+        return 999;
+    }
+}
 
 } // namespace compiler

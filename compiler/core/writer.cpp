@@ -1,8 +1,154 @@
-// The image writer (placeholder until it lands): no executable is made yet.
+// The image writer: the compiled executable is the stub file tw11.stb,
+// copied byte for byte, followed by the program image made from the
+// compile's tables.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/image.h"
 #include "compiler/core/compiler.h"
+
+#ifndef WTW_DATADIR
+#define WTW_DATADIR "/usr/local/share/wtw"
+#endif
 
 namespace compiler {
 
-int makerun(compilestate&) { return -1; }
+namespace {
+
+constexpr const char* stubname = "tw11.stb";
+
+std::string folderof(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string runningprogram() {
+    char p[4096];
+    ssize_t n = readlink("/proc/self/exe", p, sizeof p - 1);
+    return n > 0 ? std::string(p, size_t(n)) : std::string();
+}
+
+bool readwhole(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[900];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+} // namespace
+
+// The stub file is looked for in the current folder, then beside the
+// running compiler, then in the data folder of an installation that holds
+// the compiler (bin/../share/wtw), then in the folder it was built to be
+// installed in. Returns the path found, or an empty string.
+std::string findstubfile() {
+    std::vector<std::string> places{stubname};
+    std::string self = runningprogram();
+    if (!self.empty()) {
+        std::string bin = folderof(self);
+        places.push_back(bin + "/" + stubname);
+        places.push_back(folderof(bin) + "/share/wtw/" + stubname);
+    }
+    places.push_back(std::string(WTW_DATADIR) + "/" + stubname);
+    for (const std::string& p : places)
+        if (access(p.c_str(), R_OK) == 0) return p;
+    return {};
+}
+
+// The image, field by field, from the compile's tables.
+common::programimage makeimage(const compilestate& cs) {
+    common::programimage img;
+    img.leftcol = uint16_t(cs.leftcol);
+    img.toprow = uint16_t(cs.toprow);
+    img.rightcol = uint16_t(cs.rightcol);
+    img.bottomrow = uint16_t(cs.bottomrow);
+    common::setcaption(img, cs.windowname);
+    img.endcomint = uint16_t(cs.endcomint);
+    img.endcomfloat = uint16_t(cs.endcomfloat);
+    img.endcomarray = uint16_t(cs.endcomarray);
+    img.endcomstring = uint16_t(cs.endcomstring);
+    img.intvarcount = uint16_t(findnumtype1(cs, common::otintvar));
+    img.floatvarcount = uint16_t(findnumtype1(cs, common::otfloatvar));
+    img.stringvarcount = uint16_t(findnumtype1(cs, common::otstringvar));
+    img.intconsts.assign(cs.runtimeintc.begin(),
+                         cs.runtimeintc.begin() + std::min<size_t>(cs.runintcpoint, cs.runtimeintc.size()));
+    img.floatconsts.assign(cs.runtimefloatc.begin(),
+                           cs.runtimefloatc.begin() +
+                               std::min<size_t>(cs.runfloatcpoint, cs.runtimefloatc.size()));
+    if (img.floatconsts.empty()) img.floatconsts.push_back(0.0f);
+    img.floatconsts[0] = 0.0f; // the reserved entry
+    img.sliteralbuf.assign(cs.sliteralbuf.begin(),
+                           cs.sliteralbuf.begin() + std::min<size_t>(cs.sliteralbufp, cs.sliteralbuf.size()));
+    img.sliteralpbuf.assign(cs.sliteralpbuf.begin(),
+                            cs.sliteralpbuf.begin() +
+                                std::min<size_t>(cs.sliteralpbufp, cs.sliteralpbuf.size()));
+    img.firstdatapointer = uint16_t(cs.firstdatapointer);
+    img.bytecode.assign(cs.runtime.begin(), cs.runtime.begin() + std::min<size_t>(cs.runpoint, cs.runtime.size()));
+    return img;
+}
+
+// The size of a compiled executable: the stub, 106 bytes of fixed fields,
+// 10 bytes per integer constant, 13 per float constant entry, the literal
+// text, the literal directory and the bytecode.
+size_t executablesize(const common::programimage& img) {
+    return common::stubsize + 106 + 10 * img.intconsts.size() + 13 * img.floatconsts.size() +
+           img.sliteralbuf.size() + img.sliteralpbuf.size() + img.bytecode.size();
+}
+
+// Writes the stub and the image to the open file. Reports 213 for each
+// float constant that does not print in exponent form (the file is still
+// written). Returns false when the file could not be written completely.
+static bool makeexe(compilestate& cs, int fd, const std::vector<uint8_t>& stub) {
+    common::programimage img = makeimage(cs);
+    std::vector<uint8_t> out = stub;
+    int badfloats = common::writeimage(img, out);
+    for (int i = 0; i < badfloats; ++i) error(cs, 213);
+    if (out.size() != executablesize(img)) return false;
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+int makerun(compilestate& cs) {
+    if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
+    std::string stubpath = findstubfile();
+    std::vector<uint8_t> stub;
+    if (stubpath.empty() || !readwhole(stubpath, stub)) return 251;
+    // A stub of another length would put the image where the run time
+    // does not look for it.
+    if (stub.size() != common::stubsize) return -1;
+
+    int fd = ::open(cs.ofile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0777);
+    if (fd < 0) return -1;
+    bool ok = makeexe(cs, fd, stub);
+    // A file created earlier keeps its mode: give it execute permission
+    // wherever it can be read.
+    struct stat st;
+    if (ok) ok = fstat(fd, &st) == 0 && size_t(st.st_size) == stub.size() + common::imagesize(makeimage(cs));
+    if (ok) ok = fchmod(fd, st.st_mode | ((st.st_mode & 0444) >> 2)) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        // A partly written executable would not run: remove it.
+        ::unlink(cs.ofile.c_str());
+        return -1;
+    }
+    return 0;
+}
 
 } // namespace compiler
