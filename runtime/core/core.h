@@ -48,6 +48,7 @@ enum rterrornumber : int {
     errforoverflow = 527,    // more than 50 FOR levels
     errgosuboverflow = 528,  // more than 50 GOSUB levels
     errreturn = 529,         // RETURN without GOSUB
+    errnextwithoutfor = 530, // NEXT with no FOR level active
     errnotstring = 600,      // a numeric constant where a string is required
     errbadopcode = 999,      // opcode outside the table
     errdivzero = 1005,       // division by zero
@@ -217,7 +218,15 @@ void stringexpression(runstate& rt, int rtcmd, std::string& name1);
 void getdata(runstate& rt, common::operandref r, datum& out);
 // Stores a number into a numeric operand (integers truncated); other kinds ignored.
 void putdata(runstate& rt, common::operandref r, float rtresult);
-void putintdata(runstate& rt, common::operandref r, int16_t value);
+// Stores a 16-bit integer: integer kinds as it is, float kinds converted.
+void putint(runstate& rt, common::operandref r, int16_t value);
+// Fetches an operand as a 16-bit integer (float kinds truncated).
+int16_t fetchint(runstate& rt, common::operandref r);
+// Variable n of a kind (a run-time error when there is none).
+float& floatvar(runstate& rt, uint16_t n);
+int16_t& intvar(runstate& rt, uint16_t n);
+// Steps over the subscript list or arguments that follow reference r.
+void skiplist(runstate& rt, common::operandref r);
 // Reads the subscript list at runpoint; returns the heap offset of the element.
 uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
 // DIM with runpoint on the type byte; returns 0 or 524.
@@ -228,16 +237,25 @@ void morefreedata(runstate& rt, uint32_t need);
 // ---- strings.cpp
 void putstring(runstate& rt, uint16_t number, std::string_view s);
 void putastring(runstate& rt, uint32_t thedata, std::string_view s);
-// Sets (addnew 0) or extends (addnew 1) temporary tonum with the string of
-// operand (type1, fromnum); a function result or array element string comes in `name`.
-void stringtosv(runstate& rt, int addnew, uint8_t type1, uint16_t fromnum, uint16_t tonum, std::string_view name);
+// Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
+// the already fetched source string.
+void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name);
+// LSET: the value padded with blanks to the target's current length, then
+// assigned. The target is string variable `number` (type 2) or the element
+// at heap offset thedata (type 5).
+void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
 // 0 equal, 1 first less, 2 first greater; a shorter string is always less.
 int comparestring(std::string_view a, std::string_view b);
 void erasestring(runstate& rt, uint32_t block, uint32_t length);
 void moresvdata(runstate& rt, uint32_t theneed);
-// Reads a descriptor's string (variable, temporary or array element); cut at limit.
-void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out, size_t limit);
+// Reads the string of a descriptor (variable, temporary or array element),
+// at most maxstringlen characters.
+void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+// The characters of string literal `number` (error 522 when there is none).
 void getliteraltext(runstate& rt, uint16_t number, std::string& out);
+// Descriptors: string variable n, string temporary n (errors when out of range).
+uint8_t* svdescriptor(runstate& rt, uint16_t number, int error);
+uint8_t* ssvdescriptor(runstate& rt, uint16_t number, int error);
 
 // ---- functions.cpp
 // Runs built-in function `code` with runpoint on its first argument; a

@@ -1,4 +1,10 @@
-// The interpreter loop and the statements that steer it.
+// The interpreter loop and the statements that steer it: the end of the
+// program, assignment, GOTO, IF, FOR/NEXT, GOSUB/RETURN, STOP, DATA, READ,
+// RESTORE, SETERRLEVEL, DIM and CHAIN.
+#include <cstdlib>
+#include <cstring>
+
+#include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/walk.h"
 #include "runtime/core/core.h"
@@ -6,14 +12,87 @@
 
 namespace runtime {
 
+using namespace common;
+
+namespace {
+
+// The byte at offset p of the bytecode; 0 beyond its end.
+uint8_t byteat(const corestate& c, size_t p) { return p < c.runtime.size() ? c.runtime[p] : 0; }
+
+// A jump from the current position to t leaves every FOR body that holds the
+// current position but not t.
+void unwindfor(corestate& c, uint32_t t) {
+    uint32_t p = c.runpoint;
+    while (c.forindex > 0) {
+        const forlevel& f = c.forlevels[size_t(c.forindex)];
+        bool inside = f.foryes <= p && p < f.forno;
+        bool targetinside = f.foryes <= t && t < f.forno;
+        if (!inside || targetinside) break;
+        --c.forindex;
+    }
+}
+
+void jump(corestate& c, uint32_t t) {
+    unwindfor(c, t);
+    c.runpoint = t;
+}
+
+// Decimal text to a number: blanks, a sign, digits with a point, an
+// exponent; whatever follows is ignored and text without digits gives 0.
+double parsedecimal(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    std::string text = s.substr(start, i - start);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Stores a string into a string target whose reference was just read.
+void storestring(runstate& rt, int rtcmd, operandref target, std::string_view text) {
+    if (target.type == otstringvar) {
+        if (rtcmd == oplset)
+            putsbuffer(rt, target.type, target.number, 0, text);
+        else
+            putstring(rt, target.number, text);
+    } else if (target.type == otstringarray) {
+        uint32_t at = pointtoarrayelement(rt, target.type, target.number);
+        if (rtcmd == oplset)
+            putsbuffer(rt, target.type, target.number, at, text);
+        else
+            putastring(rt, at, text);
+    } else if (target.type == otfunction && target.number == fnmid) {
+        rtsmid(rt, text);
+    } else {
+        skiplist(rt, target);
+    }
+}
+
+} // namespace
+
 void skipoperands(runstate& rt, uint8_t op) {
-    common::codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
+    codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
     common::skipoperands(c, op);
     rt.core.runpoint = uint32_t(c.pos);
 }
 
 void skipref(runstate& rt) {
-    common::codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
+    codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
     common::skipref(c);
     rt.core.runpoint = uint32_t(c.pos);
 }
@@ -22,37 +101,233 @@ void rtskip(runstate& rt, int rtcmd) { skipoperands(rt, uint8_t(rtcmd)); }
 
 void badopcode(runstate& rt, int) { displayrterror(rt, errbadopcode); }
 
+// 0: the end of the program.
 void procend(runstate& rt, int) { rt.core.done = 1; }
-void procchain(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procassign(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procgoto(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procif(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procdim(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procgosub(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procreturn(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
+
+// CHAIN E: loads the named program in place of this one and goes on at its
+// first statement.
+void procchain(runstate& rt, int rtcmd) {
+    std::string name;
+    stringexpression(rt, rtcmd, name);
+    int rc = readrt(rt, name.c_str(), 1);
+    if (rc != 0) {
+        twerror(rt, rc);
+        throw runend{rc};
+    }
+}
+
+// LET / LSET: E source, E target. The source is fetched before the target
+// block computes its subscripts.
+void procassign(runstate& rt, int rtcmd) {
+    evaluate(rt, rtcmd);
+    operandref source = nextref(rt);
+    bool isint = isintkind(source.type);
+    int16_t ivalue = 0;
+    datum d;
+    if (isint)
+        ivalue = fetchint(rt, source);
+    else
+        getdata(rt, source, d);
+    evaluate(rt, rtcmd);
+    operandref target = nextref(rt);
+    switch (target.type) {
+    case otintvar:
+    case otintarray:
+    case otfloatvar:
+    case otfloatarray:
+        if (isint)
+            putint(rt, target, ivalue);
+        else
+            putdata(rt, target, d.number);
+        break;
+    default: storestring(rt, rtcmd, target, d.text); break;
+    }
+}
+
+// GOTO L.
+void procgoto(runstate& rt, int) { jump(rt.core, nextlabel(rt)); }
+
+// IF E, L false target. Only -1 is true.
+void procif(runstate& rt, int rtcmd) {
+    int16_t v = intexpression(rt, rtcmd);
+    uint16_t t = nextlabel(rt);
+    if (v != -1) jump(rt.core, t);
+}
+
+// DIM B type, W array, N upper bounds.
+void procdim(runstate& rt, int) {
+    int status = makedim(rt);
+    if (status != 0) displayrterror(rt, status);
+}
+
+// GOSUB L: the return offset is the position after the label.
+void procgosub(runstate& rt, int) {
+    corestate& c = rt.core;
+    uint16_t t = nextlabel(rt);
+    if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
+    c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
+    c.runpoint = t;
+}
+
+// RETURN.
+void procreturn(runstate& rt, int) {
+    corestate& c = rt.core;
+    if (c.runtimegosubp <= 0) displayrterror(rt, errreturn);
+    c.runpoint = c.runtimegosubs[size_t(--c.runtimegosubp)];
+}
+
+// STOP: ends the run with exit code 200.
 void procstop(runstate&, int) { throw runend{errstop}; }
-void procdata(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procrestore(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void rtfread(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procfilenum(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procfor(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procnext(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
-void procseterrlevel(runstate& rt, int rtcmd) { rtskip(rt, rtcmd); }
+
+// DATA: skipped when executed: the item text, its zero byte, then 0, 0 and
+// the offset of the next DATA statement.
+void procdata(runstate& rt, int) {
+    corestate& c = rt.core;
+    while (c.runpoint < c.runtime.size() && c.runtime[c.runpoint] != 0) ++c.runpoint;
+    c.runpoint += 5;
+}
+
+// RESTORE L: reading starts again at the first item of that DATA statement.
+void procrestore(runstate& rt, int) { rt.core.datapointer = uint32_t(nextlabel(rt)) + 1; }
+
+// READ E target: the next DATA item into the target.
+void rtfread(runstate& rt, int rtcmd) {
+    corestate& c = rt.core;
+    evaluate(rt, rtcmd);
+    operandref target = nextref(rt);
+    if (c.datapointer == 0) {
+        skiplist(rt, target);
+        displayrterror(rt, erroutofdata);
+        return;
+    }
+    size_t p = c.datapointer;
+    while (byteat(c, p) == ' ') ++p;
+    bool quoted = byteat(c, p) == '"';
+    if (quoted) ++p;
+    std::string item;
+    for (;;) {
+        uint8_t ch = byteat(c, p);
+        if (ch == 0 || ch == '"' || (!quoted && ch == ',')) break;
+        item.push_back(char(ch));
+        ++p;
+    }
+    if (byteat(c, p) == '"') ++p;
+    while (byteat(c, p) == ' ') ++p;
+    if (byteat(c, p) == ',') {
+        c.datapointer = uint32_t(p + 1);
+    } else {
+        // The rest of this statement's text, then the next DATA statement.
+        while (p < c.runtime.size() && c.runtime[p] != 0) ++p;
+        uint16_t next = uint16_t((byteat(c, p + 3) << 8) | byteat(c, p + 4));
+        c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
+    }
+    switch (target.type) {
+    case otintvar:
+    case otintarray:
+    case otfloatvar:
+    case otfloatarray: putdata(rt, target, float(parsedecimal(item))); break;
+    case otstringvar: putstring(rt, target.number, item); break;
+    case otstringarray: putastring(rt, pointtoarrayelement(rt, target.type, target.number), item); break;
+    default: skiplist(rt, target); break;
+    }
+}
+
+// #n E: selects the channel of the statement that follows.
+void procfilenum(runstate& rt, int rtcmd) { rt.files.currentfile = intexpression(rt, rtcmd); }
+
+// FOR E start, E limit, E step, V loop variable, L exit.
+void procfor(runstate& rt, int rtcmd) {
+    corestate& c = rt.core;
+    if (c.forindex >= maxfor) displayrterror(rt, errforoverflow);
+    forlevel f;
+    float start = floatexpression(rt, rtcmd);
+    evaluate(rt, rtcmd);
+    if (isintkind(peekref(rt).type)) {
+        f.fortoptype = 1;
+        f.fortopi = getintresult(rt);
+    } else {
+        f.fortop = getdresult(rt);
+    }
+    evaluate(rt, rtcmd);
+    if (isintkind(peekref(rt).type)) {
+        f.forsteptype = 1;
+        f.forstepi = getintresult(rt);
+    } else {
+        f.forstep = getdresult(rt);
+        f.forstepi = f.forstep < 0 ? -1 : 1;
+    }
+    operandref v = nextref(rt);
+    f.fortype = v.type;
+    f.fornumber = v.number;
+    f.forarraypt = c.runpoint;
+    putdata(rt, v, start); // an array kind finds no subscript list here: error 523
+    c.runpoint = f.forarraypt;
+    f.forno = nextlabel(rt);
+    f.foryes = c.runpoint;
+    c.forlevels[size_t(++c.forindex)] = f;
+    // The entry test uses the start value before any truncation.
+    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
+        --c.forindex;
+        c.runpoint = f.forno;
+    }
+}
+
+// NEXT: steps the loop variable of the innermost FOR and tests it.
+void procnext(runstate& rt, int) {
+    corestate& c = rt.core;
+    if (c.forindex <= 0) displayrterror(rt, errnextwithoutfor);
+    const forlevel& f = c.forlevels[size_t(c.forindex)];
+    bool ended = false;
+    if (f.fortype == otintvar) {
+        int16_t& v = intvar(rt, f.fornumber);
+        if (f.forsteptype)
+            v = wrap16(int32_t(v) + f.forstepi);
+        else
+            v = toint16(float(v) + f.forstep);
+        if (f.fortoptype)
+            ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+        else
+            ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+    } else if (f.fortype == otfloatvar) {
+        float& v = floatvar(rt, f.fornumber);
+        v += f.forsteptype ? float(f.forstepi) : f.forstep;
+        float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+        ended = f.forstepi >= 0 ? v > limit : v < limit;
+    } else {
+        ended = true; // no loop variable to step: array kinds were refused by FOR
+    }
+    if (ended) {
+        c.runpoint = f.forno;
+        --c.forindex;
+    } else {
+        c.runpoint = f.foryes;
+    }
+}
+
+// SETERRLEVEL E: 5 traps errors from 1000 up; any other value is 7.
+void procseterrlevel(runstate& rt, int rtcmd) {
+    int16_t v = intexpression(rt, rtcmd);
+    rt.core.debuglevel = v == 5 || v == 7 ? v : 7;
+}
 
 void execute(runstate& rt) {
-    rt.core.debuglevel = 7;
-    rt.core.forindex = 0;
-    rt.core.firstemptyblock = 0;
-    rt.core.runpoint = 0;
-    rt.core.done = 0;
+    corestate& c = rt.core;
+    rt.shell.buttoncount = 0;
+    rt.shell.mousex = rt.shell.mousey = rt.shell.mousestate = 0;
     rt.console.currentcol = 1;
-    while (!rt.core.done) {
+    c.debuglevel = 7;
+    c.forindex = 0;
+    c.firstemptyblock = 0;
+    c.runpoint = 0;
+    c.done = 0;
+    while (!c.done) {
         if (messagecheck(rt) > 0) {
-            rt.core.done = 1;
+            c.done = 1;
             break;
         }
         int op = nextbyte(rt);
-        optable[op](rt, op);
+        optable[size_t(op)](rt, op);
     }
 }
 

@@ -1,10 +1,176 @@
-// The program loader (first load and CHAIN) and the release of a run.
+// The program loader: the first load at start-up and every CHAIN, which
+// replaces the program but keeps the variables and arrays named in COMMON,
+// the string heap and the array heap. And cleanup, which releases a run.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "common/image.h"
+#include "common/walk.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
 
-int readrtimage(runstate&, const uint8_t*, size_t, int) { return errbadimage; }
-int readrt(runstate&, const char*, int) { return errbadimage; }
-void cleanup(runstate&) {}
+using namespace common;
+
+namespace {
+
+constexpr uint32_t initialcapacity = 1000; // both heaps; the blocks are twice as large
+// No image is larger than this: every section holds at most 65,535 entries.
+constexpr size_t maximagesize = 4 + 4 * numrecsize + windownamesize + 9 * numrecsize + 65535 * intconsttextsize +
+                                numrecsize + 65535 * floatconsttextsize + 4 * numrecsize + 3 * 65535 + 2 * numrecsize;
+
+// Empties every string element of array a (its blocks go back to the heap).
+void emptystringarray(runstate& rt, const arrayheader& a) {
+    uint32_t at = a.apointer + 3 * uint32_t(a.adimensions);
+    for (; at + descriptorsize <= a.aend && at + descriptorsize <= rt.core.freespace.size(); at += descriptorsize)
+        if (getword(&rt.core.freespace[at + 1]) != 0) putastring(rt, at, {});
+}
+
+// After a CHAIN: the non-COMMON string arrays give back their strings, the
+// COMMON arrays move down to the bottom of the heap in their order, and every
+// other array becomes undefined (it must be dimensioned again).
+void chainarrays(runstate& rt) {
+    corestate& c = rt.core;
+    for (int n = c.endcomarray; n < maxarrays; ++n)
+        if (c.arrayindex[size_t(n)].atype == otstringarray) emptystringarray(rt, c.arrayindex[size_t(n)]);
+    uint32_t cursor = 0;
+    for (;;) {
+        arrayheader* next = nullptr;
+        for (int n = 0; n < c.endcomarray && n < maxarrays; ++n) {
+            arrayheader& a = c.arrayindex[size_t(n)];
+            if (a.atype == 0 || a.apointer < cursor || a.apointer >= c.freepointer) continue;
+            if (!next || a.apointer < next->apointer) next = &a;
+        }
+        if (!next) break;
+        uint32_t length = next->aend - next->apointer;
+        if (next->apointer > cursor) {
+            std::memmove(&c.freespace[cursor], &c.freespace[next->apointer], length);
+            next->apointer = cursor;
+            next->aend = cursor + length;
+        }
+        cursor = next->aend;
+    }
+    c.freepointer = cursor;
+    for (int n = c.endcomarray; n < maxarrays; ++n) {
+        arrayheader& a = c.arrayindex[size_t(n)];
+        if (a.atype != 0) {
+            a.atype = 0;
+            a.apointer = 0;
+        }
+    }
+}
+
+} // namespace
+
+int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
+    corestate& c = rt.core;
+    c.debuglevel = 0;
+    programimage img;
+    // The image is read and checked completely before anything changes, so
+    // a bad image never leaves half a program behind.
+    if (readimage(data, size, img) != 0 || validateimage(img) != 0) return errbadimage;
+    bool first = readtype == 0 || !c.loaded;
+
+    if (first) {
+        shellstate& sh = rt.shell;
+        sh.charxsize = img.charxsize;
+        sh.charysize = img.charysize;
+        sh.leftcol = img.leftcol;
+        sh.toprow = img.toprow;
+        sh.rightcol = img.rightcol;
+        sh.bottomrow = img.bottomrow;
+        sh.windowname.fill(0);
+        std::memcpy(sh.windowname.data(), img.windowname.data(), windownamesize);
+    }
+    c.endcomint = img.endcomint;
+    c.endcomfloat = img.endcomfloat;
+    c.endcomarray = img.endcomarray;
+    c.endcomstring = img.endcomstring;
+
+    // Variables: count + 1 entries of each kind. A CHAIN keeps the COMMON
+    // ones (and ERR, float variable 0) and clears the rest.
+    if (first) {
+        c.runtimeintvars.assign(size_t(img.intvarcount) + 1, 0);
+        c.runtimedvars.assign(size_t(img.floatvarcount) + 1, 0.0f);
+    } else {
+        c.runtimeintvars.resize(size_t(img.intvarcount) + 1);
+        std::fill(c.runtimeintvars.begin() + c.endcomint, c.runtimeintvars.end(), 0);
+        c.runtimedvars.resize(size_t(img.floatvarcount) + 1);
+        std::fill(c.runtimedvars.begin() + c.endcomfloat + 1, c.runtimedvars.end(), 0.0f);
+    }
+    if (first) {
+        c.svindexmax = uint32_t(img.stringvarcount) + 1;
+        c.svindex.assign(descriptorsize * c.svindexmax, 0);
+        c.ssvindex.assign(descriptorsize * ssvindexmax, 0);
+        c.freespace.assign(2 * size_t(initialcapacity), 0);
+        c.maxfreespace = initialcapacity;
+        c.freepointer = 0;
+        c.svdata.assign(2 * size_t(initialcapacity), 0);
+        c.svdatamax = initialcapacity;
+        c.firstemptyblock = 0;
+        c.arrayindex.fill(arrayheader{});
+        c.forindex = 0;
+        rt.console.currentcol = rt.console.currentrow = 1;
+    } else {
+        for (uint32_t i = c.endcomstring; i + 1 < c.svindexmax; ++i) {
+            if (getword(&c.svindex[descriptorsize * i + 1]) != 0) putstring(rt, uint16_t(i), {});
+            std::memset(&c.svindex[descriptorsize * i], 0, descriptorsize);
+        }
+        c.svindexmax = uint32_t(img.stringvarcount) + 1;
+        c.svindex.resize(descriptorsize * c.svindexmax);
+        std::fill(c.svindex.begin() + descriptorsize * c.endcomstring, c.svindex.end(), 0);
+    }
+
+    c.runtimeintc = img.intconsts;
+    c.runtimefloatc = img.floatconsts;
+    c.sliteralbuf = std::move(img.sliteralbuf);
+    c.sliteralpbuf = std::move(img.sliteralpbuf);
+    c.datapointer = c.firstdatapointer = img.firstdatapointer;
+    c.runtimegosubp = 0;
+    // Two zero bytes behind the bytecode end the program even if its own
+    // final 0 is missing.
+    c.runtime = std::move(img.bytecode);
+    c.runtime.push_back(0);
+    c.runtime.push_back(0);
+    c.runpoint = 0;
+
+    if (!first) chainarrays(rt);
+    c.loaded = true;
+    return 0;
+}
+
+int readrt(runstate& rt, const char* path, int readtype) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return errbadimage;
+    std::vector<uint8_t> data(stubsize + maximagesize);
+    size_t n = std::fread(data.data(), 1, data.size(), f);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed || n < stubsize) return errbadimage;
+    return readrtimage(rt, data.data() + stubsize, n - stubsize, readtype);
+}
+
+void cleanup(runstate& rt) {
+    corestate& c = rt.core;
+    c.runtime = {};
+    c.runtimeintvars = {};
+    c.runtimedvars = {};
+    c.runtimeintc = {};
+    c.runtimefloatc = {};
+    c.sliteralbuf = {};
+    c.sliteralpbuf = {};
+    c.svindex = {};
+    c.svindexmax = 0;
+    c.ssvindex = {};
+    c.svdata = {};
+    c.svdatamax = 0;
+    c.freespace = {};
+    c.freepointer = 0;
+    c.maxfreespace = 0;
+    c.arrayindex.fill(arrayheader{});
+    c.loaded = false;
+}
 
 } // namespace runtime

@@ -1,22 +1,229 @@
-// Numeric variables and constants, arrays, and the general operand access.
+// Numeric variables and constants, arrays, and the general operand access
+// every statement uses. The array heap `freespace` holds each array as a
+// block: 3 bytes per dimension (0, upper bound), then the elements in
+// row-major order (floats 4 bytes, integers 2, string descriptors 6).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "common/numconv.h"
+#include "common/opcodes.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
 
-void getdata(runstate& rt, common::operandref r, datum& out) {
-    out.number = 0;
-    out.text.clear();
-    if (common::isarraykind(r.type)) pointtoarrayelement(rt, r.type, r.number);
-    if (r.type == common::otfunction) callfunction(rt, r.number, out);
+using namespace common;
+
+namespace {
+
+constexpr uint32_t growstep = 5000; // least growth of the array heap, in usable bytes
+constexpr size_t dimheadersize = 3;
+
+size_t elementsize(uint8_t type) {
+    switch (type) {
+    case otfloatarray: return 4;
+    case otintarray: return 2;
+    case otstringarray: return descriptorsize;
+    default: return 0;
+    }
 }
-void putdata(runstate&, common::operandref, float) {}
-void putintdata(runstate&, common::operandref, int16_t) {}
-uint32_t pointtoarrayelement(runstate& rt, uint8_t, uint16_t) {
+
+float readfloat(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void writefloat(uint8_t* p, float v) { std::memcpy(p, &v, sizeof v); }
+int16_t readint(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void writeint(uint8_t* p, int16_t v) { std::memcpy(p, &v, sizeof v); }
+
+} // namespace
+
+// ---- variables and constants, with the bounds every reference is checked against
+
+float& floatvar(runstate& rt, uint16_t n) {
+    if (n >= rt.core.runtimedvars.size()) displayrterror(rt, errbadreference);
+    return rt.core.runtimedvars[n];
+}
+
+int16_t& intvar(runstate& rt, uint16_t n) {
+    if (n >= rt.core.runtimeintvars.size()) displayrterror(rt, errbadreference);
+    return rt.core.runtimeintvars[n];
+}
+
+// A 16-bit integer from an operand of an integer kind; anything else is
+// fetched in general and truncated.
+int16_t fetchint(runstate& rt, operandref r) {
+    corestate& c = rt.core;
+    switch (r.type) {
+    case otintvar: return intvar(rt, r.number);
+    case otintconst:
+        if (r.number >= c.runtimeintc.size()) displayrterror(rt, errbadreference);
+        return c.runtimeintc[r.number];
+    case otinttemp:
+        if (r.number >= maxtemps) displayrterror(rt, errbadreference);
+        return c.istatementarea[r.number];
+    case otintarray: return readint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)]);
+    default: {
+        datum d;
+        getdata(rt, r, d);
+        return toint16(d.number);
+    }
+    }
+}
+
+void skiplist(runstate& rt, operandref r) {
+    int count = 0;
+    if (isarraykind(r.type))
+        count = nextbyte(rt);
+    else if (r.type == otfunction)
+        count = getfunctioninfo(r.number).args;
+    for (int i = 0; i < count && rt.core.runpoint < rt.core.runtime.size(); ++i) skipref(rt);
+}
+
+uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
+    corestate& c = rt.core;
+    if (number >= maxarrays) displayrterror(rt, errbadreference);
+    int count = nextbyte(rt);
+    const arrayheader& a = c.arrayindex[number];
+    // An array that was never dimensioned (or lost its DIM by a CHAIN) has
+    // no storage of its own.
+    if (count != a.adimensions || a.atype == 0) displayrterror(rt, errsubscriptcount);
+    size_t size = elementsize(type);
+    if (a.atype != type || size == 0) displayrterror(rt, errbadreference);
+    uint32_t base = a.apointer;
+    int32_t offset = 0;
+    for (int k = 0; k < count; ++k) {
+        int16_t i = fetchint(rt, nextref(rt));
+        // The heap may have moved while a function subscript ran; the header
+        // is read afresh.
+        const arrayheader& h = c.arrayindex[number];
+        int16_t upper = int16_t(getword(&c.freespace[h.apointer + dimheadersize * size_t(k) + 1]));
+        if (i < 0 || i > upper) displayrterror(rt, errsubscriptrange);
+        offset = k == 0 ? i : offset * (int32_t(upper) + 1) + i;
+    }
+    const arrayheader& h = c.arrayindex[number];
+    base = h.apointer;
+    uint32_t at = uint32_t(base + dimheadersize * h.adimensions + size_t(offset) * size);
+    if (at + size > h.aend || h.aend > c.freespace.size()) displayrterror(rt, errsubscriptrange);
+    return at;
+}
+
+void getdata(runstate& rt, operandref r, datum& out) {
+    corestate& c = rt.core;
+    switch (r.type) {
+    case otfloatconst:
+        if (r.number >= c.runtimefloatc.size()) displayrterror(rt, errbadreference);
+        out.number = c.runtimefloatc[r.number];
+        return;
+    case otfloatvar: out.number = floatvar(rt, r.number); return;
+    case otfloattemp:
+        if (r.number >= maxtemps) displayrterror(rt, errbadreference);
+        out.number = c.statementarea[r.number];
+        return;
+    case otintvar:
+    case otintconst:
+    case otinttemp: out.number = float(fetchint(rt, r)); return;
+    case otfloatarray: out.number = readfloat(&c.freespace[pointtoarrayelement(rt, r.type, r.number)]); return;
+    case otintarray: out.number = float(readint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)])); return;
+    case otstringvar:
+        out.number = 0;
+        readdescriptor(rt, svdescriptor(rt, r.number, errsvread), false, out.text);
+        return;
+    case otstringtemp:
+        out.number = 0;
+        readdescriptor(rt, ssvdescriptor(rt, r.number, errtempread), true, out.text);
+        return;
+    case otstringarray:
+        out.number = 0;
+        out.sarraye = pointtoarrayelement(rt, r.type, r.number);
+        readdescriptor(rt, &c.freespace[out.sarraye], false, out.text);
+        return;
+    case otliteral:
+        out.number = 0;
+        getliteraltext(rt, r.number, out.text);
+        return;
+    case otfunction: callfunction(rt, r.number, out); return;
+    default: out.number = 0; return;
+    }
+}
+
+void putdata(runstate& rt, operandref r, float rtresult) {
+    corestate& c = rt.core;
+    switch (r.type) {
+    case otfloatvar: floatvar(rt, r.number) = rtresult; return;
+    case otintvar: intvar(rt, r.number) = toint16(rtresult); return;
+    case otfloatarray: writefloat(&c.freespace[pointtoarrayelement(rt, r.type, r.number)], rtresult); return;
+    case otintarray: writeint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)], toint16(rtresult)); return;
+    default: skiplist(rt, r); return;
+    }
+}
+
+void putint(runstate& rt, operandref r, int16_t value) {
+    corestate& c = rt.core;
+    switch (r.type) {
+    case otintvar: intvar(rt, r.number) = value; return;
+    case otintarray: writeint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)], value); return;
+    default: putdata(rt, r, float(value)); return;
+    }
+}
+
+void morefreedata(runstate& rt, uint32_t need) {
+    corestate& c = rt.core;
+    if (c.maxfreespace > heaplimit) displayrterror(rt, errarrayheap);
+    uint32_t g = std::max(need, growstep);
+    // Elements are located with 16-bit heap offsets, so the usable heap
+    // never grows beyond them.
+    if (size_t(c.maxfreespace) + g > 65535) displayrterror(rt, errarrayheap);
+    c.freespace.resize(c.freespace.size() + 2 * size_t(g), 0);
+    c.maxfreespace += g;
+}
+
+// DIM: type byte, array number, dimension count n, then n upper bounds.
+int makedim(runstate& rt) {
+    corestate& c = rt.core;
+    uint8_t type = nextbyte(rt);
+    uint16_t number = nextword(rt);
     int n = nextbyte(rt);
-    for (int i = 0; i < n; ++i) skipref(rt);
+    size_t size = elementsize(type);
+    if (number >= maxarrays || size == 0) displayrterror(rt, errbadreference);
+    c.arrayindex[number].atype = type;
+    std::array<int16_t, maxsubscripts> upper{};
+    // The element count is kept in floating point as the product of the
+    // (bound + 1) values, truncated at each step; a count below 0 (a bound
+    // below -1) means no elements.
+    double count = 1;
+    for (int k = 0; k < n; ++k) {
+        float u = floatexpression(rt, opdim);
+        upper[size_t(k)] = toint16(u);
+        count = std::trunc(count * (double(u) + 1));
+        if (!(count > 0)) count = 0;
+        if (count > 1e7) count = 1e7; // far beyond the heap either way
+    }
+    double total = count * double(size) + double(dimheadersize) * n;
+    arrayheader& a = c.arrayindex[number];
+    uint32_t start = c.freepointer;
+    if (double(start) + total + 10 > double(c.maxfreespace)) {
+        double shortfall = double(start) + total + 10 - double(c.maxfreespace);
+        if (shortfall > 65535 || c.maxfreespace > heaplimit) {
+            a.atype = 0;
+            return errarrayheap;
+        }
+        morefreedata(rt, uint32_t(shortfall));
+    }
+    a.apointer = start;
+    a.adimensions = uint16_t(n);
+    c.freepointer = start + uint32_t(total);
+    a.aend = c.freepointer;
+    std::fill(c.freespace.begin() + start, c.freespace.begin() + c.freepointer, 0);
+    for (int k = 0; k < n; ++k) putword(&c.freespace[start + dimheadersize * size_t(k) + 1], uint16_t(upper[size_t(k)]));
     return 0;
 }
-int makedim(runstate&) { return 0; }
-void morefreedata(runstate& rt, uint32_t) { displayrterror(rt, errarrayheap); }
 
 } // namespace runtime

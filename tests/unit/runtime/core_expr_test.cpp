@@ -1,0 +1,186 @@
+// Expression blocks: integer and float modes, string comparison and
+// concatenation, the result readers and the errors of arithmetic.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/unit/runtime/asm.h"
+
+namespace runtime::testing {
+namespace {
+
+using namespace common;
+
+// Runs LET v = <block> for an integer target and returns the value.
+struct exprcase {
+    const char* name;
+    uint8_t oper;
+    int16_t a, b;
+    int16_t want;
+};
+
+TEST(Evaluate, IntegerModeWrapsAndTruncates) {
+    const exprcase cases[] = {
+        {"32767+1", boadd, 32767, 1, -32768}, {"-32768-1", bosub, -32768, 1, 32767},
+        {"300*300", bomul, 300, 300, 24464},  {"7/2", bodiv, 7, 2, 3},
+        {"-7\\2", boidiv, -7, 2, -3},          {"7\\2", boidiv, 7, 2, 3},
+        {"2^10", bopow, 2, 10, 1024},          {"3<4", bolt, 3, 4, -1},
+        {"4<3", bolt, 4, 3, 0},                {"5=5", boeq, 5, 5, -1},
+        {"-1>=-1", boge, -1, -1, -1},          {"2<=1", bole, 2, 1, 0},
+        {"2<>1", bone, 2, 1, -1},              {"12 AND 10", boand, 12, 10, 8},
+        {"12 OR 3", boor, 12, 3, 15},          {"-32768/-1", bodiv, -32768, -1, -32768},
+        {"unknown operator", 7, 1, 2, 0},
+    };
+    for (const exprcase& c : cases) {
+        assembler a;
+        a.let(a.E({a.iop(c.oper, 0, a.ic(c.a), a.ic(c.b))}, a.it(0)), a.E(a.iv(0)));
+        machine m;
+        ASSERT_EQ(m.loadandrun(a), 0) << c.name;
+        EXPECT_EQ(m.intvar(0), c.want) << c.name;
+    }
+}
+
+TEST(Evaluate, FloatModeArithmetic) {
+    struct fcase {
+        const char* name;
+        uint8_t oper;
+        float a, b;
+        float want;
+    };
+    const fcase cases[] = {
+        {"7/2", bodiv, 7, 2, 3.5f},       {"1.5+2.25", boadd, 1.5f, 2.25f, 3.75f},
+        {"7.9\\2.1", boidiv, 7.9f, 2.1f, 3}, {"-7.9\\2", boidiv, -7.9f, 2, -3},
+        {"2^0.5", bopow, 2, 0.5f, float(std::sqrt(2.0))}, {"3*-2", bomul, 3, -2, -6},
+        {"40000\\1", boidiv, 40000, 1, -25536},
+    };
+    for (const fcase& c : cases) {
+        assembler a;
+        a.let(a.E({a.fop(c.oper, 0, a.fc(c.a), a.fc(c.b))}, a.ft(0)), a.E(a.fv(1)));
+        machine m;
+        ASSERT_EQ(m.loadandrun(a), 0) << c.name;
+        EXPECT_EQ(m.floatvar(1), c.want) << c.name;
+    }
+}
+
+TEST(Evaluate, FloatComparisonsAndLogicGiveIntegers) {
+    assembler a;
+    a.let(a.E({a.fop(bolt, 0, a.fc(1.5f), a.fc(2.5f)), a.fop(boand, 1, a.fc(12.7f), a.fc(10.2f))},
+              a.it(0)),
+          a.E(a.iv(0)));
+    a.let(a.E(a.it(1)), a.E(a.iv(1)));
+    machine m;
+    ASSERT_EQ(m.loadandrun(a), 0);
+    EXPECT_EQ(m.intvar(0), -1);
+    EXPECT_EQ(m.intvar(1), 8);
+}
+
+TEST(Evaluate, OperationsChainThroughTemporaries) {
+    // (2 + 3) * 4 with an integer variable as an operand of the second step.
+    assembler a;
+    a.let(a.E(a.ic(4)), a.E(a.iv(1)));
+    a.let(a.E({a.iop(boadd, 0, a.ic(2), a.ic(3)), a.iop(bomul, 1, a.it(0), a.iv(1))}, a.it(1)), a.E(a.iv(0)));
+    machine m;
+    ASSERT_EQ(m.loadandrun(a), 0);
+    EXPECT_EQ(m.intvar(0), 20);
+}
+
+TEST(Evaluate, DivisionByZeroEndsTheRunWithItsOffset) {
+    assembler a;
+    a.let(a.E(a.ic(1)), a.E(a.iv(0)));
+    size_t at = a.let(a.E({a.iop(bodiv, 0, a.ic(1), a.ic(0))}, a.it(0)), a.E(a.iv(0)));
+    machine m;
+    EXPECT_EQ(m.loadandrun(a), errdivzero);
+    ASSERT_EQ(m.host.boxes.size(), 1u);
+    // runpoint is just past the operation that divided.
+    std::string want = "Runtime Error:  runtime error 1005 at " + std::to_string(at + 1 + 1 + 9);
+    EXPECT_EQ(m.host.boxes[0], want);
+    EXPECT_EQ(m.intvar(0), 1);
+}
+
+TEST(Evaluate, TrappedErrorsSetErrAndGoOn) {
+    assembler a;
+    a.emit(opseterrlevel, {a.E(a.ic(5))});
+    a.let(a.E({a.iop(boidiv, 0, a.ic(9), a.ic(0))}, a.it(0)), a.E(a.iv(0)));
+    a.let(a.E({a.fop(bodiv, 0, a.fc(9), a.fc(0))}, a.ft(0)), a.E(a.fv(1)));
+    a.let(a.E({a.fop(bopow, 1, a.fc(-8), a.fc(0.5f))}, a.ft(1)), a.E(a.fv(2)));
+    a.let(a.E(a.ic(7)), a.E(a.iv(1)));
+    machine m;
+    m.rt.core.runtimeintvars.clear();
+    ASSERT_EQ(m.loadandrun(a), 0);
+    EXPECT_EQ(m.intvar(0), 0);
+    EXPECT_EQ(m.floatvar(1), 0);
+    EXPECT_EQ(m.floatvar(0), 2001); // ERR keeps the last trapped number
+    EXPECT_EQ(m.intvar(1), 7);
+    EXPECT_TRUE(m.host.boxes.empty());
+}
+
+TEST(Evaluate, PowFailuresAreNumbered) {
+    struct pcase {
+        float a, b;
+        int want;
+    };
+    const pcase cases[] = {{-8, 0.5f, 2001}, {0, -1, 2002}, {1e30f, 20, 2003}, {10, -400, 2004}};
+    for (const pcase& c : cases) {
+        assembler a;
+        a.let(a.E({a.fop(bopow, 0, a.fc(c.a), a.fc(c.b))}, a.ft(0)), a.E(a.fv(1)));
+        machine m;
+        EXPECT_EQ(m.loadandrun(a), c.want) << c.a << "^" << c.b;
+    }
+}
+
+TEST(Evaluate, ResultReadersConvert) {
+    assembler a;
+    a.let(a.E(a.fc(40000.7f)), a.E(a.iv(0)));  // truncated, low 16 bits
+    a.let(a.E(a.fc(-2.9f)), a.E(a.iv(1)));
+    a.let(a.E(a.ic(7)), a.E(a.fv(1)));
+    a.let(a.E(a.lit("abc")), a.E(a.iv(2)));    // a string reads as 0
+    machine m;
+    ASSERT_EQ(m.loadandrun(a), 0);
+    EXPECT_EQ(m.intvar(0), -25536);
+    EXPECT_EQ(m.intvar(1), -2);
+    EXPECT_EQ(m.floatvar(1), 7.0f);
+    EXPECT_EQ(m.intvar(2), 0);
+}
+
+TEST(Evaluate, StringComparisonOrdersByLengthFirst) {
+    struct scase {
+        const char *a, *b;
+        uint8_t oper;
+        int16_t want;
+    };
+    const scase cases[] = {
+        {"abc", "abd", bolt, -1}, {"abc", "abc", boeq, -1}, {"b", "abc", bolt, -1},
+        {"abcd", "b", bogt, -1},  {"zz", "aaa", bolt, -1},  {"\xC8", "z", bogt, -1},
+        {"", "", boeq, -1},       {"abc", "abd", bone, -1}, {"abd", "abc", bole, 0},
+    };
+    for (const scase& c : cases) {
+        assembler a;
+        a.let(a.E({a.fop(c.oper, 0, a.lit(c.a), a.lit(c.b))}, a.it(0)), a.E(a.iv(0)));
+        machine m;
+        ASSERT_EQ(m.loadandrun(a), 0);
+        EXPECT_EQ(m.intvar(0), c.want) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(Evaluate, ConcatenationBuildsATemporary) {
+    assembler a;
+    a.let(a.E(a.lit("defg")), a.E(a.sv(0)));
+    a.let(a.E({a.fop(boadd, 3, a.lit("abc"), a.sv(0))}, a.st(3)), a.E(a.sv(1)));
+    // The temporary may be its own first operand: t3 = t3 + "!"
+    a.let(a.E({a.fop(boadd, 3, a.lit("abc"), a.sv(0)), a.fop(boadd, 3, a.st(3), a.lit("!"))}, a.st(3)),
+          a.E(a.sv(2)));
+    machine m;
+    ASSERT_EQ(m.loadandrun(a), 0);
+    EXPECT_EQ(m.stringvar(1), "abcdefg");
+    EXPECT_EQ(m.stringvar(2), "abcdefg!");
+}
+
+TEST(Evaluate, NumericConstantWhereAStringIsNeeded) {
+    assembler a;
+    a.let(a.E({a.fop(boadd, 0, a.lit("abc"), a.fc(1))}, a.st(0)), a.E(a.sv(0)));
+    machine m;
+    EXPECT_EQ(m.loadandrun(a), errnotstring);
+}
+
+} // namespace
+} // namespace runtime::testing
