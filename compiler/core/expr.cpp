@@ -1,11 +1,603 @@
-// The expression compiler (placeholder until it lands): pullexpression cuts
-// one item out of a statement, evaluatestatement compiles nothing yet.
+// The expression compiler: turns the text in cs.expression into an
+// expression block (255, three-address operations, 254, result reference).
+//
+// There is no tree. The text is rewritten in place: the innermost (deepest,
+// then leftmost) parenthesised group is reduced operator by operator, each
+// reduction writing one operation and replacing the operator and its two
+// operands in the text by the name of the temporary that receives the
+// result ("~nn" float, "|nn" integer, "`nn" string). Function calls and
+// array subscripts are reduced argument by argument and then marked by
+// turning their parentheses into square brackets, so the whole call stays
+// one operand. When the outermost level holds one operand, that operand is
+// written as the result reference.
+//
+// Operators are reduced in this fixed order, each one completely (leftmost
+// occurrence first) before the next: ^ / * \ - + = > < >= <= <> AND OR.
+// So "/" binds tighter than "*" (A * B / C is A * (B / C)) and "-" tighter
+// than "+"; equal operators associate to the left.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/operands.h"
 #include "compiler/core/compiler.h"
 
 namespace compiler {
 
+namespace {
+
+// The operators in reduction order (index 0 binds tightest).
+constexpr std::array<uint8_t, maxoperators + 1> operators{
+    common::bopow, common::bodiv, common::bomul, common::boidiv, common::bosub,
+    common::boadd, common::boeq,  common::bogt,  common::bolt,   common::boge,
+    common::bole,  common::bone,  common::boand, common::boor,
+};
+
+constexpr int errorunrecognizable = 239; // malformed expression
+constexpr int errorsyntax = 252;         // a function called the wrong way
+
+bool iscomparison(uint8_t op) {
+    return op == common::boeq || op == common::bogt || op == common::bolt || op == common::boge ||
+           op == common::bole || op == common::bone || op == common::boand || op == common::boor;
+}
+
+bool isoperandchar(uint8_t c) {
+    int k = legalvariable(c);
+    return k >= 1 && k <= 3;
+}
+
+// The working state of one expression: the text being rewritten and
+// whether an error has already been reported for it.
+struct exprwork {
+    compilestate& cs;
+    std::string t;
+    bool failed = false;
+
+    uint8_t at(int i) const { return chr(t, i); }
+    int size() const { return int(t.size()); }
+
+    void fail(int n) {
+        if (!failed) error(cs, n);
+        failed = true;
+    }
+
+    // The position after the closing quote of the literal opening at i.
+    int skipstring(int i) const {
+        ++i;
+        while (i < size() && at(i) != '"') ++i;
+        return i < size() ? i + 1 : i;
+    }
+    // The position after the bracket (or parenthesis) closing the one at i.
+    int skipgroup(int i, uint8_t open, uint8_t close) const {
+        int depth = 0;
+        while (i < size()) {
+            uint8_t c = at(i);
+            if (c == '"') {
+                i = skipstring(i);
+                continue;
+            }
+            if (c == open) ++depth;
+            if (c == close && --depth == 0) return i + 1;
+            ++i;
+        }
+        return i;
+    }
+
+    // A sign directly after the E of a numeric literal (1E-3, 2.5E+10)
+    // belongs to the literal, not to the operators.
+    bool isexponentsign(int p) const {
+        uint8_t c = at(p);
+        if ((c != '-' && c != '+') || at(p - 1) != 'E' || !isdigit(at(p + 1))) return false;
+        int q = p - 2;
+        bool digit = false;
+        while (q >= 0 && (isdigit(at(q)) || at(q) == '.')) {
+            if (isdigit(at(q))) digit = true;
+            --q;
+        }
+        return digit && q < p - 2 && (q < 0 || !isoperandchar(at(q)));
+    }
+
+    // Reads one operand forward from e: skips blanks, then takes operand
+    // characters, a bracketed list whole, or a string literal (the name
+    // keeps the opening quote; the end is after the closing one).
+    std::string elementname(int e, int& start, int& end) const {
+        while (at(e) == ' ') ++e;
+        start = e;
+        std::string name;
+        if (at(e) == '"') {
+            int stop = skipstring(e);
+            int textend = (stop > e + 1 && at(stop - 1) == '"') ? stop - 1 : stop;
+            name = t.substr(size_t(e), size_t(textend - e));
+            end = stop;
+            return name;
+        }
+        while (e < size()) {
+            uint8_t c = at(e);
+            if (c == '[') {
+                int stop = skipgroup(e, '[', ']');
+                name += t.substr(size_t(e), size_t(stop - e));
+                e = stop;
+                continue;
+            }
+            if (c == '"') break;
+            if (!isoperandchar(c) && !isexponentsign(e)) break;
+            name += char(c);
+            ++e;
+        }
+        end = e;
+        return name;
+    }
+
+    // Start of the operand that ends just before position p (scanning
+    // backwards), or -1 when there is none before `limit`.
+    int leftoperandstart(int p, int limit) const {
+        int i = p - 1;
+        while (i >= limit && at(i) == ' ') --i;
+        int start = -1;
+        while (i >= limit) {
+            uint8_t c = at(i);
+            if (c == ']') {
+                int depth = 0;
+                while (i >= limit) {
+                    if (at(i) == ']') ++depth;
+                    if (at(i) == '[' && --depth == 0) break;
+                    --i;
+                }
+                start = i;
+                --i;
+                continue;
+            }
+            if (c == '"') {
+                --i;
+                while (i >= limit && at(i) != '"') --i;
+                start = i;
+                --i;
+                continue;
+            }
+            if (isoperandchar(c) || isexponentsign(i)) {
+                start = i;
+                --i;
+                continue;
+            }
+            break;
+        }
+        return start >= limit ? start : -1;
+    }
+
+    // The first occurrence of operator op in [a, b), outside string
+    // literals and bracketed lists; -1 when there is none.
+    int findoperator(uint8_t op, int a, int b) const {
+        for (int i = a; i < b && i < size();) {
+            uint8_t c = at(i);
+            if (c == '"') {
+                i = skipstring(i);
+                continue;
+            }
+            if (c == '[') {
+                i = skipgroup(i, '[', ']');
+                continue;
+            }
+            if (c == op && !isexponentsign(i)) return i;
+            ++i;
+        }
+        return -1;
+    }
+};
+
+// The type of an operand text and its number (variable number, temporary
+// number or function code; constants get theirs when written).
+int operandtype(exprwork& w, const std::string& name, int& number) {
+    number = 0;
+    uint8_t c = chr(name, 0);
+    if (c == '~' || c == '|' || c == '`') {
+        number = std::atoi(name.c_str() + 1);
+        return c == '~' ? common::otfloattemp : c == '|' ? common::otinttemp : common::otstringtemp;
+    }
+    int type = gettype(w.cs, name);
+    if (type == common::otfunction) {
+        number = lookforfunc(name);
+    } else if (type == common::otstringvar || type == common::otfloatvar || type == common::otintvar) {
+        number = findname(w.cs, name, type);
+    } else if (common::isarraykind(type)) {
+        std::string base = name.substr(0, name.find('['));
+        number = findname(w.cs, "(" + base, type);
+    }
+    if (number < 0) number = 0;
+    return type;
+}
+
+void elementinrun1(exprwork& w, int type, int number, const std::string& name);
+
+// Splits a bracketed list "NAME[a,b]" into its items (blanks outside
+// quotes dropped).
+std::vector<std::string> listitems(const std::string& name) {
+    std::vector<std::string> items;
+    size_t open = name.find('[');
+    if (open == std::string::npos) return items;
+    std::string cur;
+    int depth = 0;
+    bool instring = false;
+    for (size_t i = open + 1; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '"') instring = !instring;
+        if (!instring) {
+            if (c == '[') ++depth;
+            if (c == ']') {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (c == ',' && depth == 0) {
+                items.push_back(cur);
+                cur.clear();
+                continue;
+            }
+            if (c == ' ') continue;
+        }
+        cur += c;
+    }
+    items.push_back(cur);
+    return items;
+}
+
+// Writes one operand reference (with its subscripts or arguments), adding
+// constants and literals to their pools.
+void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
+    compilestate& cs = w.cs;
+    switch (type) {
+    case common::otfloatconst: number = putfloatconst(cs, name); break;
+    case common::otintconst: number = putintconst(cs, name); break;
+    case common::otliteral: number = putsliteral(cs, name); break;
+    default: break;
+    }
+    if (number < 0) number = 0;
+    if (common::isarraykind(type)) {
+        std::vector<std::string> items = listitems(name);
+        if (items.size() > size_t(common::maxsubscripts)) {
+            w.fail(errorunrecognizable);
+            items.resize(0);
+        }
+        emitref(cs, type, number);
+        emitbyte(cs, int(items.size()));
+        for (const std::string& item : items) {
+            int n;
+            int t = operandtype(w, item, n);
+            elementinrun1(w, t, n, item);
+        }
+        return;
+    }
+    if (type == common::otfunction) {
+        std::vector<std::string> items = listitems(name);
+        // The form of INSTR, INPUT$ and DIR$ is chosen by its argument count.
+        if (number == common::fninstr3 && items.size() == 2) number = common::fninstr2;
+        if (number == common::fninput1 && items.size() == 2) number = common::fninput2;
+        if (number == common::fndir1 && items.size() == 2) number = common::fndir2;
+        int args = common::getfunctioninfo(uint16_t(number)).args;
+        emitref(cs, type, number);
+        if (getnumfuncelements(number) == 101) return; // RND, FREEMEM: no arguments
+        if (int(items.size()) != args) {
+            // A function that needs arguments written without them.
+            w.fail(errorsyntax);
+            items.assign(size_t(args), "0");
+        }
+        for (const std::string& item : items) {
+            int n;
+            int t = operandtype(w, item, n);
+            elementinrun1(w, t, n, item);
+        }
+        return;
+    }
+    emitref(cs, type, number);
+}
+
+bool isstringtype(int type, int number) { return common::isstringkind(uint8_t(type), uint16_t(number)); }
+
+// Replaces [from, to) by the temporary's name; returns the change in the
+// text's length.
+int putstatementvar(exprwork& w, int from, int to, int type) {
+    char name[8];
+    char marker = type == common::otstringtemp ? '`' : type == common::otinttemp ? '|' : '~';
+    std::snprintf(name, sizeof name, "%c%02d", marker, w.cs.statementvar % 100);
+    int length = to - from;
+    if (length >= 3) {
+        for (int i = from; i < to; ++i) w.t[size_t(i)] = ' ';
+        w.t.replace(size_t(from), 3, name);
+        return 0;
+    }
+    w.t.replace(size_t(from), size_t(length), name);
+    return 3 - length;
+}
+
+// Writes one operation combining the operands at [l1, e1) and [l2, e2)
+// (an empty range stands for the float constant 0) into the next
+// temporary, and rewrites [from, to) to the temporary's name. Returns the
+// change in the text's length.
+int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std::string& right, int from,
+                    int to) {
+    compilestate& cs = w.cs;
+    if (cs.statementvar >= common::maxtemps) {
+        // More operations than the run time has temporaries.
+        w.fail(errorunrecognizable);
+        return 0;
+    }
+    int n1 = 0, n2 = 0;
+    int t1 = left.empty() ? int(common::otfloatconst) : operandtype(w, left, n1);
+    int t2 = right.empty() ? int(common::otfloatconst) : operandtype(w, right, n2);
+    if (op == common::boand || op == common::boor) {
+        if (t1 == common::otstringtemp) t1 = common::otfloattemp;
+        if (t2 == common::otstringtemp) t2 = common::otfloattemp;
+    }
+    int result;
+    int mode = common::modefloat;
+    if (common::isintkind(uint8_t(t1)) && common::isintkind(uint8_t(t2))) {
+        mode = common::modeinteger;
+        result = common::otinttemp;
+    } else if (iscomparison(op)) {
+        result = common::otinttemp;
+    } else if (isstringtype(t1, n1) || isstringtype(t2, n2)) {
+        result = common::otstringtemp;
+    } else {
+        result = common::otfloattemp;
+    }
+    emitbyte(cs, op);
+    emitbyte(cs, mode);
+    emitbyte(cs, cs.statementvar);
+    if (left.empty())
+        emitref(cs, common::otfloatconst, 0);
+    else
+        elementinrun1(w, t1, n1, left);
+    if (right.empty())
+        emitref(cs, common::otfloatconst, 0);
+    else
+        elementinrun1(w, t2, n2, right);
+    int delta = putstatementvar(w, from, to, result);
+    ++cs.statementvar;
+    return delta;
+}
+
+// Reduces every operator in [a, b), in the fixed order. `b` follows the
+// text as it shrinks or grows. Returns how many operations were written.
+int reduceonelevel(exprwork& w, int a, int& b) {
+    int done = 0;
+    for (uint8_t op : operators) {
+        for (;;) {
+            if (w.failed) return done;
+            int p = w.findoperator(op, a, b);
+            if (p < 0) break;
+            // Right operand: the first non-blank character after the
+            // operator must start one; otherwise the operand is 0.
+            int r = p + 1;
+            while (r < b && w.at(r) == ' ') ++r;
+            if (r < b && w.at(r) == '-' && !w.isexponentsign(r)) {
+                // A minus right after an operator (A * -B, 2 ^ -1) negates
+                // the operand that follows it: 0 - operand, reduced first.
+                int s = r + 1;
+                while (s < b && w.at(s) == ' ') ++s;
+                int vs, ve;
+                std::string v = (s < b && isoperandchar(w.at(s))) ? w.elementname(s, vs, ve) : "";
+                if (!v.empty()) {
+                    b += reduceoperation(w, common::bosub, "", v, r, ve);
+                    ++done;
+                    continue;
+                }
+            }
+            std::string right;
+            int rend = b;
+            if (r < b && legalvariable(w.at(r)) >= 1 && legalvariable(w.at(r)) <= 2) {
+                int rs;
+                right = w.elementname(r, rs, rend);
+            }
+            // Left operand: scanned backwards from the operator. Without
+            // one the operand is 0 and the span starts at the operator, so
+            // a leading minus (X = -1) negates only what follows it.
+            std::string left;
+            int from = p;
+            int l = w.leftoperandstart(p, a);
+            if (l >= 0) {
+                int ls, le;
+                left = w.elementname(l, ls, le);
+                from = l;
+            }
+            if (!(from <= p && p < rend)) {
+                w.fail(errorunrecognizable);
+                return done;
+            }
+            b += reduceoperation(w, op, left, right, from, rend);
+            ++done;
+        }
+    }
+    return done;
+}
+
+// Removes the parenthesised argument of RND and FREEMEM: it is ignored
+// whole, operators included.
+void dropignoredarguments(exprwork& w) {
+    for (int i = 0; i < w.size();) {
+        uint8_t c = w.at(i);
+        if (c == '"') {
+            i = w.skipstring(i);
+            continue;
+        }
+        if (!isalpha(c) || (i > 0 && isoperandchar(w.at(i - 1)))) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < w.size() && isoperandchar(w.at(j))) ++j;
+        int code = lookforfunc(w.t.substr(size_t(i), size_t(j - i)));
+        int k = j;
+        while (w.at(k) == ' ') ++k;
+        if ((code == common::fnrnd || code == common::fnfreemem) && w.at(k) == '(') {
+            int stop = w.skipgroup(k, '(', ')');
+            w.t.erase(size_t(j), size_t(stop - j));
+        }
+        i = j;
+    }
+}
+
+// Parentheses must pair up and enclose something.
+bool checkparentheses(exprwork& w) {
+    int depth = 0;
+    for (int i = 0; i < w.size();) {
+        uint8_t c = w.at(i);
+        if (c == '"') {
+            i = w.skipstring(i);
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+            int k = i + 1;
+            while (w.at(k) == ' ') ++k;
+            if (w.at(k) == ')') return false;
+        }
+        if (c == ')' && --depth < 0) return false;
+        ++i;
+    }
+    return depth == 0;
+}
+
+// The deepest parenthesis level and its leftmost group: lp and ep are the
+// positions of its "(" and ")"; level 0 when the text has none.
+int findlevel(const exprwork& w, int& lp, int& ep) {
+    int depth = 0, best = 0;
+    lp = -1;
+    ep = -1;
+    for (int i = 0; i < w.size();) {
+        uint8_t c = w.at(i);
+        if (c == '"') {
+            i = w.skipstring(i);
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+            if (depth > best) {
+                best = depth;
+                lp = i;
+                ep = -1;
+            }
+        } else if (c == ')') {
+            if (depth == best && ep < 0 && lp >= 0) ep = i;
+            --depth;
+        }
+        ++i;
+    }
+    return best;
+}
+
+// The items of the group (lp, ep): ranges [start, end) split at commas
+// outside strings and brackets.
+std::vector<std::pair<int, int>> groupitems(const exprwork& w, int lp, int ep) {
+    std::vector<std::pair<int, int>> items;
+    int start = lp + 1;
+    for (int i = lp + 1; i < ep;) {
+        uint8_t c = w.at(i);
+        if (c == '"') {
+            i = w.skipstring(i);
+            continue;
+        }
+        if (c == '[') {
+            i = w.skipgroup(i, '[', ']');
+            continue;
+        }
+        if (c == ',') {
+            items.push_back({start, i});
+            start = i + 1;
+        }
+        ++i;
+    }
+    items.push_back({start, ep});
+    return items;
+}
+
+bool isblank(const exprwork& w, int a, int b) {
+    for (int i = a; i < b; ++i)
+        if (w.at(i) != ' ') return false;
+    return true;
+}
+
+// How many arguments a function accepts.
+bool argumentsfit(int code, int rule, int n) {
+    if (rule == 102) return n == 1 || n == 2;                  // INPUT$
+    if (rule == 103) return code == common::fndir1 ? (n == 1 || n == 2) : (n == 2 || n == 3); // DIR$, INSTR
+    return n == rule;
+}
+
+// Reduces the items of a function call or array subscript list in turn,
+// then marks the group with square brackets.
+void reducelist(exprwork& w, int lp) {
+    int ep = w.skipgroup(lp, '(', ')') - 1;
+    std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
+    int shift = 0;
+    for (size_t k = 0; k < items.size() && !w.failed; ++k) {
+        int a = items[k].first + shift;
+        int b = items[k].second + shift;
+        int before = b;
+        reduceonelevel(w, a, b);
+        shift += b - before;
+        // What is left of an item must be one operand.
+        int s, e;
+        if (!w.failed && (w.elementname(a, s, e).empty() || !isblank(w, e, b))) w.fail(errorunrecognizable);
+    }
+    if (w.failed) return;
+    ep = w.skipgroup(lp, '(', ')') - 1;
+    w.t[size_t(lp)] = '[';
+    w.t[size_t(ep)] = ']';
+}
+
+// A parenthesised group right after a name: a function call or an array
+// element. Returns false when the group belongs to no name.
+bool reducenamedgroup(exprwork& w, int lp, int ep) {
+    int i = lp - 1;
+    while (i >= 0 && w.at(i) == ' ') --i;
+    int end = i + 1;
+    while (i >= 0 && isoperandchar(w.at(i))) --i;
+    int start = i + 1;
+    if (start >= end || !isalpha(w.at(start))) return false;
+    std::string name = w.t.substr(size_t(start), size_t(end - start));
+
+    int code = lookforfunc(name);
+    if (code == common::fninkey) {
+        w.fail(errorsyntax); // INKEY$ takes no arguments
+        return true;
+    }
+    if (code > 0) {
+        if (code == common::fndir0) code = common::fndir1;
+        int rule = getnumfuncelements(code);
+        std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
+        bool fits = rule != 101 && argumentsfit(code, rule, int(items.size()));
+        for (auto& item : items)
+            if (isblank(w, item.first, item.second)) fits = false;
+        if (!fits) {
+            w.fail(errorsyntax);
+            return true;
+        }
+        reducelist(w, lp);
+        return true;
+    }
+    // An array element: the array is declared on first use.
+    int type = gettype(w.cs, "(" + name);
+    if (!common::isarraykind(uint8_t(type))) {
+        w.fail(errorunrecognizable);
+        return true;
+    }
+    findname(w.cs, "(" + name, type);
+    std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
+    for (auto& item : items)
+        if (isblank(w, item.first, item.second)) {
+            w.fail(errorunrecognizable);
+            return true;
+        }
+    if (items.size() > size_t(common::maxsubscripts)) {
+        w.fail(errorunrecognizable);
+        return true;
+    }
+    reducelist(w, lp);
+    return true;
+}
+
+} // namespace
+
 void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag) {
-    cs.expression.assign(1, ' ');
+    cs.expression = " ";
     int i = p + 1;
     if (i >= int(statement.size()) || chr(statement, p) == '\n') {
         if (chr(statement, p) == '\n') i = p;
@@ -30,6 +622,69 @@ void pullexpression(compilestate& cs, int& p, const std::string& statement, int 
     p = i;
 }
 
-int evaluatestatement(compilestate&) { return 999; }
+int evaluatestatement(compilestate& cs) {
+    exprwork w{cs, {}};
+    size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
+    w.t = cs.expression.substr(0, stop);
+    if (w.t.find_first_not_of(' ') == std::string::npos) return 999;
+
+    // Outside literals, runs of blanks shrink to one and no blank stays
+    // between a name and its parenthesis.
+    {
+        std::string s;
+        bool instring = false;
+        for (size_t i = 0; i < w.t.size(); ++i) {
+            char c = w.t[i];
+            if (c == '"') instring = !instring;
+            char next = i + 1 < w.t.size() ? w.t[i + 1] : 0;
+            if (!instring && c == ' ' && (next == ' ' || next == '(')) continue;
+            s += c;
+        }
+        w.t = s;
+    }
+
+    emitbyte(cs, common::exprbegin);
+    cs.statementvar = 0;
+    if (!checkparentheses(w)) w.fail(errorunrecognizable);
+    if (!w.failed) dropignoredarguments(w);
+
+    int resulttype = common::otfloatconst;
+    bool done = false;
+    // Every pass removes a pair of parentheses, writes an operation or ends.
+    for (int guard = 0; !done && !w.failed && guard < 100000; ++guard) {
+        int lp, ep;
+        int level = findlevel(w, lp, ep);
+        if (level > 0 && reducenamedgroup(w, lp, ep)) continue;
+        int a = level > 0 ? lp + 1 : 0;
+        int b = level > 0 ? ep : w.size();
+        if (reduceonelevel(w, a, b) > 0) continue;
+        if (w.failed) break;
+        int s, e;
+        std::string name = w.elementname(a, s, e);
+        if (level > 0) {
+            w.t[size_t(lp)] = ' ';
+            w.t[size_t(b)] = ' ';
+            continue;
+        }
+        if (name.empty()) {
+            w.fail(errorunrecognizable);
+            break;
+        }
+        int number;
+        resulttype = operandtype(w, name, number);
+        emitbyte(cs, common::exprend);
+        elementinrun1(w, resulttype, number, name);
+        done = true;
+    }
+    if (!done) {
+        // A malformed expression still gets a complete block, so the
+        // statement's layout stays intact while the error is reported.
+        if (!w.failed) w.fail(errorunrecognizable);
+        emitbyte(cs, common::exprend);
+        emitref(cs, common::otfloatconst, 0);
+        resulttype = common::otfloatconst;
+    }
+    return resulttype;
+}
 
 } // namespace compiler
