@@ -49,7 +49,8 @@ using fileptr = std::unique_ptr<FILE, filecloser>;
 struct includelayout {
     fileptr fp;
     std::string name;
-    int line = 0; // physical lines read from this file so far
+    int line = 0;            // physical lines read from this file so far
+    bool atlinestart = true; // the next piece read begins a physical line
 };
 
 // One listed diagnostic, kept for the editor-friendly output form.
@@ -87,6 +88,7 @@ struct compilestate {
     int killflag = 0;             // nonzero ends the compile at the next statement
     int fatal = 0;                // error number that ends the compiler process, 0 if none
     bool runtimefull = false;     // error 221 was raised: leave the compile at once
+    bool executablemade = false;  // the executable was written without errors
     int errors = 0;
     int warnings = 0;
     int errorlinesprinted = 0;
@@ -98,6 +100,8 @@ struct compilestate {
     int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0;
     int endiflevel = 0, masteriflabel = 0, forlevel = 0, forcounter = 0;
     std::array<int, maxlevels> iflabelbase{}, elselevel{}, forlabels{};
+    std::array<std::string, maxlevels> ifline; // source line of the IF open at each depth
+    std::array<sourcepos, maxlevels> ifpos;
     int debuglevel = 0;           // 2: write the debug listing
     fileptr debugnumber;
     std::string sourcefile;       // path of the source as opened
@@ -253,22 +257,25 @@ int getlabel1(compilestate& cs, const std::string& name, int& address);
 void putlabel1(compilestate& cs, const std::string& name, int code); // define at runpoint
 int getlabela(const compilestate& cs, int number);                   // 0xFFFF: undefined
 std::string getlabelname1(const compilestate& cs, int number);
+int findlabel(const compilestate& cs, const std::string& name);      // number, 0 when unknown
 sourcepos labelreference(const compilestate& cs, int number);        // where first mentioned
 std::string generateiflabel(int ifnumber);                           // |....
 std::string generateelselabel(int ifnumber, int branch);             // *........
 std::string generatelabel(char prefix, int number, char subnumber);  // ^....3
-// Block IF state. openif reports 218 beyond depth 49; the others report 201
-// when no block IF is open. Each returns false after reporting.
+// Block IF state. openif reports 201 beyond depth 49 and inif reports 201
+// when no block IF is open; each returns false after reporting. Call them
+// before writing anything for the statement.
 [[nodiscard]] bool openif(compilestate& cs);
 [[nodiscard]] bool inif(compilestate& cs);
 int referencebranchlabel(compilestate& cs); // next branch of the level; advances the counter
 int referenceendlabel(compilestate& cs);    // end label of the level
 void definebranchlabel(compilestate& cs);   // branch elselevel - 1 of the level, here
 void defineendlabel(compilestate& cs);      // end label of the level, here
+void nextbranch(compilestate& cs);          // advances the branch counter (ELSE)
 void closeif(compilestate& cs);             // endiflevel - 1
 // FOR state: forlabels[forlevel] = forcounter, the exit label referenced,
 // forlevel and forcounter increased. Returns the exit label's number, or 0
-// after error 218 (nesting beyond 50).
+// after error 218 (nesting beyond 50); call it before writing the 239.
 int openfor(compilestate& cs);
 std::string forexitlabel(const compilestate& cs); // exit label of forlabels[forlevel]
 
@@ -289,6 +296,26 @@ void doendif(compilestate& cs);
 void dofor(compilestate& cs);
 void makenextstuff(compilestate& cs);
 void doif(compilestate& cs);
+// END on its own: a jump to the label endlabelname, which the driver
+// defines at the final end opcode, so the run ends there with exit code 0.
+void doend(compilestate& cs);
+constexpr const char* endlabelname = "$END";
+
+// ---------------------------------------------------------------- output.cpp
+// Console and data statements; each reads cs.statement from cs.mainthingp
+// (the preprocessor's ones from cs.firstp and cs.lastp).
+void doprint(compilestate& cs);      // PRINT, PRINT #, WRITE: 200, 232, 250
+void doprintf(compilestate& cs);     // PRINT USING, PRINT # USING: 226, 233
+void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT #: 210, 237, 238, 243
+void readmultiple(compilestate& cs); // READ list: one variable per statement (preprocessor)
+void doread(compilestate& cs);       // READ v
+void dodata(compilestate& cs);       // DATA, with the chain of DATA statements
+void handledim(compilestate& cs);    // DIM
+void docommon(compilestate& cs);     // COMMON (preprocessor): declares and counts, writes nothing
+void dochain(compilestate& cs);      // CHAIN (preprocessor)
+void setupcolor(compilestate& cs);   // COLOR f, b
+void dolocate(compilestate& cs);     // LOCATE r, c [, s]
+void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an

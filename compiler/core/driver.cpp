@@ -1,8 +1,12 @@
 // The compile driver: the single pass over the source, the bytecode
 // emitters and the end of a compile.
+#include <cstring>
+
 #include "compiler/core/compiler.h"
 
 namespace compiler {
+
+// --- emitters
 
 void emitbyte(compilestate& cs, int b) {
     if (cs.runtimefull) return;
@@ -33,5 +37,187 @@ void numberinrun(compilestate& cs, int number) {
 }
 
 void dotoken(compilestate& cs) { emitbyte(cs, cs.mainthing); }
+
+// --- paths
+
+std::string pathstem(const std::string& path) {
+    size_t slash = path.rfind('/');
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= base) return path;
+    return path.substr(0, dot);
+}
+
+// --- the compile
+
+namespace {
+
+// Everything a compile starts from, except the allocations of the memory
+// budget and the choices of the shell.
+void resetcompile(compilestate& cs) {
+    cs.runpoint = 0;
+    cs.inputline.clear();
+    cs.inputposition = 0;
+    cs.realinputposition = 0;
+    cs.statement.clear();
+    cs.filestatus = 1;
+    cs.lsetflag = 0;
+    cs.cprinterflag = 0;
+    cs.killflag = 0;
+    cs.fatal = 0;
+    cs.runtimefull = false;
+    cs.executablemade = false;
+    cs.errors = 0;
+    cs.warnings = 0;
+    cs.errorlinesprinted = 0;
+    cs.filelinenumber = 1;
+    cs.fnumberlevel = 0;
+    for (auto& f : cs.fnumber) f = includelayout{};
+    cs.leftcol = 1;
+    cs.toprow = 1;
+    cs.rightcol = 80;
+    cs.bottomrow = 25;
+    cs.windowname.clear();
+    cs.endcomint = cs.endcomfloat = cs.endcomarray = cs.endcomstring = 0;
+    cs.debugnumber.reset();
+    cs.mainthing = cs.mainthingp = cs.firstp = cs.lastp = 0;
+    cs.einputline.clear();
+    cs.currentpos = {};
+    cs.expression.clear();
+    cs.statementvar = 0;
+    cs.adimensions.fill(0);
+    cs.resultlist.clear();
+    cs.diagnostics.clear();
+}
+
+void closefiles(compilestate& cs) {
+    for (auto& f : cs.fnumber) f.fp.reset();
+    cs.fnumberlevel = 0;
+    cs.debugnumber.reset();
+}
+
+} // namespace
+
+void setupcommon(compilestate& cs) {
+    cs.sliteralbufp = 0;
+    cs.sliteralpbufp = 0;
+    cs.runpoint = 0;
+    cs.runintcpoint = 0;
+    cs.runfloatcpoint = 1;
+    if (!cs.runtimefloatc.empty()) cs.runtimefloatc[0] = 0.0f;
+    std::fill(cs.variablenames.begin(), cs.variablenames.end(), 0);
+    cs.firstdatapointer = cs.datapointer = cs.lastdatapointer = 0;
+    cs.endiflevel = cs.masteriflabel = cs.forlevel = cs.forcounter = 0;
+    cs.iflabelbase.fill(0);
+    cs.elselevel.fill(0);
+    cs.forlabels.fill(0);
+}
+
+int opensfile(compilestate& cs) {
+    cs.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
+    FILE* f = fopen(cs.sourcefile.c_str(), "rb");
+    if (!f) return 1;
+    cs.fnumber[0].fp.reset(f);
+    cs.fnumber[0].name = cs.sourcefile;
+    cs.fnumber[0].line = 0;
+    cs.fnumber[0].atlinestart = true;
+    if (cs.debuglevel == 2) cs.debugnumber.reset(fopen((pathstem(cs.sourcefile) + ".tmp").c_str(), "wb"));
+    return 0;
+}
+
+int main(compilestate& cs) {
+    resetcompile(cs);
+    if (setmemory(cs) != 0) return 0; // listed; killflag holds the number
+    setupcommon(cs);
+    putname2(cs, "ERR", 3);
+
+    if (opensfile(cs) != 0) {
+        xxprintf(cs, "Cannot open source file " + cs.sourcefile);
+        cs.killflag = 1;
+        return 0;
+    }
+
+    while (cs.filestatus == 1 && cs.killflag == 0) {
+        if (cs.hooks.messagecheck && cs.hooks.messagecheck(cs.hooks.user) != 0) {
+            cs.killflag = 1;
+            break;
+        }
+        if (cs.inputline.empty()) {
+            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.filelinenumber);
+            getstatementa(cs);
+        }
+        if (cs.runpointmax - cs.runpoint < 100 || cs.runtimefull) {
+            if (!cs.runtimefull) error(cs, 221);
+            closefiles(cs);
+            return cs.fatal;
+        }
+        if (cs.cprinterflag) {
+            emitbyte(cs, 249);
+            cs.cprinterflag = 0;
+        }
+        cs.lsetflag = 0;
+        preprocess(cs);
+        if (cs.runtimefull) break;
+        if (cs.statement.empty()) continue;
+        getstatementtype(cs);
+        dispatchstatement(cs);
+        if (cs.runtimefull) break;
+    }
+    closefiles(cs);
+    if (cs.runtimefull) return cs.fatal; // error 221: no link pass, no executable
+    if (cs.killflag) return cs.fatal;
+
+    // A block IF still open at the end would jump to labels nobody defines.
+    if (cs.endiflevel > 0) {
+        std::string last = cs.einputline;
+        sourcepos lastpos = cs.currentpos;
+        cs.einputline = cs.ifline[size_t(cs.endiflevel)];
+        cs.currentpos = cs.ifpos[size_t(cs.endiflevel)];
+        error(cs, 201);
+        cs.einputline = last;
+        cs.currentpos = lastpos;
+    }
+
+    emitbyte(cs, 0);
+    if (cs.runtimefull) return cs.fatal;
+    if (cs.errors == 0) {
+        int r = execute(cs, 1);
+        if (r != 0) {
+            cs.fatal = r;
+            cs.killflag = 1;
+            return r;
+        }
+    }
+    compiledone(cs);
+    return cs.fatal;
+}
+
+void compiledone(compilestate& cs) {
+    if (cs.errors != 0) return;
+    closefiles(cs);
+    if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
+    int r = makerun(cs);
+    if (r == 251) {
+        fatalerror(cs, 251);
+        return;
+    }
+    if (r != 0) {
+        error(cs, 213);
+        return;
+    }
+    cs.executablemade = cs.errors == 0;
+}
+
+std::vector<std::string> summarylines(const compilestate& cs) {
+    std::vector<std::string> lines;
+    char counts[80];
+    snprintf(counts, sizeof counts, "%u Warnings,  %u Errors", unsigned(cs.warnings), unsigned(cs.errors));
+    lines.push_back(counts);
+    lines.push_back("    ");
+    if (cs.executablemade) lines.push_back("File created: " + cs.ofile);
+    lines.push_back(cs.killflag ? "COMPILE STOPPED WITHOUT COMPLETING" : "COMPILE COMPLETED");
+    lines.push_back("    ");
+    return lines;
+}
 
 } // namespace compiler

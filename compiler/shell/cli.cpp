@@ -1,8 +1,142 @@
-// The command-line compiler.
+// The command-line compiler: compiles one source file and prints what the
+// compiler window's result list would hold, or, on request, each
+// diagnostic in the FILE:LINE: form that editors understand.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "compiler/core/compiler.h"
 #include "compiler/shell/shell.h"
 
 namespace compiler {
 
-int cli(int, char**) { return 0; }
+namespace {
+
+constexpr const char* usage =
+    "usage: wtw [--run] [--debug] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "       wtw --list EXE\n"
+    "\n"
+    "Compiles the BASIC program SOURCE into an executable named like it with\n"
+    "the extension .EXE (or OUT).\n"
+    "\n"
+    "  --run               run the executable after a compile without errors\n"
+    "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
+    "  -o OUT              name of the executable\n"
+    "  --diagnostics=gnu   print each error and warning as FILE:LINE: ...\n"
+    "  --list EXE          list the program image of a compiled executable\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit code: 0 when the executable was written, 1 when errors were found or\n"
+    "the compile stopped, or the number of an error that ends the compiler.\n";
+
+bool readable(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    fclose(f);
+    return true;
+}
+
+void printlisting(const compilestate& cs) {
+    printf("Compile begins...\n");
+    for (const auto& line : summarylines(cs)) printf("%s\n", line.c_str());
+    for (const auto& line : cs.resultlist) printf("%s\n", line.c_str());
+}
+
+void printgnu(const compilestate& cs) {
+    for (const auto& d : cs.diagnostics) {
+        const std::string& file = d.pos.file.empty() ? cs.sourcefile : d.pos.file;
+        printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
+               d.text.c_str());
+    }
+}
+
+// The path of the running wtw, so that the run time beside it can be found.
+std::string selfpath(const char* argv0) {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return argv0;
+    buf[n] = 0;
+    return buf;
+}
+
+} // namespace
+
+int cli(int argc, char** argv) {
+    bool run = false, debug = false, gnu = false;
+    const char* out = nullptr;
+    const char* list = nullptr;
+    const char* source = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
+            fputs(usage, stdout);
+            return 0;
+        }
+        if (strcmp(a, "--version") == 0) {
+            printf("wtw version 1.10\n");
+            return 0;
+        }
+        if (strcmp(a, "--run") == 0) {
+            run = true;
+        } else if (strcmp(a, "--debug") == 0) {
+            debug = true;
+        } else if (strcmp(a, "--diagnostics=gnu") == 0) {
+            gnu = true;
+        } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0) {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "wtw: %s needs a file name\n%s", a, usage);
+                return 2;
+            }
+            (a[1] == 'o' ? out : list) = argv[++i];
+        } else if (a[0] == '-' && a[1] != 0) {
+            fprintf(stderr, "wtw: unknown option %s\n%s", a, usage);
+            return 2;
+        } else if (source) {
+            fprintf(stderr, "wtw: only one source file, please (%s and %s)\n", source, a);
+            return 2;
+        } else {
+            source = a;
+        }
+    }
+    if (list) return listexecutable(list);
+    if (!source) {
+        fputs(usage, stderr);
+        return 2;
+    }
+
+    // The name as typed, else with .BAS, else with .bas.
+    std::string path = source;
+    if (!readable(path)) {
+        if (readable(path + ".BAS"))
+            path += ".BAS";
+        else if (readable(path + ".bas"))
+            path += ".bas";
+        else {
+            fprintf(stderr, "wtw: cannot open source file %s: %s\n", source, strerror(errno));
+            return 1;
+        }
+    }
+
+    compilestate cs;
+    cs.sourcefile = path;
+    if (out) cs.ofile = out;
+    cs.debuglevel = debug ? 2 : 0;
+    int fatal = main(cs);
+
+    if (gnu)
+        printgnu(cs);
+    else
+        printlisting(cs);
+    fflush(stdout);
+
+    if (fatal != 0) return fatal;
+    if (!cs.executablemade) return 1;
+    if (run) return runexecutable(cs.ofile.c_str(), selfpath(argv[0]).c_str());
+    return 0;
+}
 
 } // namespace compiler

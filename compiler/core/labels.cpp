@@ -1,0 +1,248 @@
+// The label table: programmer labels (line numbers and names) and the
+// labels the compiler generates for block IFs and FOR loops. A jump is
+// written with the label's number; the link pass puts in the offset.
+//
+// Record: length (6 + name + 1), 0 or FFFF (made by a definition or by a
+// reference), offset (FFFF while undefined), name, 0. A zero length ends
+// the table. Numbers count records from 1 and never change.
+#include <algorithm>
+#include <cstring>
+
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+namespace {
+
+constexpr uint16_t undefined = 0xFFFF;
+
+// The name up to its newline or zero byte.
+std::string cutname(const std::string& name) {
+    size_t e = name.find_first_of(std::string("\n\0", 2));
+    return e == std::string::npos ? name : name.substr(0, e);
+}
+
+bool sameas(const compilestate& cs, size_t at, const std::string& name) {
+    const uint8_t* stored = cs.labels.data() + at + 6;
+    size_t n = name.size();
+    size_t room = cs.labels.size() - (at + 6);
+    if (n + 1 > room) return false;
+    return std::equal(name.begin(), name.end(), stored) && stored[n] == 0;
+}
+
+size_t recordlength(const compilestate& cs, size_t at) {
+    if (at + 2 > cs.labels.size()) return 0;
+    return common::getword(cs.labels.data() + at);
+}
+
+// Offset of record `number`, or npos.
+size_t recordat(const compilestate& cs, int number) {
+    size_t at = 0;
+    for (int k = 1; k < number; ++k) {
+        size_t len = recordlength(cs, at);
+        if (len == 0) return std::string::npos;
+        at += len;
+    }
+    return recordlength(cs, at) == 0 ? std::string::npos : at;
+}
+
+// Appends a record at `at` if it fits in the buffer (with room for the
+// zero length behind it).
+bool append(compilestate& cs, size_t at, const std::string& name, uint16_t marker, uint16_t offset) {
+    size_t len = 6 + name.size() + 1;
+    if (len > 0xFFFF || at + len + 2 > cs.labels.size()) return false;
+    uint8_t* p = cs.labels.data() + at;
+    common::putword(p, uint16_t(len));
+    common::putword(p + 2, marker);
+    common::putword(p + 4, offset);
+    std::copy(name.begin(), name.end(), p + 6);
+    p[6 + name.size()] = 0;
+    common::putword(p + len, 0);
+    return true;
+}
+
+void notemention(compilestate& cs, int number) {
+    if (number >= 1 && size_t(number) > cs.labelrefpos.size()) {
+        cs.labelrefpos.resize(size_t(number));
+        cs.labelrefpos[size_t(number) - 1] = cs.currentpos;
+    }
+}
+
+// Generated names spell a 16-bit number as four letters A..P, high nibble first.
+void nibbles(std::string& out, int number) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += char('A' + ((number >> shift) & 15));
+}
+
+} // namespace
+
+int getlabel1(compilestate& cs, const std::string& wanted, int& address) {
+    std::string name = cutname(wanted);
+    size_t at = 0;
+    int count = 0;
+    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+        ++count;
+        if (sameas(cs, at, name)) {
+            address = int16_t(common::getword(cs.labels.data() + at + 4));
+            notemention(cs, count);
+            return count;
+        }
+    }
+    if (at > cs.maxlabels || !append(cs, at, name, undefined, undefined)) {
+        fatalerror(cs, 228);
+        address = 0;
+        return 0;
+    }
+    address = 0;
+    notemention(cs, count + 1);
+    return count + 1;
+}
+
+void putlabel1(compilestate& cs, const std::string& wanted, int code) {
+    std::string name = cutname(wanted);
+    size_t at = 0;
+    int count = 0;
+    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+        if (at + 10 > cs.maxlabels) {
+            fatalerror(cs, 228);
+            return;
+        }
+        ++count;
+        if (sameas(cs, at, name)) {
+            // A stored offset means the label was defined before; only a
+            // programmer's label is worth a warning, generated ones move.
+            uint16_t old = common::getword(cs.labels.data() + at + 4);
+            if (old != undefined && code == 0) warning(cs, 1);
+            common::putword(cs.labels.data() + at + 4, uint16_t(cs.runpoint));
+            return;
+        }
+    }
+    if (at + 10 > cs.maxlabels || !append(cs, at, name, 0, uint16_t(cs.runpoint))) {
+        fatalerror(cs, 228);
+        return;
+    }
+    notemention(cs, count + 1);
+}
+
+int getlabela(const compilestate& cs, int number) {
+    size_t at = recordat(cs, number);
+    if (at == std::string::npos) return undefined;
+    return common::getword(cs.labels.data() + at + 4);
+}
+
+std::string getlabelname1(const compilestate& cs, int number) {
+    size_t at = recordat(cs, number);
+    if (at == std::string::npos) return "";
+    const char* p = reinterpret_cast<const char*>(cs.labels.data() + at + 6);
+    return std::string(p, strnlen(p, cs.labels.size() - (at + 6)));
+}
+
+int findlabel(const compilestate& cs, const std::string& wanted) {
+    std::string name = cutname(wanted);
+    size_t at = 0;
+    int count = 0;
+    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+        ++count;
+        if (sameas(cs, at, name)) return count;
+    }
+    return 0;
+}
+
+sourcepos labelreference(const compilestate& cs, int number) {
+    if (number < 1 || size_t(number) > cs.labelrefpos.size()) return {};
+    return cs.labelrefpos[size_t(number) - 1];
+}
+
+// End of block IF number n: "|" and the four letters of n.
+std::string generateiflabel(int ifnumber) {
+    std::string s = "|";
+    nibbles(s, ifnumber);
+    return s;
+}
+
+// Branch b of block IF number n: "*", the four letters of n, those of b.
+std::string generateelselabel(int ifnumber, int branch) {
+    std::string s = "*";
+    nibbles(s, ifnumber);
+    nibbles(s, branch);
+    return s;
+}
+
+// Exit of FOR number n: "^", the four letters of n and "3".
+std::string generatelabel(char prefix, int number, char subnumber) {
+    std::string s(1, prefix);
+    nibbles(s, number);
+    s += subnumber;
+    return s;
+}
+
+// --- block IF and FOR state
+
+bool openif(compilestate& cs) {
+    if (cs.endiflevel >= maxiflevel) {
+        error(cs, 201);
+        return false;
+    }
+    int level = ++cs.endiflevel;
+    cs.iflabelbase[size_t(level)] = cs.masteriflabel;
+    cs.masteriflabel = (cs.masteriflabel + 1) & 0xFFFF;
+    cs.elselevel[size_t(level)] = 0;
+    cs.ifline[size_t(level)] = cs.einputline;
+    cs.ifpos[size_t(level)] = cs.currentpos;
+    return true;
+}
+
+bool inif(compilestate& cs) {
+    if (cs.endiflevel > 0) return true;
+    error(cs, 201);
+    return false;
+}
+
+int referencebranchlabel(compilestate& cs) {
+    size_t level = size_t(cs.endiflevel);
+    int address = 0;
+    int n = getlabel1(cs, generateelselabel(cs.iflabelbase[level], cs.elselevel[level]), address);
+    nextbranch(cs);
+    return n;
+}
+
+int referenceendlabel(compilestate& cs) {
+    int address = 0;
+    return getlabel1(cs, generateiflabel(cs.iflabelbase[size_t(cs.endiflevel)]), address);
+}
+
+void definebranchlabel(compilestate& cs) {
+    size_t level = size_t(cs.endiflevel);
+    putlabel1(cs, generateelselabel(cs.iflabelbase[level], cs.elselevel[level] - 1), 1);
+}
+
+void defineendlabel(compilestate& cs) {
+    putlabel1(cs, generateiflabel(cs.iflabelbase[size_t(cs.endiflevel)]), 1);
+}
+
+void nextbranch(compilestate& cs) {
+    size_t level = size_t(cs.endiflevel);
+    cs.elselevel[level] = (cs.elselevel[level] + 1) & 0xFFFF;
+}
+
+void closeif(compilestate& cs) {
+    if (cs.endiflevel > 0) --cs.endiflevel;
+}
+
+int openfor(compilestate& cs) {
+    if (cs.forlevel >= maxfor) {
+        error(cs, 218);
+        return 0;
+    }
+    cs.forlabels[size_t(cs.forlevel)] = cs.forcounter;
+    int address = 0;
+    int n = getlabel1(cs, generatelabel('^', cs.forcounter, '3'), address);
+    ++cs.forlevel;
+    cs.forcounter = (cs.forcounter + 1) & 0xFFFF;
+    return n;
+}
+
+std::string forexitlabel(const compilestate& cs) {
+    return generatelabel('^', cs.forlabels[size_t(cs.forlevel)], '3');
+}
+
+} // namespace compiler

@@ -1,0 +1,303 @@
+// Names, types and constants: the operand type of an operand text, the name
+// table that numbers variables and arrays, the integer and float constant
+// pools and the string literal pool with its directory.
+//
+// Name record: length (4 + name + 1), type, name, 0; a zero length ends the
+// table. A name's number counts the earlier records of its type, and the
+// three array types share one count.
+#include <cstdlib>
+#include <cstring>
+
+#include "common/numconv.h"
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+namespace {
+
+bool isdigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The longest prefix of s that reads as a decimal number (digits, a point,
+// digits, an exponent), converted; 0 when there is none. Only decimal
+// forms count: no hexadecimal, no INF or NAN.
+double decimalvalue(const std::string& s, size_t from = 0) {
+    size_t i = from;
+    auto digits = [&] {
+        size_t n = 0;
+        while (isdigit(chr(s, int(i)))) ++i, ++n;
+        return n;
+    };
+    size_t m = digits();
+    if (chr(s, int(i)) == '.') {
+        ++i;
+        m += digits();
+    }
+    if (m == 0) return 0;
+    size_t end = i;
+    uint8_t e = chr(s, int(i));
+    if (e == 'E' || e == 'e') {
+        ++i;
+        if (chr(s, int(i)) == '+' || chr(s, int(i)) == '-') ++i;
+        if (digits() > 0) end = i;
+    }
+    std::string t = s.substr(from, end - from);
+    return strtod(t.c_str(), nullptr);
+}
+
+// The leading run of digits and points, as the integer test reads it.
+float leadingvalue(const std::string& s) {
+    size_t i = 0;
+    while (isdigit(chr(s, int(i))) || chr(s, int(i)) == '.') ++i;
+    std::string t = s.substr(0, i);
+    return strtof(t.c_str(), nullptr);
+}
+
+bool isarraytype(int t) { return t == 4 || t == 5 || t == 7; }
+
+// The name part of an operand text: no leading "(", up to a newline, zero
+// byte or subscript bracket, at most 127 characters.
+std::string namepart(const std::string& name) {
+    size_t a = chr(name, 0) == '(' ? 1 : 0;
+    size_t e = a;
+    while (e < name.size() && name[e] != '\n' && name[e] != '\0' && name[e] != '[') ++e;
+    if (e - a > maxnamelength) e = a + maxnamelength;
+    return name.substr(a, e - a);
+}
+
+size_t namerecordlength(const compilestate& cs, size_t at) {
+    if (at + 2 > cs.variablenames.size()) return 0;
+    return common::getword(cs.variablenames.data() + at);
+}
+
+// How a function name is recognised, and its argument rule.
+enum recognition { standard, alone, atend, orblank, orbracket };
+struct functionlayout {
+    const char* name;
+    int code;
+    recognition how;
+    int rule;
+};
+constexpr functionlayout functions[] = {
+    {"ASC", 1, standard, 1},      {"INT", 3, standard, 1},       {"LEN", 5, standard, 1},
+    {"VAL", 11, standard, 1},     {"CSRLIN", 12, alone, 0},      {"POS", 13, alone, 1},
+    {"RND", 15, alone, 101},      {"EOF", 18, standard, 1},      {"FREEMEM", 19, standard, 101},
+    {"TIMER", 20, standard, 0},   {"OSTYPE", 21, standard, 0},   {"INSTR", 22, standard, 103},
+    {"ABS", 24, standard, 1},     {"FIX", 25, standard, 1},      {"LOC", 26, standard, 1},
+    {"COMSTATI", 27, standard, 1}, {"MOUSEON", 28, standard, 0}, {"MOUSEX", 29, standard, 0},
+    {"MOUSEY", 30, standard, 0},  {"MOUSEB", 31, standard, 0},   {"INKEY$", 100, atend, 0},
+    {"CHR$", 101, standard, 1},   {"RIGHT$", 102, standard, 2},  {"LEFT$", 103, orblank, 2},
+    {"MID$", 104, standard, 3},   {"STR$", 105, standard, 1},    {"STRING$", 106, standard, 2},
+    {"SPACE$", 107, standard, 1}, {"TIME$", 108, standard, 0},   {"DATE$", 109, orbracket, 0},
+    {"DIR$", 110, alone, 0},      {"UCASE$", 113, standard, 1},  {"TAB", 114, standard, 1},
+    {"INPUT$", 115, standard, 102},
+};
+
+bool textend(uint8_t c) { return c == 0 || c == '\n'; }
+
+} // namespace
+
+int lookforfunc(const std::string& name) {
+    for (const auto& f : functions) {
+        size_t n = strlen(f.name);
+        if (name.compare(0, n, f.name) != 0) continue;
+        uint8_t after = chr(name, int(n));
+        bool ok = false;
+        switch (f.how) {
+        case standard: ok = textend(after) || after == '['; break;
+        case alone: ok = true; break;
+        case atend: ok = textend(after); break;
+        case orblank: ok = textend(after) || after == '[' || after == ' '; break;
+        case orbracket: ok = textend(after) || after == '[' || after == ']'; break;
+        }
+        if (!ok) continue;
+        if (f.code == 110 && (after == '[' || after == '(')) return 111;
+        return f.code;
+    }
+    return 0;
+}
+
+int getnumfuncelements(int code) {
+    switch (code) {
+    case 23: return 2;  // INSTR with two arguments
+    case 111: return 103;
+    case 112: return 2; // DIR$ with two arguments
+    case 116: return 2; // INPUT$ with two arguments
+    default: break;
+    }
+    for (const auto& f : functions)
+        if (f.code == code) return f.rule;
+    return 0;
+}
+
+int gettype(compilestate&, const std::string& name) {
+    uint8_t c = chr(name, 0);
+    if (c == '"') return 31;
+    if (c == '~') return 32;
+    if (c == '|') return 34;
+    if (c == '`') return 33;
+    if (c == '&') return 1;
+    if (isdigit(c) || c == '.') {
+        // The leading digits and points decide, as long as the whole text
+        // is a whole number in range too: 2E3 is the integer 2000, but 5E4
+        // or 1E-3 would lose their value as a 16-bit integer.
+        float lead = leadingvalue(name);
+        if (float(common::toint16(lead)) != lead) return 1;
+        double whole = decimalvalue(name);
+        if (whole != std::trunc(whole) || whole < -32768.0 || whole > 32767.0) return 1;
+        return 8;
+    }
+    if (c == '(') {
+        std::string t = name;
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\0')) t.pop_back();
+        if (!t.empty() && t.back() == '$') return 5;
+        if (!t.empty() && t.back() == '%') return 7;
+        return 4;
+    }
+    if (lookforfunc(name) != 0) return 253;
+    // The last "%" or "$" of the name decides; subscripts do not count.
+    int kind = 0;
+    size_t i = 0;
+    for (; i < name.size() && name[i] != '[' && name[i] != '\n' && name[i] != '\0'; ++i) {
+        if (name[i] == '%') kind = '%';
+        if (name[i] == '$') kind = '$';
+    }
+    bool array = i < name.size() && name[i] == '[';
+    if (kind == '%') return array ? 7 : 6;
+    if (kind == '$') return array ? 5 : 2;
+    return array ? 4 : 3;
+}
+
+bool lookupname2(compilestate& cs, const std::string& name, int type, int& number) {
+    uint8_t c = chr(name, 0);
+    if (c == '~' || c == '|' || c == '`') {
+        number = (chr(name, 1) - '0') * 10 + (chr(name, 2) - '0');
+        return true;
+    }
+    std::string wanted = namepart(name);
+    size_t at = 0;
+    int count = 0;
+    for (size_t len; (len = namerecordlength(cs, at)) != 0; at += len) {
+        int t = common::getword(cs.variablenames.data() + at + 2);
+        if (t != type && !(isarraytype(t) && isarraytype(type))) continue;
+        const char* stored = reinterpret_cast<const char*>(cs.variablenames.data() + at + 4);
+        if (strncmp(stored, wanted.c_str(), wanted.size()) == 0 && stored[wanted.size()] == 0) {
+            number = count;
+            return true;
+        }
+        ++count;
+    }
+    return false;
+}
+
+void putname2(compilestate& cs, const std::string& name, int type) {
+    std::string n = namepart(name);
+    size_t at = 0;
+    for (size_t len; (len = namerecordlength(cs, at)) != 0; at += len) {
+        if (at > cs.maxname - 20) break;
+    }
+    size_t len = 4 + n.size() + 1;
+    if (cs.maxname < 20 || at > cs.maxname - 20 || at + len + 2 > cs.variablenames.size()) {
+        fatalerror(cs, 225);
+        return;
+    }
+    uint8_t* p = cs.variablenames.data() + at;
+    common::putword(p, uint16_t(len));
+    common::putword(p + 2, uint16_t(type & 255));
+    std::memcpy(p + 4, n.data(), n.size());
+    p[4 + n.size()] = 0;
+    common::putword(p + len, 0);
+}
+
+int findname(compilestate& cs, const std::string& name, int type) {
+    int number = 0;
+    if (lookupname2(cs, name, type, number)) return number;
+    putname2(cs, name, type);
+    if (cs.fatal) return -1;
+    return lookupname2(cs, name, type, number) ? number : -1;
+}
+
+int findnumtype1(const compilestate& cs, int type) {
+    int count = 0;
+    size_t at = 0;
+    for (size_t len; (len = namerecordlength(cs, at)) != 0 && len < 32768; at += len)
+        if (common::getword(cs.variablenames.data() + at + 2) == type) ++count;
+    return count;
+}
+
+int putfloatconst(compilestate& cs, const std::string& text) {
+    float value = 0;
+    if (chr(text, 0) == '&') {
+        if (chr(text, 1) == 'H') {
+            // Hexadecimal into a 16-bit accumulator: only the last four digits count.
+            size_t e = 2;
+            while (e < text.size() && legalvariable(uint8_t(text[e])) != 0 && text[e] != '\n') ++e;
+            int32_t acc = 0, weight = 1;
+            for (size_t k = e; k > 2 && weight <= 4096; --k, weight *= 16) {
+                uint8_t d = uint8_t(text[k - 1]);
+                int v = isdigit(d) ? d - '0' : d - 55;
+                acc += v * weight;
+            }
+            value = float(common::wrap16(acc));
+        }
+    } else {
+        value = float(decimalvalue(text));
+    }
+    int index = cs.runfloatcpoint;
+    if (index >= cs.maxrunfloatcpoint) {
+        error(cs, 222);
+        cs.killflag = 1;
+        return 0;
+    }
+    cs.runtimefloatc[size_t(index)] = value;
+    if (index + 1 < cs.maxrunfloatcpoint) {
+        ++cs.runfloatcpoint;
+    } else {
+        error(cs, 222);
+        cs.killflag = 1;
+    }
+    return index;
+}
+
+int putintconst(compilestate& cs, const std::string& text) {
+    int16_t value = common::toint16(decimalvalue(text));
+    int index = cs.runintcpoint;
+    if (index >= cs.maxrunintcpoint) {
+        error(cs, 222);
+        cs.killflag = 1;
+        return 0;
+    }
+    cs.runtimeintc[size_t(index)] = value;
+    if (index + 1 < cs.maxrunintcpoint) {
+        ++cs.runintcpoint;
+    } else {
+        error(cs, 222);
+        cs.killflag = 1;
+    }
+    return index;
+}
+
+int putsliteral(compilestate& cs, const std::string& text) {
+    size_t a = chr(text, 0) == '"' ? 1 : 0;
+    size_t e = a;
+    while (e < text.size() && text[e] != '"' && text[e] != '\n' && text[e] != '\0') ++e;
+    size_t length = e - a;
+    // The whole literal must fit, not only its first six bytes.
+    if (cs.sliteralbufp + 6 > cs.sliteralbufmax || cs.sliteralpbufp + 60 > cs.sliteralpbufmax ||
+        cs.sliteralbufp + length > cs.sliteralbufmax || cs.sliteralbufp + length > cs.sliteralbuf.size() ||
+        cs.sliteralpbufp + 6 > cs.sliteralpbuf.size()) {
+        error(cs, 202);
+        return -1;
+    }
+    int number = int(cs.sliteralpbufp / 6);
+    uint8_t* d = cs.sliteralpbuf.data() + cs.sliteralpbufp;
+    d[0] = 0;
+    common::putword(d + 1, uint16_t(cs.sliteralbufp));
+    d[3] = 0;
+    common::putword(d + 4, uint16_t(length));
+    cs.sliteralpbufp += 6;
+    std::memcpy(cs.sliteralbuf.data() + cs.sliteralbufp, text.data() + a, length);
+    cs.sliteralbufp += uint32_t(length);
+    return number;
+}
+
+} // namespace compiler
