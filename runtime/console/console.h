@@ -4,26 +4,248 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace runtime {
+
+struct runstate;
+struct datum;
+struct event;
 
 constexpr int screenrows = 25;
 constexpr int screencols = 80;
 constexpr int kbringsize = 20;
+constexpr int kbmaxone = 19;    // a one-byte key is stored only below this count
+constexpr int kbmaxtwo = 18;    // a two-byte key only below this one
+constexpr int inputfieldmax = 256; // characters of one INPUT field
+constexpr uint32_t palettebase = 0x01000000; // colour reference: 2^24 + colour number
 
 // Rows and columns are counted from 1; row 0 and column 0 are unused.
 using textgrid = std::array<std::array<uint8_t, screencols + 1>, screenrows + 1>;
 using colorgrid = std::array<std::array<uint16_t, screencols + 1>, screenrows + 1>;
 
+// A grid of one value in every cell (the screen starts blank, 7 on 0).
+template <typename grid, typename value> constexpr grid filledgrid(value v) {
+    grid g{};
+    for (auto& row : g) row.fill(v);
+    return g;
+}
+
+// The 16 colours: colour number to red, green, blue.
+struct rgb {
+    uint8_t red, green, blue;
+};
+inline constexpr std::array<rgb, 16> palette = {{
+    {0, 0, 0}, {0, 0, 0xC0}, {0, 0xC0, 0}, {0, 0xC0, 0xC0},
+    {0xC0, 0, 0}, {0xC0, 0, 0xC0}, {0xC0, 0xC0, 0}, {0xC0, 0xC0, 0xC0},
+    {0x60, 0x60, 0x60}, {0, 0, 0xFF}, {0, 0xFF, 0}, {0, 0xFF, 0xFF},
+    {0xFF, 0, 0}, {0xFF, 0, 0xFF}, {0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Names of the special keys a host reports with a real key-down.
+enum keyname : int {
+    keynone = 0,
+    keyf1 = 1, // F1 .. F10 are 1 .. 10
+    keyf10 = 10,
+    keyhome = 11,
+    keyup = 12,
+    keypageup = 13,
+    keyleft = 14,
+    keyright = 15,
+    keyend = 16,
+    keydown = 17,
+    keypagedown = 18,
+    keyinsert = 19,
+    keydelete = 20,
+};
+// Flags of a key-down event.
+constexpr int keyshift = 1;     // Shift is down
+constexpr int keyctrl = 2;      // Control is down
+constexpr int keysystem = 4;    // reported as a system key (F10)
+constexpr int keysynthetic = 8; // a button's or menu item's extended code: event.code is that code
+
+// Input codes of the line editor for the three editing keys.
+constexpr int inleft = 1075;
+constexpr int inright = 1077;
+constexpr int indelete = 1083;
+constexpr int inbutton = 9999; // bcheck: a button carries this key
+
+// Closes the printer file.
+struct printercloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+
 struct consolestate {
-    textgrid backdisplay{};  // character codes
-    colorgrid backcolor{};   // colour words: foreground in the low byte, background in the high byte
-    int currentrow = 1;
+    textgrid backdisplay = filledgrid<textgrid>(uint8_t(' ')); // character codes
+    colorgrid backcolor = filledgrid<colorgrid>(uint16_t(7));  // background in the high byte, foreground in the low
+    int currentrow = 1; // imaxrow + 1 after the last cell of the region: a pending line feed
     int currentcol = 1;
-    std::array<uint8_t, kbringsize> kbbuf{}; // key ring
+    int iminrow = 1; // the scroll region (SCROLLAREA stores any values; writes stay inside the grid)
+    int imincol = 1;
+    int imaxrow = screenrows;
+    int imaxcol = screencols;
+    uint32_t forergb = palettebase + 7;
+    uint32_t backrgb = palettebase + 0;
+
+    // The cursor mark: wanted by the program, and shown while the window has the focus.
+    int iwantcaretyesno = 0;
+    int icaretonoff = 0;
+    bool caretexists = false; // what the host has been told
+    bool caretshown = false;
+
+    // Printer echo (LPRINT) and the printer column.
+    int cprinterflag = 0;
+    int pcurrentcol = 1;
+    bool printeropened = false; // WTW_PRINTER was looked at
+    std::unique_ptr<std::FILE, printercloser> printer;
+
+    // Key ring: one-byte keys, or 0 and an extended code.
+    std::array<uint8_t, kbringsize> kbbuf{};
     int kbinpos = 0;
     int kboutpos = 0;
     int kbcount = 0;
+
+    uint32_t rndstate = 1; // RND's generator, never reseeded
+
 };
+
+// ---- screen.cpp
+// Writes one character at the cursor, acting on the control codes 7, 10-13 and 28-31.
+void cprint(runstate& rt, uint8_t c);
+// Line feed: to the start of the next line, scrolling the region once when needed.
+void docrlf(runstate& rt);
+// Draws rows itoprow..ibottomrow, columns ileftc..irightc from the grids.
+void redraw(runstate& rt, int itoprow, int ibottomrow, int ileftc, int irightc);
+// Blanks the whole grid in the current colours; draws nothing.
+void bitcls(consolestate& con);
+// CLS: clears the screen and the buttons, cursor home.
+void cls(runstate& rt);
+// COLOR rta, rtb, folded into 0..15 on 0..7.
+void rtcolor(runstate& rt, int rta, int rtb);
+uint32_t setrgbcolor(int i);
+// The colour word of the current colours.
+uint16_t colorword(const consolestate& con);
+// Switches the cursor mark off (0) or on.
+void setcursor(runstate& rt, float rtresult);
+// Moves the caret to the cursor cell and shows it.
+void locate(runstate& rt);
+// Zero-based row in the high byte, zero-based column in the low byte.
+int16_t csrlin(const consolestate& con);
+// The caret while output is drawn.
+void hidecaret(runstate& rt);
+void showcaret(runstate& rt);
+void movecaret(runstate& rt);
+// Focus changes and the first caret at start-up.
+void dosetfocus(runstate& rt);
+void dokillfocus(runstate& rt);
+void firstcaret(runstate& rt);
+// Start-up of the screen: colours 7 on 0, a blank grid drawn, cursor home, the first caret.
+void screenstart(runstate& rt);
+// Statement handlers: LOCATE (215), COLOR (228), CLS (221).
+void proclocate(runstate& rt, int rtcmd);
+void proccolor(runstate& rt, int rtcmd);
+void proccls(runstate& rt, int rtcmd);
+
+// ---- print.cpp
+// PRINT items (200 line end, 206 nothing, 209 next zone).
+void rtprint(runstate& rt, int rtcmd);
+// LPRINT: 241 turns the printer echo on, 249 off.
+void proclprint(runstate& rt, int rtcmd);
+void printstring(runstate& rt, std::string_view s);
+void printinteger(runstate& rt, int16_t rtintresult);
+void printfloat(runstate& rt, float rtresult);
+// Blanks up to the next print zone (columns 15, 29, 43, 57, 71).
+void zonefill(runstate& rt);
+// One byte to the printer (the file named by WTW_PRINTER, or nowhere).
+void pprint(runstate& rt, uint8_t c);
+// Number texts: "%d", and "%10.7g" with the blanks removed.
+std::string integertext(int16_t v);
+std::string numbertext(float x);
+// The text PRINT # (pwtype 0: blanks around) or WRITE # (pwtype 1: bare)
+// writes for a number; the channel statements write it character by character.
+std::string printfinteger(int16_t rtintresult, int pwtype);
+std::string printffloat(float rtresult, int pwtype);
+// TAB(n), function 114: moves the cursor (or the printer column), returns "".
+void rtftab(runstate& rt, int code, datum& out);
+
+// ---- keyboard.cpp
+// Key producers, called for the host's events. Every change of the ring
+// tells the host how much room is left (host::keyroom), so a host that reads
+// keys from a stream reads no more than the ring takes.
+bool keychar(runstate& rt, uint8_t c);        // a character; false when dropped
+bool keyextended(runstate& rt, uint8_t code); // 0 and an extended code; false when dropped
+int extendedcode(int key, int flags);         // the code of a special key, 0 for none
+// Turns one keyboard event (evchar, evkeydown) into ring bytes. Returns
+// false when the event is not a key the ring takes (the host may then
+// produce a character for it).
+bool keyevent(runstate& rt, const event& ev);
+// A button's or menu item's key code: below 1000 a character, else 0, code - 1000.
+void keycommand(runstate& rt, int code);
+// Empties the ring (start-up).
+void kbclear(runstate& rt);
+// INKEY$, function 100.
+void rtfinkey(runstate& rt, int code, datum& out);
+// Waits for a key; returns its code for the line editor.
+int getonechar(runstate& rt);
+int bcheck(runstate& rt, int theinput2);
+// The line editor: one INPUT field (stype 1 drops double quotes).
+std::string rtinputstring(runstate& rt, int stype);
+// INPUT items: 210 ends the statement with a line feed, 237 does not.
+void procinput(runstate& rt, int rtcmd);
+
+// Decodes the bytes a terminal or a piped input sends into characters and
+// special keys: "\n" and "\r\n" are Enter; ESC sequences name the special keys.
+struct keydecoder {
+    std::array<uint8_t, 12> seq{}; // an escape sequence being read
+    int len = 0;
+    bool aftercr = false; // the last byte was "\r": a following "\n" is part of it
+};
+struct decodedkey {
+    int kind;  // evchar or evkeydown
+    int code;  // character code, or keyname
+    int flags; // keyshift, keyctrl
+};
+// Feeds one byte; writes up to 12 keys to out and returns how many.
+int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out);
+// No more bytes follow for now (end of input): a pending sequence is its characters.
+int decodeflush(keydecoder& d, decodedkey* out);
+constexpr int maxdecoded = 13;
+
+// ---- strfuncs.cpp
+// Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.
+double scannumber(std::string_view s);
+void rtfasc(runstate& rt, int code, datum& out);
+void rtfval(runstate& rt, int code, datum& out);
+void rtfinstr(runstate& rt, int code, datum& out);
+void rtfchr(runstate& rt, int code, datum& out);
+void rtfright(runstate& rt, int code, datum& out);
+void rtfleft(runstate& rt, int code, datum& out);
+void rtfmid(runstate& rt, int code, datum& out);
+void rtfstr(runstate& rt, int code, datum& out);
+void rtfstring(runstate& rt, int code, datum& out);
+void rtfspace(runstate& rt, int code, datum& out);
+void rtfucase(runstate& rt, int code, datum& out);
+
+// ---- numfuncs.cpp
+void rtfint(runstate& rt, int code, datum& out);
+void rtffix(runstate& rt, int code, datum& out);
+void rtfabs(runstate& rt, int code, datum& out);
+void rtfrnd(runstate& rt, int code, datum& out);
+void rtftimer(runstate& rt, int code, datum& out);
+void rtfostype(runstate& rt, int code, datum& out);
+void rtfcsrlin(runstate& rt, int code, datum& out);
+void rtfpos(runstate& rt, int code, datum& out);
+void rtftime(runstate& rt, int code, datum& out);
+void rtfdate(runstate& rt, int code, datum& out);
+// BEEP (222).
+void procbeep(runstate& rt, int rtcmd);
+// The clock texts for a time of day and a date.
+std::string timetext(int hours, int minutes, int seconds);
+std::string datetext(int month, int day, int year);
 
 } // namespace runtime

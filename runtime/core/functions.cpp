@@ -45,6 +45,30 @@ constexpr std::array<fnhandler, 256> makefntable() {
     using namespace common;
     t[fnlen] = rtflen;
     t[fnfreemem] = rtffreemem;
+    t[fnasc] = rtfasc;
+    t[fnval] = rtfval;
+    t[fninstr3] = rtfinstr;
+    t[fninstr2] = rtfinstr;
+    t[fnchr] = rtfchr;
+    t[fnright] = rtfright;
+    t[fnleft] = rtfleft;
+    t[fnmid] = rtfmid;
+    t[fnstr] = rtfstr;
+    t[fnstring] = rtfstring;
+    t[fnspace] = rtfspace;
+    t[fnucase] = rtfucase;
+    t[fnint] = rtfint;
+    t[fnfix] = rtffix;
+    t[fnabs] = rtfabs;
+    t[fnrnd] = rtfrnd;
+    t[fntimer] = rtftimer;
+    t[fnostype] = rtfostype;
+    t[fncsrlin] = rtfcsrlin;
+    t[fnpos] = rtfpos;
+    t[fntime] = rtftime;
+    t[fndate] = rtfdate;
+    t[fninkey] = rtfinkey;
+    t[fntab] = rtftab;
     return t;
 }
 
@@ -55,11 +79,6 @@ constexpr std::array<fnhandler, 256> fntable = makefntable();
 void callfunction(runstate& rt, uint16_t code, datum& out) {
     // Any other code yields no value and reads no arguments.
     if (code < fntable.size() && fntable[code]) fntable[code](rt, code, out);
-}
-
-// MID$(v$, start, n) = source. Steps over the three arguments for now.
-void rtsmid(runstate& rt, std::string_view) {
-    for (int i = 0; i < 3; ++i) skipref(rt);
 }
 
 } // namespace runtime

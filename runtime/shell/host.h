@@ -16,7 +16,7 @@ struct menulayout;
 
 enum eventkind : uint8_t {
     evnone = 0,
-    evkeydown = 1,   // code: extended key code
+    evkeydown = 1,   // code: keyname, flags: keyshift/keyctrl/keysystem (keysynthetic: code is the extended code)
     evchar = 2,      // code: character code
     evcommand = 3,   // code: button or menu command
     evmousemove = 4, // x, y in pixels
@@ -62,6 +62,10 @@ struct host {
     virtual void flush() {}
     // The run is over (any end); the host may record the final screen.
     virtual void endofrun(const consolestate&) {}
+    // The key ring has room for `bytes` more bytes (a special key takes two);
+    // a host that reads keys from a stream reads no more than fits, so none is
+    // dropped. Told at every change of the ring.
+    virtual void keyroom(int) {}
 };
 
 // The headless host: transcript on stdout, screen dump to WTW_SCREENDUMP.

@@ -37,17 +37,13 @@ int messagecheck(runstate& rt, bool waiting) {
 }
 
 void WNDPROC(runstate& rt, const event& ev) {
-    consolestate& c = rt.console;
     switch (ev.kind) {
     case evclose:
         rt.core.done = 1;
         break;
     case evchar:
-        if (c.kbcount < kbringsize) {
-            c.kbbuf[size_t(c.kbinpos)] = uint8_t(ev.code);
-            c.kbinpos = (c.kbinpos + 1) % kbringsize;
-            ++c.kbcount;
-        }
+    case evkeydown:
+        keyevent(rt, ev);
         break;
     case evmousemove:
     case evmousedown:

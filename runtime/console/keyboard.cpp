@@ -1,0 +1,373 @@
+// The key ring, its producers (one place for every host), INKEY$, the
+// line editor behind INPUT and the INPUT items, and the decoder that turns
+// a terminal's bytes into characters and special keys.
+#include "common/opcodes.h"
+#include "common/operands.h"
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/shell/host.h"
+
+namespace runtime {
+
+namespace {
+
+void kbput(runstate& rt, uint8_t b) {
+    consolestate& con = rt.console;
+    con.kbbuf[size_t(con.kbinpos)] = b;
+    con.kbinpos = (con.kbinpos + 1) % kbringsize;
+    con.kbcount++;
+}
+
+uint8_t kbtake(consolestate& con) {
+    uint8_t b = con.kbbuf[size_t(con.kboutpos)];
+    con.kboutpos = (con.kboutpos + 1) % kbringsize;
+    con.kbcount--;
+    return b;
+}
+
+void tellroom(runstate& rt) { rt.host.keyroom(kbmaxone - rt.console.kbcount); }
+
+// Extended codes by key: plain, with Shift, with Control.
+struct keycodes {
+    uint8_t plain, shift, ctrl;
+};
+constexpr keycodes specialkeys[] = {
+    {71, 71, 119},  // Home
+    {72, 72, 72},   // Up
+    {73, 73, 132},  // Page Up
+    {75, 75, 115},  // Left
+    {77, 77, 116},  // Right
+    {79, 79, 117},  // End
+    {80, 80, 80},   // Down
+    {81, 81, 118},  // Page Down
+    {82, 82, 82},   // Insert
+    {83, 83, 83},   // Delete
+};
+
+} // namespace
+
+// ---- producers
+
+bool keychar(runstate& rt, uint8_t c) {
+    if (rt.console.kbcount >= kbmaxone) return false;
+    kbput(rt, c);
+    tellroom(rt);
+    return true;
+}
+
+bool keyextended(runstate& rt, uint8_t code) {
+    if (rt.console.kbcount >= kbmaxtwo) return false; // a two-byte key is never split
+    kbput(rt, 0);
+    kbput(rt, code);
+    tellroom(rt);
+    return true;
+}
+
+int extendedcode(int key, int flags) {
+    bool ctrl = flags & keyctrl;
+    bool shift = (flags & keyshift) && !ctrl;
+    if (key >= keyf1 && key <= keyf10) return key + 58 + (ctrl ? 35 : shift ? 25 : 0);
+    if (key < keyhome || key > keydelete) return 0;
+    const keycodes& k = specialkeys[key - keyhome];
+    return ctrl ? k.ctrl : shift ? k.shift : k.plain;
+}
+
+bool keyevent(runstate& rt, const event& ev) {
+    if (ev.kind == evchar) {
+        keychar(rt, uint8_t(ev.code)); // consumed even when the ring is full
+        return true;
+    }
+    if (ev.kind != evkeydown) return false;
+    if (ev.flags & keysynthetic) {
+        if (ev.code != 0) keyextended(rt, uint8_t(ev.code));
+        return true;
+    }
+    if (ev.flags & keysystem) // F10 is the only system key the program sees
+        return ev.code == keyf10 && keyextended(rt, 68);
+    int code = extendedcode(ev.code, ev.flags);
+    return code != 0 && keyextended(rt, uint8_t(code));
+}
+
+void keycommand(runstate& rt, int code) {
+    if (code < 1000)
+        keychar(rt, uint8_t(code));
+    else if (code - 1000 != 0)
+        keyextended(rt, uint8_t(code - 1000));
+}
+
+void kbclear(runstate& rt) {
+    consolestate& con = rt.console;
+    con.kbinpos = con.kboutpos = con.kbcount = 0;
+    tellroom(rt);
+}
+
+// ---- consumers
+
+// INKEY$: no arguments. The next key without waiting: "" when there is none,
+// one character, or code 0 and the extended code.
+void rtfinkey(runstate& rt, int, datum& out) {
+    consolestate& con = rt.console;
+    out.text.clear();
+    if (con.kbcount == 0) return;
+    uint8_t b = kbtake(con);
+    out.text.push_back(char(b));
+    if (b == 0 && con.kbcount > 0) out.text.push_back(char(kbtake(con)));
+    tellroom(rt);
+}
+
+int bcheck(runstate&, int theinput2) {
+    // No button carries a key until the shell keeps buttons.
+    return theinput2;
+}
+
+int getonechar(runstate& rt) {
+    consolestate& con = rt.console;
+    for (;;) {
+        if (con.kbcount == 0) rt.host.flush(); // the prompt is out before the wait
+        while (con.kbcount == 0)
+            if (messagecheck(rt, true) > 0 || rt.core.done) throw runend{0}; // closed, or input ended
+        uint8_t b = con.kbbuf[size_t(con.kboutpos)];
+        int value = b != 0 ? int(int8_t(b)) : 1000 + con.kbbuf[size_t((con.kboutpos + 1) % kbringsize)];
+        if (bcheck(rt, value) == inbutton) return 13; // the key stays for INKEY$
+        kbtake(con);
+        if (b == 0) kbtake(con);
+        tellroom(rt);
+        if (b != 0 || value == inleft || value == inright || value == indelete) return value;
+        // any other special key is dropped
+    }
+}
+
+namespace {
+
+// Delete: the characters after the cursor move one place left, on the
+// screen as in the field, and the screen cursor comes back.
+void deletechar(runstate& rt, std::string& field, int i) {
+    int imax = int(field.size());
+    field.erase(size_t(i), 1);
+    for (size_t j = size_t(i); j < field.size(); ++j) cprint(rt, uint8_t(field[j]));
+    cprint(rt, ' ');
+    for (int k = 0; k < imax - i; ++k) cprint(rt, 29);
+}
+
+} // namespace
+
+std::string rtinputstring(runstate& rt, int stype) {
+    consolestate& con = rt.console;
+    std::string field; // its length is imax
+    int i = 0;
+    while (i < inputfieldmax) {
+        int code = getonechar(rt);
+        if (code == inleft) {
+            if (i > 0) {
+                i--;
+                con.currentcol--;
+                locate(rt);
+            }
+            continue;
+        }
+        if (code == inright) {
+            if (i < int(field.size())) {
+                i++;
+                con.currentcol++;
+                locate(rt);
+                continue;
+            }
+            code = ' '; // at the end of the field Right types a blank
+        }
+        if (code == indelete) {
+            if (i < int(field.size())) deletechar(rt, field, i);
+            continue;
+        }
+        if (code < 0) code += 256; // characters 128 to 255 are entered too
+        uint8_t c = uint8_t(code % 256);
+        if (c != 13 && c != 8) cprint(rt, c); // the comma and the double quote are echoed too
+        if (c == 13 || c == ',') break;
+        if (c == 8) {
+            if (i == 0) continue;
+            i--;
+            con.currentcol--;
+            locate(rt);
+            if (i == int(field.size()) - 1) {
+                field.pop_back();
+                cprint(rt, ' ');
+                con.currentcol--;
+                locate(rt);
+            } else {
+                deletechar(rt, field, i); // inside the field: the character before the cursor goes
+            }
+            continue;
+        }
+        if (stype == 1 && c == '"') continue; // shown, not stored
+        if (i == int(field.size()))
+            field.push_back(char(c));
+        else
+            field[size_t(i)] = char(c);
+        i++;
+    }
+    return field;
+}
+
+// An INPUT item: E target. 210 ends the statement with a line feed, 237 is
+// followed by more items. Leaves runpoint after the target.
+void procinput(runstate& rt, int rtcmd) {
+    using namespace common;
+    evaluate(rt, rtcmd);
+    uint32_t at = rt.core.runpoint;
+    operandref r = nextref(rt);
+    switch (r.type) {
+    case otstringvar:
+    case otstringarray: {
+        std::string field = rtinputstring(rt, 1);
+        if (rtcmd == opinput) cprint(rt, 13);
+        if (r.type == otstringvar)
+            putstring(rt, r.number, field);
+        else
+            putastring(rt, pointtoarrayelement(rt, r.type, r.number), field);
+        break;
+    }
+    case otfloatvar:
+    case otfloatarray:
+    case otintvar:
+    case otintarray: {
+        std::string field = rtinputstring(rt, 0);
+        if (rtcmd == opinput) cprint(rt, 13);
+        putdata(rt, r, float(scannumber(field))); // text that is no number stores 0
+        break;
+    }
+    default: // reads nothing
+        rt.core.runpoint = at;
+        skipref(rt);
+        break;
+    }
+}
+
+// ---- the terminal decoder
+
+namespace {
+
+int emitchar(decodedkey* out, uint8_t c) {
+    out[0] = {evchar, c, 0};
+    return 1;
+}
+
+// The pending sequence as plain characters.
+int emitsequence(keydecoder& d, decodedkey* out) {
+    int n = 0;
+    for (int i = 0; i < d.len; ++i) n += emitchar(out + n, d.seq[size_t(i)]);
+    d.len = 0;
+    return n;
+}
+
+// The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Control).
+int modifierflags(int m) {
+    if (m < 2) return 0;
+    int bits = m - 1;
+    return ((bits & 1) ? keyshift : 0) | ((bits & 4) ? keyctrl : 0);
+}
+
+// The key named by ESC, introducer, parameters and final byte; keynone when unknown.
+int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
+    uint8_t intro = d.seq[1];
+    int params[2] = {0, 0};
+    int count = 0;
+    for (int i = 2; i < d.len; ++i) {
+        uint8_t c = d.seq[size_t(i)];
+        if (c >= '0' && c <= '9') {
+            if (count == 0) count = 1;
+            params[count - 1] = params[count - 1] * 10 + (c - '0');
+        } else if (c == ';' && count == 1) {
+            count = 2;
+        } else {
+            return keynone;
+        }
+    }
+    flags = 0;
+    if (final == '~') {
+        if (intro != '[' || count < 1) return keynone;
+        if (count == 2) flags = modifierflags(params[1]);
+        switch (params[0]) {
+        case 1: case 7: return keyhome;
+        case 2: return keyinsert;
+        case 3: return keydelete;
+        case 4: case 8: return keyend;
+        case 5: return keypageup;
+        case 6: return keypagedown;
+        case 11: case 12: case 13: case 14: case 15: return keyf1 + params[0] - 11;
+        case 17: case 18: case 19: case 20: case 21: return keyf1 + params[0] - 12;
+        default: return keynone;
+        }
+    }
+    // ESC [ A, ESC [ 1 ; m A, ESC O A, ESC O m A
+    if (intro == '[') {
+        if (count == 2 && params[0] == 1)
+            flags = modifierflags(params[1]);
+        else if (count != 0)
+            return keynone;
+    } else if (count == 1) {
+        flags = modifierflags(params[0]);
+    } else if (count != 0) {
+        return keynone;
+    }
+    switch (final) {
+    case 'A': return keyup;
+    case 'B': return keydown;
+    case 'C': return keyright;
+    case 'D': return keyleft;
+    case 'H': return keyhome;
+    case 'F': return keyend;
+    case 'P': case 'Q': case 'R': case 'S':
+        // F1..F4: ESC O P .. S, or the modified form ESC [ 1 ; m P
+        if (intro == 'O' || count == 2) return keyf1 + (final - 'P');
+        return keynone;
+    default: return keynone;
+    }
+}
+
+} // namespace
+
+int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
+    if (d.len == 0) {
+        if (byte == 27) {
+            d.seq[0] = byte;
+            d.len = 1;
+            d.aftercr = false;
+            return 0;
+        }
+        bool aftercr = d.aftercr;
+        d.aftercr = byte == '\r';
+        if (byte == '\n' && aftercr) return 0; // "\r\n" is one Enter
+        return emitchar(out, byte == '\n' || byte == '\r' ? 13 : byte);
+    }
+    if (d.len == 1) {
+        if (byte == '[' || byte == 'O') {
+            d.seq[1] = byte;
+            d.len = 2;
+            return 0;
+        }
+        // ESC followed by anything else is the Escape character itself.
+        d.len = 0;
+        int n = emitchar(out, 27);
+        return n + decodebyte(d, byte, out + n);
+    }
+    if (byte >= 0x30 && byte <= 0x3F && d.len < int(d.seq.size())) { // parameters
+        d.seq[size_t(d.len++)] = byte;
+        return 0;
+    }
+    if (byte >= 0x40 && byte <= 0x7E) { // the final byte
+        int flags = 0;
+        int key = sequencekey(d, byte, flags);
+        if (key != keynone) {
+            d.len = 0;
+            out[0] = {evkeydown, key, flags};
+            return 1;
+        }
+        int n = emitsequence(d, out);
+        return n + emitchar(out + n, byte);
+    }
+    int n = emitsequence(d, out); // not a sequence after all
+    return n + decodebyte(d, byte, out + n);
+}
+
+int decodeflush(keydecoder& d, decodedkey* out) { return emitsequence(d, out); }
+
+} // namespace runtime

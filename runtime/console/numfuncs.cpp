@@ -1,0 +1,119 @@
+// The numeric, clock and system functions, and BEEP. Each function starts
+// with runpoint on its first argument reference (if it has one) and leaves
+// it after the last.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "common/numconv.h"
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/shell/host.h"
+
+namespace runtime {
+
+namespace {
+
+constexpr double nudge = 0.0000001;       // added to values not below 0 by INT and FIX
+constexpr double ticksperday = 1573040.0; // the PC clock's ticks from midnight to midnight
+constexpr double secondsperday = 86400.0;
+
+float argument(runstate& rt) {
+    datum d;
+    getdata(rt, nextref(rt), d);
+    return d.number;
+}
+
+// The local time of day, with the seconds since midnight.
+std::tm localnow(double& seconds) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::time_t t = ts.tv_sec;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    seconds = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + ts.tv_nsec / 1e9;
+    return tm;
+}
+
+} // namespace
+
+// INT(x): the greatest whole number not above x, kept to 16 bits. A value
+// not below 0 gets a nudge first, so INT(0.99999994) is 1.
+void rtfint(runstate& rt, int, datum& out) {
+    float x = argument(rt);
+    if (x < 0 && x != std::trunc(x)) x = x - 1;
+    double v = x >= 0 ? double(x) + nudge : double(x);
+    out.number = float(common::toint16(v));
+}
+
+// FIX(x): truncation toward zero, kept to 16 bits.
+void rtffix(runstate& rt, int, datum& out) {
+    float x = argument(rt);
+    double v = x >= 0 ? double(x) + nudge : double(x);
+    out.number = float(common::toint16(v));
+}
+
+// ABS(x): not limited to 16 bits.
+void rtfabs(runstate& rt, int, datum& out) {
+    float x = argument(rt);
+    out.number = x < 0 ? 0 - x : x;
+}
+
+// RND: the same sequence in every run, from 0 to 1 inclusive.
+void rtfrnd(runstate& rt, int, datum& out) {
+    uint32_t& state = rt.console.rndstate;
+    state = state * 22695477u + 1u;
+    uint32_t r = (state >> 16) & 32767;
+    out.number = float(r / 32767.0);
+}
+
+// TIMER: clock ticks since midnight divided by 18.2, so it runs slightly
+// fast (about 86,430 just before midnight).
+void rtftimer(runstate&, int, datum& out) {
+    double seconds = 0;
+    localnow(seconds);
+    double ticks = std::floor(seconds * ticksperday / secondsperday);
+    out.number = float(ticks) / 18.2f;
+}
+
+void rtfostype(runstate&, int, datum& out) { out.number = 2; }
+
+// CSRLIN: normally the cursor row; imaxrow + 1 during a pending line feed.
+void rtfcsrlin(runstate& rt, int, datum& out) { out.number = float(csrlin(rt.console) / 256 + 1); }
+
+// POS(x): the argument is read and ignored; normally the cursor column.
+void rtfpos(runstate& rt, int, datum& out) {
+    argument(rt);
+    out.number = float((uint16_t(csrlin(rt.console)) & 0xFF) + 1);
+}
+
+std::string timetext(int hours, int minutes, int seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, minutes, seconds);
+    return buf;
+}
+
+std::string datetext(int month, int day, int year) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%4d", month, day, year);
+    return buf;
+}
+
+// TIME$: hh:mm:ss.
+void rtftime(runstate&, int, datum& out) {
+    double seconds = 0;
+    std::tm tm = localnow(seconds);
+    out.text = timetext(tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+// DATE$: mm/dd/yyyy.
+void rtfdate(runstate&, int, datum& out) {
+    double seconds = 0;
+    std::tm tm = localnow(seconds);
+    out.text = datetext(tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+}
+
+// BEEP: no operands.
+void procbeep(runstate& rt, int) { rt.host.beep(); }
+
+} // namespace runtime

@@ -1,0 +1,319 @@
+// The text screen: the character and colour grids, the cursor and its
+// caret, the scroll region, colours, and the CLS, COLOR and LOCATE
+// statements. The grids are the truth: every write goes into them first and
+// the host only draws what they hold.
+//
+// LOCATE and SCROLLAREA store whatever values they are given. A cell outside
+// rows 1..25 and columns 1..80 is never written: such a write is dropped
+// (the cursor still moves as if it had happened), and a scroll or clear of a
+// region reaching past the grid acts on the part inside it.
+#include <algorithm>
+
+#include "common/numconv.h"
+
+#include "common/opcodes.h"
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/shell/host.h"
+
+namespace runtime {
+
+namespace {
+
+bool ingrid(int row, int col) { return row >= 1 && row <= screenrows && col >= 1 && col <= screencols; }
+
+// A rectangle cut to the grid; empty when top > bottom or left > right.
+struct cellrect {
+    int top, left, bottom, right;
+    bool empty() const { return top > bottom || left > right; }
+};
+cellrect clipped(int top, int left, int bottom, int right) {
+    return {std::max(top, 1), std::max(left, 1), std::min(bottom, screenrows), std::min(right, screencols)};
+}
+
+// Blanks a rectangle of the grid in the current colours.
+void blankcells(consolestate& con, const cellrect& r) {
+    uint16_t color = colorword(con);
+    for (int row = r.top; row <= r.bottom; ++row)
+        for (int col = r.left; col <= r.right; ++col) {
+            con.backdisplay[size_t(row)][size_t(col)] = ' ';
+            con.backcolor[size_t(row)][size_t(col)] = color;
+        }
+}
+
+// The caret's cell as the host is told it: the cursor, kept on the grid (a
+// pending line feed or a LOCATE outside the grid puts the mark on the nearest cell).
+int caretrow(const consolestate& con) { return std::clamp(con.currentrow, 1, screenrows); }
+int caretcol(const consolestate& con) { return std::clamp(con.currentcol, 1, screencols); }
+
+void createcaret(runstate& rt) {
+    rt.console.caretexists = true;
+    rt.console.caretshown = false;
+}
+void destroycaret(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.caretexists && con.caretshown) rt.host.caret(caretrow(con), caretcol(con), false);
+    con.caretexists = false;
+    con.caretshown = false;
+}
+
+// Writes one printable character into its cell and moves the cursor on.
+void putcell(runstate& rt, uint8_t c) {
+    consolestate& con = rt.console;
+    int row = con.currentrow, col = con.currentcol;
+    if (ingrid(row, col)) {
+        uint16_t color = colorword(con);
+        con.backdisplay[size_t(row)][size_t(col)] = c;
+        con.backcolor[size_t(row)][size_t(col)] = color;
+        rt.host.drawcells(row, col, &c, color, 1);
+    }
+    rt.host.wrote(c);
+    if (++con.currentcol > con.imaxcol) {
+        con.currentcol = 1; // column 1, not the region's first column
+        con.currentrow++;
+    }
+}
+
+// Form feed: clears the scroll region and homes to its corner.
+void formfeed(runstate& rt) {
+    consolestate& con = rt.console;
+    cellrect r = clipped(con.iminrow, con.imincol, con.imaxrow, con.imaxcol);
+    if (!r.empty()) {
+        blankcells(con, r);
+        redraw(rt, r.top, r.bottom, r.left, r.right);
+    }
+    con.currentrow = con.iminrow;
+    con.currentcol = con.imincol;
+}
+
+// Moves the scroll region up by one row; its bottom row becomes blank.
+void scrollregion(runstate& rt) {
+    consolestate& con = rt.console;
+    cellrect r = clipped(con.iminrow, con.imincol, con.imaxrow, con.imaxcol);
+    if (r.empty()) return;
+    rt.host.scrollup(r.top, r.left, r.bottom, r.right);
+    for (int row = r.top; row < r.bottom; ++row)
+        for (int col = r.left; col <= r.right; ++col) {
+            con.backdisplay[size_t(row)][size_t(col)] = con.backdisplay[size_t(row + 1)][size_t(col)];
+            con.backcolor[size_t(row)][size_t(col)] = con.backcolor[size_t(row + 1)][size_t(col)];
+        }
+    blankcells(con, {r.bottom, r.left, r.bottom, r.right});
+    redraw(rt, r.bottom, r.bottom, r.left, r.right);
+}
+
+} // namespace
+
+uint16_t colorword(const consolestate& con) {
+    return uint16_t(((con.backrgb & 0xFF) << 8) | (con.forergb & 0xFF));
+}
+
+uint32_t setrgbcolor(int i) { return uint32_t(int32_t(i)) + palettebase; }
+
+int16_t csrlin(const consolestate& con) {
+    return common::wrap16((con.currentrow - 1) * 256 + (con.currentcol - 1));
+}
+
+void hidecaret(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.caretexists && con.caretshown) {
+        rt.host.caret(caretrow(con), caretcol(con), false);
+        con.caretshown = false;
+    }
+}
+
+void showcaret(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.caretexists) {
+        rt.host.caret(caretrow(con), caretcol(con), true);
+        con.caretshown = true;
+    }
+}
+
+void movecaret(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.caretexists) rt.host.caret(caretrow(con), caretcol(con), con.caretshown);
+}
+
+void cprint(runstate& rt, uint8_t c) {
+    consolestate& con = rt.console;
+    bool caret = con.icaretonoff > 0;
+    if (caret) hidecaret(rt);
+    if (con.currentrow > con.imaxrow) docrlf(rt); // the pending line feed
+    switch (c) {
+    case 7:
+        rt.host.beep();
+        break;
+    case 10:
+    case 13:
+        docrlf(rt);
+        break;
+    case 11: // home of the scroll region
+        con.currentcol = con.imincol;
+        con.currentrow = con.iminrow;
+        break;
+    case 12:
+        formfeed(rt);
+        break;
+    case 28:
+        putcell(rt, ' ');
+        break;
+    case 29:
+        if (con.currentcol > con.imincol) con.currentcol--;
+        break;
+    case 30:
+        if (con.currentrow > con.iminrow) con.currentrow--;
+        break;
+    case 31:
+        if (con.currentrow < con.imaxrow) con.currentrow++;
+        break;
+    default:
+        putcell(rt, c);
+        break;
+    }
+    if (caret) showcaret(rt);
+}
+
+void docrlf(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.cprinterflag) {
+        pprint(rt, 13);
+        pprint(rt, 10);
+        con.pcurrentcol = 1;
+        return;
+    }
+    rt.host.linefeed();
+    con.currentcol = con.imincol;
+    con.currentrow++;
+    if (con.currentrow > con.imaxrow) {
+        // Only one scroll per line feed: a line that filled the bottom row
+        // exactly is not followed by an empty one.
+        rt.shell.messagecheckcount = 100;
+        scrollregion(rt);
+        con.currentrow = con.imaxrow;
+        con.currentcol = con.imincol;
+    }
+    movecaret(rt);
+}
+
+void redraw(runstate& rt, int itoprow, int ibottomrow, int ileftc, int irightc) {
+    consolestate& con = rt.console;
+    cellrect r = clipped(itoprow, ileftc, ibottomrow, irightc);
+    for (int row = r.top; row <= r.bottom; ++row) {
+        // Runs of cells in one colour; a cell after a code 0 starts a new run.
+        int start = r.left;
+        for (int col = r.left + 1; col <= r.right + 1; ++col) {
+            bool end = col > r.right || con.backcolor[size_t(row)][size_t(col)] !=
+                                            con.backcolor[size_t(row)][size_t(col - 1)] ||
+                       con.backdisplay[size_t(row)][size_t(col - 1)] == 0;
+            if (!end) continue;
+            rt.host.drawcells(row, start, &con.backdisplay[size_t(row)][size_t(start)],
+                              con.backcolor[size_t(row)][size_t(start)], col - start);
+            start = col;
+        }
+    }
+}
+
+void bitcls(consolestate& con) { blankcells(con, {1, 1, screenrows, screencols}); }
+
+void cls(runstate& rt) {
+    consolestate& con = rt.console;
+    bool caret = con.icaretonoff > 0;
+    if (caret) hidecaret(rt);
+    // The buttons in use are removed here once the shell keeps them.
+    bitcls(con);
+    redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
+    con.currentrow = 1; // the grid's home, not the scroll region's
+    con.currentcol = 1;
+    if (caret) showcaret(rt);
+}
+
+void rtcolor(runstate& rt, int rta, int rtb) {
+    consolestate& con = rt.console;
+    while (rtb > 7) rtb -= 8;
+    while (rta > 31) rta -= 8;
+    if (rta > 15) rta -= 16; // the blinking colours show without blinking
+    // A negative colour number names no colour; it shows as 15, white, like
+    // every number outside the palette.
+    if (rta < 0) rta = 15;
+    if (rtb < 0) rtb = 15;
+    con.forergb = setrgbcolor(rta);
+    con.backrgb = setrgbcolor(rtb);
+    if (con.icaretonoff > 0) {
+        hidecaret(rt);
+        showcaret(rt);
+    }
+}
+
+void setcursor(runstate& rt, float rtresult) {
+    consolestate& con = rt.console;
+    if (con.icaretonoff == 0) return; // no focus: nothing changes
+    if (rtresult == 0) {
+        con.iwantcaretyesno = 0;
+        destroycaret(rt);
+    } else {
+        if (!con.caretexists) createcaret(rt);
+        showcaret(rt);
+        con.iwantcaretyesno = 1;
+    }
+}
+
+void locate(runstate& rt) {
+    if (rt.console.icaretonoff > 0) hidecaret(rt);
+    showcaret(rt);
+}
+
+void dosetfocus(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.iwantcaretyesno <= 0) return;
+    createcaret(rt);
+    showcaret(rt);
+    con.icaretonoff = 1;
+}
+
+void dokillfocus(runstate& rt) {
+    consolestate& con = rt.console;
+    if (con.icaretonoff <= 0) return;
+    con.icaretonoff = 0;
+    destroycaret(rt);
+}
+
+void firstcaret(runstate& rt) {
+    consolestate& con = rt.console;
+    createcaret(rt);
+    showcaret(rt);
+    con.icaretonoff = 1;
+    con.iwantcaretyesno = 1;
+    rt.shell.bitready = 1;
+}
+
+void screenstart(runstate& rt) {
+    rtcolor(rt, 7, 0);
+    bitcls(rt.console);
+    redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
+    rt.console.currentrow = 1;
+    rt.console.currentcol = 1;
+    firstcaret(rt);
+}
+
+// LOCATE row, col, cursor: E row, E col, E cursor. Leaves runpoint after the third.
+void proclocate(runstate& rt, int rtcmd) {
+    int row = intexpression(rt, rtcmd);
+    int col = intexpression(rt, rtcmd);
+    int cursor = intexpression(rt, rtcmd);
+    rt.console.currentrow = row;
+    rt.console.currentcol = col;
+    setcursor(rt, float(cursor));
+    locate(rt);
+}
+
+// COLOR fore, back: E fore, E back.
+void proccolor(runstate& rt, int rtcmd) {
+    int fore = intexpression(rt, rtcmd);
+    int back = intexpression(rt, rtcmd);
+    rtcolor(rt, fore, back);
+}
+
+// CLS: no operands.
+void proccls(runstate& rt, int) { cls(rt); }
+
+} // namespace runtime
