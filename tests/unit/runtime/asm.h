@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/image.h"
 #include "common/opcodes.h"
 #include "common/operands.h"
+#include "common/walk.h"
 #include "runtime/core/core.h"
 #include "tests/unit/runtime/fakehost.h"
 
@@ -104,9 +106,11 @@ struct assembler {
     size_t let(const bytes& sourceblock, const bytes& targetblock) {
         return emit(common::opassign, {sourceblock, targetblock});
     }
-    // Patches the label reference that ends at the statement emitted at
-    // `statement` (GOTO, IF, GOSUB, RESTORE: the label is its last 4 bytes).
-    void patchlast(size_t statementend, uint16_t target) { common::putword(&img.bytecode[statementend - 2], target); }
+    // Labels: L(k) is a reference to label k, mark(k) puts label k here;
+    // image() replaces the label numbers by their offsets, as the link pass does.
+    static bytes L(uint16_t k) { return label(k); }
+    void mark(uint16_t k) { labels[k] = uint16_t(here()); }
+    std::map<uint16_t, uint16_t> labels;
     // DATA with its item text; returns the offset of the opcode. The next
     // offset is linked later with linkdata.
     size_t data(const std::string& text) {
@@ -119,12 +123,28 @@ struct assembler {
         lastdataend = here();
         return at;
     }
+    void link() {
+        struct linker : common::walkvisitor {
+            assembler& a;
+            explicit linker(assembler& x) : a(x) {}
+            void label(size_t at, uint16_t value) override {
+                auto it = a.labels.find(value);
+                if (it != a.labels.end()) common::putword(&a.img.bytecode[at + 2], it->second);
+            }
+        } v{*this};
+        common::codecursor c{img.bytecode.data(), img.bytecode.size()};
+        while (common::walkstatement(c, v) == common::walkok) {
+        }
+    }
     bool ended = false; // the final 0 has been written
     bool lastdata = false;
     size_t lastdataend = 0;
 
     bytes image() {
-        if (!ended) img.bytecode.push_back(common::opend);
+        if (!ended) {
+            img.bytecode.push_back(common::opend);
+            link();
+        }
         ended = true;
         bytes out;
         (void)common::writeimage(img, out);
