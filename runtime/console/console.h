@@ -73,6 +73,38 @@ constexpr int inright = 1077;
 constexpr int indelete = 1083;
 constexpr int inbutton = 9999; // bcheck: a button carries this key
 
+// ---------------------------------------------------------------- using.cpp
+// PRINT USING (opcodes 226, 227, 230). The format buffer holds the format,
+// the end mark 10 and a zero byte; usingp is where the next field or
+// literal text starts. A format longer than usingmaxformat is cut.
+constexpr int usingsize = 256;
+constexpr int usingmaxformat = usingsize - 2;
+constexpr uint8_t usingendmark = 10;
+struct usingstate {
+    std::array<uint8_t, usingsize> usingbuf{usingendmark}; // the format
+    int16_t usingp = 0;
+};
+// One field: w positions ('#' and '.'), d decimals, k commas, its characters.
+struct usingfield {
+    int w = 0;
+    int d = 0;
+    int k = 0;
+    std::string formatstring;
+};
+// Empties the format (loader, and a format that is not a string).
+void clearusing(usingstate& u);
+// Takes a new format; literal receives the text before its first field.
+void setusing(usingstate& u, std::string_view format, std::string& literal);
+// The field at usingp (empty at the end mark or any other character).
+usingfield readusingfield(const usingstate& u);
+// Moves past the field; literal receives the text up to the next field.
+void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
+// The characters printuinteger prints for one number in its field.
+std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
+void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
+void rtprintu(runstate& rt, int rtcmd);  // 226: E format
+void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
+
 // Closes the printer file.
 struct printercloser {
     void operator()(std::FILE* f) const {
@@ -112,6 +144,7 @@ struct consolestate {
 
     uint32_t rndstate = 1; // RND's generator, never reseeded
 
+    usingstate printusing; // PRINT USING format (using.cpp)
 };
 
 // ---- screen.cpp

@@ -67,11 +67,11 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opdata] = procdata;
     t[oprestore] = procrestore;
     t[opread] = rtfread;
-    t[opprintusing] = rtskip;
-    t[opprintuc] = rtskip;
+    t[opprintusing] = rtprintu;
+    t[opprintuc] = rtprintuc;
     t[opcolor] = proccolor;
     t[opopen] = rtskip;
-    t[opprintulast] = rtskip;
+    t[opprintulast] = rtprintuc;
     t[opclose] = rtskip;
     t[opfprint] = rtskip;
     t[opfprintsemi] = rtskip;
