@@ -24,25 +24,25 @@ constexpr std::array<statementcompiler, 256> makedispatchtable() {
     t[214] = dotoken;     // STOP
     t[221] = dotoken;     // CLS
     t[222] = dotoken;     // BEEP
-    t[223] = nostatement; // DATA
-    t[207] = nostatement; // DIM
-    t[228] = nostatement; // COLOR
-    t[215] = nostatement; // LOCATE
-    t[242] = nostatement; // SETERRLEVEL
-    t[226] = nostatement; // PRINT USING
-    t[233] = nostatement; // PRINT # USING
+    t[223] = dodata;      // DATA
+    t[207] = handledim;   // DIM
+    t[228] = setupcolor;  // COLOR
+    t[215] = dolocate;    // LOCATE
+    t[242] = doseterrlevel; // SETERRLEVEL
+    t[226] = doprintf;    // PRINT USING
+    t[233] = doprintf;    // PRINT # USING
     t[244] = nostatement; // GET (a result above 0 raises 248)
     t[245] = nostatement; // PUT (a result above 0 raises 249)
     t[229] = nostatement; // OPEN
     t[231] = nostatement; // CLOSE
-    t[200] = nostatement; // PRINT
-    t[232] = nostatement; // PRINT #
-    t[250] = nostatement; // WRITE, WRITE #
-    t[225] = nostatement; // READ
-    t[210] = nostatement; // INPUT, LINE INPUT
-    t[237] = nostatement; // INPUT;
-    t[238] = nostatement; // INPUT #
-    t[243] = nostatement; // LINE INPUT #
+    t[200] = doprint;     // PRINT
+    t[232] = doprint;     // PRINT #
+    t[250] = doprint;     // WRITE, WRITE #
+    t[225] = doread;      // READ
+    t[210] = doinput;     // INPUT, LINE INPUT
+    t[237] = doinput;     // INPUT;
+    t[238] = doinput;     // INPUT #
+    t[243] = doinput;     // LINE INPUT #
     return t;
 }
 constexpr std::array<statementcompiler, 256> dispatchtable = makedispatchtable();
@@ -51,7 +51,7 @@ constexpr inlinecompilers inlines{
     .dofor = nostatement,
     .makenextstuff = nostatement,
     .doif = nostatement,
-    .readmultiple = nostatement,
+    .readmultiple = readmultiple,
     .doscrollarea = nostatement,
     .domainmenu = nostatement,
     .doaddsubmenu = nostatement,
@@ -60,9 +60,9 @@ constexpr inlinecompilers inlines{
     .dobutton = nostatement,
     .dosetcom = nostatement,
     .filestuff = nostatement,
-    .dochain = nostatement,
+    .dochain = dochain,
     .dofield = nostatement,
-    .docommon = nostatement,
+    .docommon = docommon,
 };
 
 } // namespace

@@ -1,0 +1,450 @@
+// The console and data statements: PRINT, LPRINT, WRITE and PRINT USING,
+// INPUT and LINE INPUT, READ, DATA, DIM, COMMON, CHAIN, COLOR, LOCATE and
+// SETERRLEVEL. Each writes its opcodes followed by expression blocks; the
+// file-number prefix (236 and its block) is already written when PRINT #,
+// WRITE #, INPUT # and LINE INPUT # get here.
+#include <string>
+#include <vector>
+
+#include "common/opcodes.h"
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+namespace {
+
+// Diagnostics of this file.
+enum outputerror : int {
+    errlocate = 211,    // LOCATE statement not correct
+    errusing = 214,     // PRINT USING statement not correct
+    errcolor = 237,     // Invalid COLOR statement
+    warninput = 238,    // INPUT statement not correct (a warning)
+    errseterrlevel = 246, // Invalid SETERRLEVEL statement
+    errdim = 250,       // Invalid DIM statement
+    errsyntax = 252,    // Syntax error
+};
+
+bool isblanktext(const std::string& s) {
+    for (char c : s)
+        if (c != ' ' && c != '\n') return false;
+    return true;
+}
+
+// Compiles one operand text as an expression block; returns its result
+// type, 999 when the text is blank (nothing is written then).
+int compileitem(compilestate& cs, const std::string& text) {
+    cs.expression = " ";
+    cs.expression += text;
+    cs.expression += "\n";
+    return evaluatestatement(cs);
+}
+
+// The offset of the statement's newline (or its end).
+int endofstatement(const std::string& s) {
+    size_t n = s.find('\n');
+    return n == std::string::npos ? int(s.size()) : int(n);
+}
+
+int skipblanks(const std::string& s, int i) {
+    while (chr(s, i) == ' ') i++;
+    return i;
+}
+
+struct listitem {
+    std::string text;
+    char separator = 0; // the separator that ends the item, 0 at the end of the statement
+};
+
+// Cuts the statement from offset `from` to its newline into items at the
+// separator characters found outside double quotes and parentheses (a
+// depth that never goes below 0).
+std::vector<listitem> splitlist(const std::string& s, int from, const char* separators) {
+    std::vector<listitem> items;
+    listitem item;
+    bool instring = false;
+    int depth = 0;
+    int end = endofstatement(s);
+    for (int i = from; i < end; i++) {
+        char c = s[size_t(i)];
+        if (c == '"') instring = !instring;
+        if (!instring) {
+            if (c == '(') depth++;
+            if (c == ')' && depth > 0) depth--;
+            bool cut = false;
+            for (const char* p = separators; *p; p++)
+                if (c == *p && depth == 0) cut = true;
+            if (cut) {
+                item.separator = c;
+                items.push_back(item);
+                item = listitem{};
+                continue;
+            }
+        }
+        item.text.push_back(c);
+    }
+    items.push_back(item);
+    return items;
+}
+
+// The text after the statement's token.
+int aftertoken(const compilestate& cs) { return cs.mainthingp + 1; }
+
+} // namespace
+
+// PRINT [items], PRINT #n, [items], WRITE [#n,] items. Each item gets the
+// opcode chosen by the separator after it; a trailing separator leaves
+// the last item without a line end.
+void doprint(compilestate& cs) {
+    const int op = cs.mainthing; // 200, 232 or 250
+    const int from = aftertoken(cs);
+    const std::string rest = cs.statement.substr(size_t(from), size_t(endofstatement(cs.statement) - from));
+    if (isblanktext(rest)) {
+        // Only the line end: the item is an empty literal.
+        emitbyte(cs, op);
+        compileitem(cs, "\"\"");
+        return;
+    }
+    for (const listitem& item : splitlist(cs.statement, from, ";,")) {
+        if (isblanktext(item.text)) continue;
+        int itemop = op;
+        if (item.separator != 0) {
+            if (op == common::opprint)
+                itemop = item.separator == ';' ? common::opprintsemi : common::opprintcomma;
+            else if (op == common::opfprint)
+                itemop = item.separator == ';' ? common::opfprintsemi : common::opfprintcomma;
+            else
+                itemop = common::opwritesep;
+        }
+        emitbyte(cs, itemop);
+        compileitem(cs, item.text);
+    }
+}
+
+// PRINT [#n,] USING format; item [; item ...]. The format runs to the first
+// semicolon (commas do not end it); each item is 227 when a separator
+// follows it, 230 when it ends the statement.
+void doprintf(compilestate& cs) {
+    const int op = cs.mainthing; // 226 or 233
+    std::vector<listitem> parts = splitlist(cs.statement, aftertoken(cs), ";");
+    if (isblanktext(parts[0].text)) {
+        error(cs, errusing);
+        return;
+    }
+    emitbyte(cs, op);
+    compileitem(cs, parts[0].text);
+    if (parts[0].separator == 0) return;
+    const int from = aftertoken(cs) + int(parts[0].text.size()) + 1;
+    for (const listitem& item : splitlist(cs.statement, from, ";,")) {
+        if (isblanktext(item.text)) continue;
+        emitbyte(cs, item.separator != 0 ? common::opprintuc : common::opprintulast);
+        compileitem(cs, item.text);
+    }
+}
+
+// INPUT [;] ["prompt"{;|,}] v [, v ...], LINE INPUT likewise, INPUT #n, v
+// [, v ...] and LINE INPUT #n, v. The keyboard forms print their prompt
+// as a PRINT item followed by ';': after a semicolon the prompt gets "? ",
+// after a comma it stays as written, and without one it is "? ".
+void doinput(compilestate& cs) {
+    const int op = cs.mainthing; // 210, 237, 238 or 243
+    int p = aftertoken(cs);
+    std::string prompt;
+    const bool keyboard = op == common::opinput || op == common::opinputcomma;
+    if (keyboard) {
+        p = skipblanks(cs.statement, p);
+        if (op == common::opinputcomma && chr(cs.statement, p) == ';') p = skipblanks(cs.statement, p + 1);
+        if (chr(cs.statement, p) == '"') {
+            int q = p + 1;
+            while (chr(cs.statement, q) != '"' && chr(cs.statement, q) != '\n' && chr(cs.statement, q) != 0) q++;
+            std::string text = cs.statement.substr(size_t(p + 1), size_t(q - p - 1));
+            if (chr(cs.statement, q) == '"') q++;
+            q = skipblanks(cs.statement, q);
+            if (chr(cs.statement, q) == ';') {
+                prompt = "\"" + text + "? \"";
+            } else if (chr(cs.statement, q) == ',') {
+                prompt = "\"" + text + "\"";
+            } else {
+                warning(cs, warninput);
+                return;
+            }
+            p = q + 1;
+        } else {
+            prompt = "\"? \"";
+        }
+    }
+    std::vector<listitem> vars;
+    for (const listitem& item : splitlist(cs.statement, p, ","))
+        if (!isblanktext(item.text)) vars.push_back(item);
+    if (vars.empty()) {
+        // A prompt with nothing to read into.
+        warning(cs, warninput);
+        return;
+    }
+    if (keyboard) {
+        emitbyte(cs, common::opprintsemi);
+        compileitem(cs, prompt);
+    }
+    for (const listitem& item : vars) {
+        int itemop = op;
+        if (keyboard && item.separator == ',') itemop = common::opinputcomma;
+        emitbyte(cs, itemop);
+        compileitem(cs, item.text);
+    }
+}
+
+// READ v [, v ...], called by the preprocessor with the token in place:
+// the first variable stays in this statement, the rest of the list goes
+// back into inputline as a READ statement of its own, ahead of the rest
+// of the physical line.
+void readmultiple(compilestate& cs) {
+    std::string& s = cs.statement;
+    int t = cs.mainthingp;
+    if (chr(s, t) != common::opread) {
+        size_t found = s.find(char(common::opread));
+        if (found == std::string::npos) return;
+        t = int(found);
+    }
+    const int end = endofstatement(s);
+    int i = skipblanks(s, t + 1);
+    bool instring = false;
+    int depth = 0;
+    for (; i < end; i++) {
+        char c = s[size_t(i)];
+        if (c == '"') instring = !instring;
+        if (instring) continue;
+        if (c == '(') depth++;
+        if (c == ')' && depth > 0) depth--;
+        if (depth == 0 && (c == ',' || c == ' ')) break;
+    }
+    const int cut = i;
+    int r = skipblanks(s, cut);
+    if (chr(s, r) == ',') r++;
+    std::string rest = s.substr(size_t(r), size_t(end - r));
+    if (isblanktext(rest)) return;
+
+    std::string tail;
+    if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size())
+        tail = cs.inputline.substr(size_t(cs.inputposition));
+    std::string head = cs.inputline.substr(0, size_t(cs.inputposition > 0 ? cs.inputposition : 0));
+    if (cs.inputposition <= 0) head.clear();
+    std::string text = "READ " + rest + ": " + tail;
+    if (text.empty() || text.back() != '\n') text += "\n";
+    cs.inputline = head + text;
+    for (int k = cut; k < end; k++) s[size_t(k)] = ' ';
+}
+
+// READ v: one variable per statement.
+void doread(compilestate& cs) {
+    const int from = aftertoken(cs);
+    std::string var = cs.statement.substr(size_t(from), size_t(endofstatement(cs.statement) - from));
+    if (isblanktext(var)) {
+        error(cs, errsyntax);
+        return;
+    }
+    emitbyte(cs, common::opread);
+    compileitem(cs, var);
+}
+
+// DATA items: 223, the item text as written, 0, then the 4-byte link that
+// the next DATA statement fills in with the offset of its 223.
+void dodata(compilestate& cs) {
+    if (cs.lastdatapointer != 0 && cs.lastdatapointer + common::labelrefsize <= cs.runpoint)
+        common::putlabelref(&cs.runtime[cs.lastdatapointer], uint16_t(cs.runpoint));
+    emitbyte(cs, common::opdata);
+    if (cs.firstdatapointer == 0) {
+        cs.firstdatapointer = cs.runpoint;
+        cs.datapointer = cs.runpoint;
+    }
+    // The blanks that end the statement are not part of its last item: an
+    // unquoted item is read up to the zero byte.
+    int end = endofstatement(cs.statement);
+    const int start = skipblanks(cs.statement, aftertoken(cs));
+    while (end > start && chr(cs.statement, end - 1) == ' ') end--;
+    for (int i = start; i < end; i++) emitbyte(cs, chr(cs.statement, i));
+    emitbyte(cs, 0);
+    cs.lastdatapointer = cs.runpoint;
+    for (int k = 0; k < 4; k++) emitbyte(cs, 0);
+}
+
+// DIM a(d [, d ...]) [, b(...) ...]: one 207 per array with its type, its
+// number, its dimension count and one block per upper bound. A bound
+// cannot hold a parenthesis or a comma.
+void handledim(compilestate& cs) {
+    const std::string& s = cs.statement;
+    const int end = endofstatement(s);
+    int i = aftertoken(cs);
+    for (;;) {
+        while (i < end && (s[size_t(i)] == ' ' || s[size_t(i)] == ',')) i++;
+        if (i >= end) return;
+        std::string name;
+        while (i < end && s[size_t(i)] != '(') {
+            if (s[size_t(i)] != ' ' && s[size_t(i)] != ',') name.push_back(s[size_t(i)]);
+            i++;
+        }
+        if (i >= end || name.empty()) {
+            error(cs, errdim);
+            return;
+        }
+        // The bounds, up to the closing parenthesis.
+        std::vector<std::string> bounds;
+        std::string bound;
+        int j = i + 1;
+        for (; j < end && s[size_t(j)] != ')'; j++) {
+            if (s[size_t(j)] == ',') {
+                bounds.push_back(bound);
+                bound.clear();
+            } else if (s[size_t(j)] != ' ') {
+                bound.push_back(s[size_t(j)]);
+            }
+        }
+        bounds.push_back(bound);
+        if (j >= end) {
+            error(cs, errdim);
+            return;
+        }
+        for (const std::string& b : bounds)
+            if (b.empty()) {
+                error(cs, errdim);
+                return;
+            }
+        const std::string arrayname = "(" + name;
+        const int type = gettype(cs, arrayname);
+        const int number = findname(cs, arrayname, type);
+        if (number < 0) return;
+        if (number < common::maxarrays) cs.adimensions[size_t(number)] = int(bounds.size());
+        emitbyte(cs, common::opdim);
+        emitbyte(cs, type);
+        emitword(cs, number);
+        emitbyte(cs, int(bounds.size()));
+        for (const std::string& b : bounds) compileitem(cs, b);
+        i = j + 1;
+    }
+}
+
+// COMMON a, b(), c$ ...: declares the shared names first, so they take the
+// lowest numbers of their kind, and counts them for the image. Writes no
+// bytecode.
+void docommon(compilestate& cs) {
+    const std::string& s = cs.statement;
+    int from = cs.lastp;
+    if (from <= cs.firstp) from = cs.firstp + 1;
+    std::vector<std::string> names;
+    std::string name;
+    int depth = 0;
+    const int end = endofstatement(s);
+    for (int i = from; i < end; i++) {
+        char c = s[size_t(i)];
+        if (c == '(') depth++;
+        if (c == ')' && depth > 0) depth--;
+        if (c == ',' && depth == 0) {
+            names.push_back(name);
+            name.clear();
+        } else if (c != ' ') {
+            name.push_back(c);
+        }
+    }
+    names.push_back(name);
+    for (std::string n : names) {
+        if (n.empty()) continue;
+        size_t paren = n.rfind('(');
+        if (paren != std::string::npos) n = "(" + n.substr(0, paren);
+        const int type = gettype(cs, n);
+        int number = 0;
+        int* count = nullptr;
+        switch (type) {
+        case common::otintvar: count = &cs.endcomint; break;
+        case common::otfloatvar: count = &cs.endcomfloat; break;
+        case common::otstringvar: count = &cs.endcomstring; break;
+        case common::otfloatarray:
+        case common::otstringarray:
+        case common::otintarray: count = &cs.endcomarray; break;
+        default: continue;
+        }
+        if (lookupname2(cs, n, type, number)) continue;
+        putname2(cs, n, type);
+        if (cs.killflag) return;
+        ++*count;
+    }
+}
+
+// CHAIN file: the name runs to the next blank outside quotes and
+// parentheses, or a comma.
+void dochain(compilestate& cs) {
+    int p = cs.lastp;
+    if (p <= cs.firstp) p = cs.firstp + 1;
+    while (chr(cs.statement, p + 1) == ' ') p++;
+    if (chr(cs.statement, p) != ' ' && chr(cs.statement, p) != '\n') p--;
+    pullexpression(cs, p, cs.statement, 1);
+    if (isblanktext(cs.expression)) {
+        error(cs, errsyntax);
+        return;
+    }
+    emitbyte(cs, common::opchain);
+    evaluatestatement(cs);
+}
+
+// COLOR f, b
+void setupcolor(compilestate& cs) {
+    int p = cs.mainthingp;
+    pullexpression(cs, p, cs.statement, 0);
+    std::string first = cs.expression;
+    if (chr(cs.statement, p) != ',') {
+        error(cs, errcolor);
+        return;
+    }
+    pullexpression(cs, p, cs.statement, 0);
+    std::string second = cs.expression;
+    if (isblanktext(first) || isblanktext(second)) {
+        error(cs, errcolor);
+        return;
+    }
+    emitbyte(cs, common::opcolor);
+    cs.expression = first;
+    evaluatestatement(cs);
+    cs.expression = second;
+    evaluatestatement(cs);
+}
+
+// LOCATE row, column [, cursor]: a missing cursor value is 1 (shown).
+void dolocate(compilestate& cs) {
+    int p = cs.mainthingp;
+    pullexpression(cs, p, cs.statement, 0);
+    std::string row = cs.expression;
+    if (chr(cs.statement, p) != ',') {
+        error(cs, errlocate);
+        return;
+    }
+    pullexpression(cs, p, cs.statement, 0);
+    std::string column = cs.expression;
+    std::string cursor = " 1\n";
+    if (chr(cs.statement, p) == ',') {
+        pullexpression(cs, p, cs.statement, 0);
+        if (!isblanktext(cs.expression)) cursor = cs.expression;
+    }
+    if (isblanktext(row) || isblanktext(column)) {
+        error(cs, errlocate);
+        return;
+    }
+    emitbyte(cs, common::oplocate);
+    cs.expression = row;
+    evaluatestatement(cs);
+    cs.expression = column;
+    evaluatestatement(cs);
+    cs.expression = cursor;
+    evaluatestatement(cs);
+}
+
+// SETERRLEVEL n: 5 traps errors from 1000 up, anything else ends the run
+// at every error.
+void doseterrlevel(compilestate& cs) {
+    int p = cs.mainthingp;
+    pullexpression(cs, p, cs.statement, 0);
+    if (isblanktext(cs.expression)) {
+        error(cs, errseterrlevel);
+        return;
+    }
+    emitbyte(cs, common::opseterrlevel);
+    evaluatestatement(cs);
+}
+
+} // namespace compiler

@@ -1,0 +1,222 @@
+// The console and data statements: the opcodes and blocks each source
+// statement compiles to, shown through the bytecode listing, and the
+// diagnostics of malformed statements.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/bytes.h"
+#include "common/walk.h"
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+namespace {
+
+struct outputtest : ::testing::Test {
+    compilestate cs;
+    void SetUp() override { reset(); }
+    void reset() {
+        cs = compilestate{};
+        ASSERT_EQ(setmemory(cs), 0);
+        setupcommon(cs);
+        putname2(cs, "ERR", 3);
+    }
+    // Compiles the physical lines as the driver's statement loop does.
+    void compilelines(const std::string& text) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t nl = text.find('\n', start);
+            if (nl == std::string::npos) nl = text.size();
+            cs.inputline = text.substr(start, nl - start) + "\n";
+            cs.inputposition = 0;
+            start = nl + 1;
+            while (!cs.inputline.empty() && !cs.killflag) {
+                if (cs.cprinterflag) {
+                    emitbyte(cs, 249);
+                    cs.cprinterflag = 0;
+                }
+                cs.lsetflag = 0;
+                preprocess(cs);
+                if (cs.statement.empty()) continue;
+                getstatementtype(cs);
+                dispatchstatement(cs);
+            }
+        }
+    }
+    // The listing of the compiled source, statements separated by " | ",
+    // without the offset column.
+    std::string listing(const std::string& text) {
+        reset();
+        compilelines(text);
+        emitbyte(cs, 0);
+        common::programimage img = makeimage(cs);
+        std::string l = common::listbytecode(img.bytecode.data(), img.bytecode.size(), &img);
+        std::string out;
+        size_t p = 0;
+        while (p < l.size()) {
+            size_t nl = l.find('\n', p);
+            if (nl == std::string::npos) nl = l.size();
+            std::string line = l.substr(p, nl - p);
+            p = nl + 1;
+            if (line.size() > 7) line = line.substr(7);
+            if (line == "END") continue;
+            if (!out.empty()) out += " | ";
+            out += line;
+        }
+        return out;
+    }
+    // The number of the first diagnostic of the compile, 0 when there is none.
+    int diagnosticof(const std::string& text) {
+        reset();
+        compilelines(text);
+        return cs.diagnostics.empty() ? 0 : cs.diagnostics.front().number;
+    }
+};
+
+TEST_F(outputtest, PrintSeparatorsChooseTheItemOpcodes) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"PRINT A; B, C", "PRINT; { } fv1 | PRINT, { } fv2 | PRINT { } fv3"},
+        {"PRINT A;", "PRINT; { } fv1"},
+        {"PRINT A,", "PRINT, { } fv1"},
+        {"PRINT", "PRINT { } lit0=\"\""},
+        {"PRINT A;; B", "PRINT; { } fv1 | PRINT { } fv2"},
+        {"PRINT \"a;b\"; \"(,)\"", "PRINT; { } lit0=\"a;b\" | PRINT { } lit1=\"(,)\""},
+        {"PRINT LEFT$(A$, 1); B", "PRINT; { } LEFT$( sv0 ic0=1 ) | PRINT { } fv1"},
+        {"WRITE A, B", "WRITE, { } fv1 | WRITE { } fv2"},
+        {"PRINT #1, A; B", "# { } ic0=1 | PRINT#; { } fv1 | PRINT# { } fv2"},
+        {"PRINT #1,", "# { } ic0=1 | PRINT# { } lit0=\"\""},
+        {"LPRINT A: PRINT B", "LPRINT | PRINT { } fv1 | LPRINTEND | PRINT { } fv2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+}
+
+TEST_F(outputtest, PrintUsingFormatThenOneStatementPerItem) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"PRINT USING \"##.#\"; X; Y", "USING { } lit0=\"##.#\" | USING, { } fv1 | USINGEND { } fv2"},
+        {"PRINT USING \"#,##\"; X,", "USING { } lit0=\"#,##\" | USING, { } fv1"},
+        {"PRINT USING F$", "USING { } sv0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    EXPECT_EQ(diagnosticof("PRINT USING ; X"), 214);
+}
+
+TEST_F(outputtest, InputPromptsAndItems) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"INPUT \"Name\"; N$", "PRINT; { } lit0=\"Name? \" | INPUT { } sv0"},
+        {"INPUT \"Name\", N$", "PRINT; { } lit0=\"Name\" | INPUT { } sv0"},
+        {"INPUT A, B", "PRINT; { } lit0=\"? \" | INPUT, { } fv1 | INPUT { } fv2"},
+        {"INPUT; A", "PRINT; { } lit0=\"? \" | INPUT, { } fv1"},
+        {"INPUT; \"P\"; A, B", "PRINT; { } lit0=\"P? \" | INPUT, { } fv1 | INPUT, { } fv2"},
+        {"LINE INPUT \"L: \", L$", "PRINT; { } lit0=\"L: \" | INPUT { } sv0"},
+        {"INPUT #2, A, B$", "# { } ic0=2 | INPUT# { } fv1 | INPUT# { } sv0"},
+        {"LINE INPUT #2, L$", "# { } ic0=2 | LINEINPUT# { } sv0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    EXPECT_EQ(diagnosticof("INPUT \"x\" A"), 238);
+    EXPECT_EQ(cs.runpoint, 0u);
+    EXPECT_EQ(diagnosticof("INPUT \"x\";"), 238);
+}
+
+TEST_F(outputtest, ReadListBecomesOneReadPerVariable) {
+    EXPECT_EQ(listing("READ A, B$, C(1): PRINT A"),
+              "READ { } fv1 | READ { } sv0 | READ { } fa0( ic0=1 ) | PRINT { } fv1");
+    EXPECT_EQ(diagnosticof("READ"), 252);
+}
+
+TEST_F(outputtest, DataStatementsAreChained) {
+    compilelines("DATA 1, \"a b\"  \nDATA x\n");
+    const uint8_t* b = cs.runtime.data();
+    // 223, the text without the blanks after DATA or at its end, 0, the link.
+    const std::string first = "1, \"a b\"";
+    ASSERT_EQ(b[0], 223);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 1), first.size()), first);
+    size_t link = 1 + first.size() + 1;
+    EXPECT_EQ(b[link - 1], 0);
+    size_t second = link + 4;
+    EXPECT_EQ(common::getlabelref(b + link), second);
+    EXPECT_EQ(b[second], 223);
+    EXPECT_EQ(b[second + 1], 'X'); // upper-cased outside quotes
+    EXPECT_EQ(b[second + 2], 0);
+    EXPECT_EQ(common::getlabelref(b + second + 3), 0);
+    EXPECT_EQ(cs.firstdatapointer, 1u);
+    EXPECT_EQ(cs.runpoint, second + 7);
+}
+
+TEST_F(outputtest, DimWritesEachArrayWithItsBounds) {
+    EXPECT_EQ(listing("DIM A(10, 20), B$(5)"), "DIM 4 0 2 { } ic0=10 { } ic1=20 | DIM 5 1 1 { } ic2=5");
+    EXPECT_EQ(cs.adimensions[0], 2);
+    EXPECT_EQ(cs.adimensions[1], 1);
+    EXPECT_EQ(listing("DIM C%(N + 1)"), "DIM 7 0 1 { (+ f0 fv1 ic0=1) } ft0");
+    for (const char* bad : {"DIM A(10", "DIM A", "DIM A()", "DIM A(1,)", "DIM (3)"})
+        EXPECT_EQ(diagnosticof(bad), 250) << bad;
+}
+
+TEST_F(outputtest, CommonDeclaresAndCounts) {
+    compilelines("COMMON A, B(), C$, D%, E(1, 2)\nPRINT X\n");
+    EXPECT_EQ(cs.endcomfloat, 1);
+    EXPECT_EQ(cs.endcomarray, 2);
+    EXPECT_EQ(cs.endcomstring, 1);
+    EXPECT_EQ(cs.endcomint, 1);
+    int number = -1;
+    ASSERT_TRUE(lookupname2(cs, "A", 3, number));
+    EXPECT_EQ(number, 1); // after ERR
+    ASSERT_TRUE(lookupname2(cs, "(E", 4, number));
+    EXPECT_EQ(number, 1);
+    ASSERT_TRUE(lookupname2(cs, "X", 3, number));
+    EXPECT_EQ(number, 2);      // after the shared ones
+    EXPECT_EQ(cs.runpoint, 6u); // only the PRINT wrote bytes
+    // A name already declared is not counted again.
+    reset();
+    compilelines("COMMON A, A\n");
+    EXPECT_EQ(cs.endcomfloat, 1);
+}
+
+TEST_F(outputtest, ChainColorLocateSeterrlevel) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"CHAIN \"NEXT.EXE\"", "CHAIN { } lit0=\"NEXT.EXE\""},
+        {"CHAIN F$+\".EXE\"", "CHAIN { (+ f0 sv0 lit0=\".EXE\") } st0"},
+        {"CHAIN F$ + \".EXE\"", "CHAIN { } sv0"}, // the name ends at a blank
+        {"COLOR 14, 1", "COLOR { } ic0=14 { } ic1=1"},
+        {"LOCATE 5, 10", "LOCATE { } ic0=5 { } ic1=10 { } ic2=1"},
+        {"LOCATE R, C, 0", "LOCATE { } fv1 { } fv2 { } ic0=0"},
+        {"SETERRLEVEL 5", "SETERRLEVEL { } ic0=5"},
+        {"CLS: BEEP", "CLS | BEEP"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+}
+
+TEST_F(outputtest, MissingOperandsAreErrors) {
+    struct {
+        const char* source;
+        int number;
+    } cases[] = {
+        {"CHAIN", 252},
+        {"COLOR 4", 237},
+        {"COLOR , 4", 237},
+        {"COLOR 4,", 237},
+        {"LOCATE 5", 211},
+        {"LOCATE ,", 211},
+        {"LOCATE , 5", 211},
+        {"LOCATE 5,", 211},
+        {"SETERRLEVEL", 246},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(diagnosticof(c.source), c.number) << c.source;
+        EXPECT_EQ(cs.runpoint, 0u) << c.source; // nothing half-written
+    }
+}
+
+} // namespace
+} // namespace compiler
