@@ -144,8 +144,7 @@ struct compilestate {
     std::vector<uint8_t> svdata, freespace;
     unsigned svindexmax = 0, ssvindexmax = 0; // entries of 8 bytes
     std::vector<uint8_t> svindex, ssvindex;
-    size_t memoryavailable = SIZE_MAX; // what the system will give; tests lower it
-    size_t memoryused = 0;
+    size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
 
     // --- result list and diagnostics
     std::vector<std::string> resultlist; // lines listed during the compile, in order

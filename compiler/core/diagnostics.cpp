@@ -185,17 +185,16 @@ namespace {
 
 constexpr size_t maxtable = 65535; // every size is limited to this before use
 
-// One try at a table of `bytes` bytes out of what the system has left.
+// One try at a table of `bytes` bytes: the system gives blocks up to
+// memoryavailable bytes.
 bool tryalloc(compilestate& cs, std::vector<uint8_t>& v, size_t bytes) {
     if (bytes > maxtable) bytes = maxtable;
-    if (cs.memoryused + bytes > cs.memoryavailable) return false;
+    if (bytes > cs.memoryavailable) return false;
     v.assign(bytes, 0);
-    cs.memoryused += bytes;
     return true;
 }
 
-void release(compilestate& cs, std::vector<uint8_t>& v) {
-    cs.memoryused -= std::min(cs.memoryused, v.size());
+void release(compilestate&, std::vector<uint8_t>& v) {
     v.clear();
     v.shrink_to_fit();
 }
@@ -252,7 +251,7 @@ int setmemory(compilestate& cs) {
     cs.labelrefpos.clear();
 
     if (cs.maxrunintcpoint == 0) {
-        std::vector<uint8_t> probe;
+        std::vector<uint8_t> probe; // sizes the pool; the pool itself holds 16-bit values
         unsigned got = fit(cs, probe, 8000, 50, 100, 2, plain);
         if (got == 0) return fail(230);
         cs.maxrunintcpoint = int(got);
