@@ -12,14 +12,14 @@ namespace {
 constexpr std::array<statementcompiler, 256> makedispatchtable() {
     std::array<statementcompiler, 256> t{};
     for (auto& e : t) e = nostatement;
-    t[61] = nostatement;  // assignment, also after LET and LSET
-    t[203] = nostatement; // END IF
-    t[205] = nostatement; // ELSE
-    t[202] = nostatement; // IF (block, and single-line after its rewrite)
-    t[204] = nostatement; // ELSEIF
-    t[201] = nostatement; // GOTO
-    t[224] = nostatement; // RESTORE
-    t[212] = nostatement; // GOSUB
+    t[61] = doassign;     // assignment, also after LET and LSET
+    t[203] = doendif;    // END IF
+    t[205] = doelse;     // ELSE
+    t[202] = doifblock;  // IF (block, and single-line after its rewrite)
+    t[204] = doelseif;   // ELSEIF
+    t[201] = dogoto;     // GOTO
+    t[224] = dogoto;     // RESTORE
+    t[212] = dogoto;     // GOSUB
     t[213] = dotoken;     // RETURN
     t[214] = dotoken;     // STOP
     t[221] = dotoken;     // CLS
@@ -48,9 +48,9 @@ constexpr std::array<statementcompiler, 256> makedispatchtable() {
 constexpr std::array<statementcompiler, 256> dispatchtable = makedispatchtable();
 
 constexpr inlinecompilers inlines{
-    .dofor = nostatement,
-    .makenextstuff = nostatement,
-    .doif = nostatement,
+    .dofor = dofor,
+    .makenextstuff = makenextstuff,
+    .doif = doif,
     .readmultiple = readmultiple,
     .doscrollarea = nostatement,
     .domainmenu = nostatement,

@@ -178,6 +178,8 @@ int main(compilestate& cs) {
         cs.currentpos = lastpos;
     }
 
+    // END jumps to the final end opcode.
+    if (findlabel(cs, endlabelname) > 0) putlabel1(cs, endlabelname, 1);
     emitbyte(cs, 0);
     if (cs.runtimefull) return cs.fatal;
     if (cs.errors == 0) {

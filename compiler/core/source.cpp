@@ -670,6 +670,12 @@ void preprocess(compilestate& cs) {
             cs.mainthing = 202;
             inl.doif(cs);
         } else if (w == "END") {
+            // END on its own ends the program: a jump to the final end opcode.
+            if (chr(s, skipblanks(s, lastp)) == '\n') {
+                doend(cs);
+                emptystatement(cs);
+                return;
+            }
             if (chr(s, lastp) != ' ' || !wordat(s, lastp + 1, "IF")) break;
             substitute(s, firstp, lastp + 3, 203);
         } else {

@@ -1,0 +1,328 @@
+// Assignment and the statements that change the flow of control: GOTO,
+// GOSUB, RESTORE, END, block IF with ELSEIF, ELSE and END IF, the
+// single-line IF (rewritten into a block IF), FOR and NEXT. Jumps are
+// written as label references (0, 0, label number) that the link pass
+// turns into offsets.
+#include <cctype>
+
+#include "common/opcodes.h"
+#include "common/operands.h"
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+namespace {
+
+constexpr int errorif = 201;        // IF statement not correct
+constexpr int errorfor = 207;       // FOR statement not correct
+constexpr int errorsyntax = 252;    // Syntax error
+constexpr int errortypes = 261;     // Incompatible types
+
+// The offset of the statement's newline (or its end).
+int endof(const std::string& s) {
+    size_t n = s.find('\n');
+    return n == std::string::npos ? int(s.size()) : int(n);
+}
+
+int skipblanks(const std::string& s, int i) {
+    while (chr(s, i) == ' ') ++i;
+    return i;
+}
+
+bool isnamechar(uint8_t c) {
+    int k = legalvariable(c);
+    return k >= 1 && k <= 3;
+}
+
+// Compiles a text as an expression block; returns its result type (999
+// when the text is blank: nothing is written then).
+int compiletext(compilestate& cs, const std::string& text) {
+    cs.expression = " " + text + "\n";
+    return evaluatestatement(cs);
+}
+
+// The position of the word `word` in s from `from` on, outside quotes and
+// parentheses, standing alone (no name character on either side); -1 when
+// it is not there before `to`.
+int findword(const std::string& s, const char* word, int from, int to) {
+    int n = int(std::char_traits<char>::length(word));
+    bool instring = false;
+    int depth = 0;
+    for (int i = from; i < to; ++i) {
+        uint8_t c = chr(s, i);
+        if (c == '"') instring = !instring;
+        if (instring) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (depth > 0 || s.compare(size_t(i), size_t(n), word) != 0) continue;
+        if (i > 0 && isnamechar(chr(s, i - 1))) continue;
+        if (isnamechar(chr(s, i + n))) continue;
+        return i;
+    }
+    return -1;
+}
+
+bool isblanktext(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
+
+bool isstringside(int type) {
+    return type == common::otstringvar || type == common::otstringarray || type == common::otstringtemp;
+}
+bool passesanyway(int type) {
+    return isstringside(type) || type == common::otfunction || type == common::otliteral;
+}
+
+} // namespace
+
+// [LET] target = value; LSET target = value
+void doassign(compilestate& cs) {
+    const std::string& s = cs.statement;
+    int eq = cs.mainthingp;
+    std::string value = s.substr(size_t(eq + 1), size_t(endof(s) - eq - 1));
+    std::string target = s.substr(0, size_t(eq));
+    if (isblanktext(value) || isblanktext(target)) {
+        error(cs, errorsyntax);
+        return;
+    }
+    emitbyte(cs, cs.lsetflag ? common::oplset : common::opassign);
+    int before = cs.errors;
+    int c = compiletext(cs, value);
+    int t = compiletext(cs, target);
+    if (cs.errors != before) return; // the expression error says it all
+    // A string may not be stored in a number or a number in a string; a
+    // literal into a number and a function on either side are let through.
+    if ((isstringside(t) && !passesanyway(c)) || (isstringside(c) && !passesanyway(t))) error(cs, errortypes);
+}
+
+// GOTO label, GOSUB label, RESTORE label: the opcode, then the label.
+void dogoto(compilestate& cs) {
+    const std::string& s = cs.statement;
+    int i = skipblanks(s, cs.mainthingp + 1);
+    int e = i;
+    while (e < endof(s) && chr(s, e) != ' ') ++e;
+    std::string name = s.substr(size_t(i), size_t(e - i));
+    if (name.empty()) {
+        error(cs, errorsyntax); // a jump needs a label
+        return;
+    }
+    int address = 0;
+    int number = getlabel1(cs, name, address);
+    emitbyte(cs, cs.mainthing);
+    numberinrun(cs, number);
+}
+
+// END: ends the program, as a jump to the end opcode after the last
+// statement (the driver defines the label there).
+void doend(compilestate& cs) {
+    int address = 0;
+    int number = getlabel1(cs, endlabelname, address);
+    emitbyte(cs, common::opgoto);
+    numberinrun(cs, number);
+}
+
+namespace {
+
+// The condition of IF or ELSEIF (the text after the token up to THEN),
+// compiled as 202, E(condition), L(false target).
+void ifcondition(compilestate& cs, int branch) {
+    const std::string& s = cs.statement;
+    int from = cs.mainthingp + 1;
+    int end = endof(s);
+    int then = findword(s, "THEN", from, end);
+    std::string condition = s.substr(size_t(from), size_t((then < 0 ? end : then) - from));
+    if (isblanktext(condition)) {
+        error(cs, errorif);
+        return;
+    }
+    emitbyte(cs, common::opif);
+    int type = compiletext(cs, condition);
+    // A string result cannot be a truth value; read as a float it is 0.
+    if (type == common::otstringtemp && cs.runpoint >= 3) cs.runtime[cs.runpoint - 3] = common::otfloattemp;
+    numberinrun(cs, branch);
+}
+
+} // namespace
+
+// IF condition THEN (block form; also the single-line form after its rewrite)
+void doifblock(compilestate& cs) {
+    if (!openif(cs)) return;
+    ifcondition(cs, referencebranchlabel(cs));
+}
+
+// ELSEIF condition THEN
+void doelseif(compilestate& cs) {
+    if (!inif(cs)) return;
+    emitbyte(cs, common::opgoto);
+    numberinrun(cs, referenceendlabel(cs));
+    definebranchlabel(cs);
+    ifcondition(cs, referencebranchlabel(cs));
+}
+
+// ELSE
+void doelse(compilestate& cs) {
+    if (!inif(cs)) return;
+    emitbyte(cs, common::opgoto);
+    numberinrun(cs, referenceendlabel(cs));
+    definebranchlabel(cs);
+    nextbranch(cs);
+}
+
+// END IF: no bytes, only the level's last branch label and its end label.
+void doendif(compilestate& cs) {
+    if (!inif(cs)) return;
+    definebranchlabel(cs);
+    defineendlabel(cs);
+    closeif(cs);
+}
+
+// IF condition THEN statements [ELSE statements] on one line. The rest of
+// the line is rewritten into the statements of the equivalent block IF:
+// the IF itself keeps its condition, and the branch text (statements
+// separated by colons, ELSE on its own, an END IF for every THEN) replaces
+// the rest of inputline, where the following iterations compile it.
+void doif(compilestate& cs) {
+    std::string& s = cs.statement;
+    std::string original = s;
+    int end = endof(s);
+    bool morestatements = cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size();
+    if (morestatements) {
+        std::string rest = cs.inputline.substr(size_t(cs.inputposition));
+        size_t nl = rest.find('\n');
+        if (nl != std::string::npos) rest.resize(nl);
+        s = s.substr(0, size_t(end)) + " :" + rest + "\n";
+        end = endof(s);
+    }
+
+    // The IF's THEN, followed by a blank, outside strings.
+    int then = -1;
+    for (int p = cs.lastp; p < end; p = then + 4) {
+        then = findword(s, "THEN", p, end);
+        if (then < 0 || chr(s, then + 4) == ' ' || then + 4 == end) break;
+    }
+    if (then < 0) {
+        s = original; // no THEN: compiled as a block IF, which reports nothing more
+        return;
+    }
+    int branch = skipblanks(s, then + 4);
+    if (branch >= end || chr(s, branch) == ':') {
+        s = original; // nothing after THEN on this statement: a block IF
+        return;
+    }
+
+    // Build the branch text.
+    std::string text;
+    int openifs = 1;
+    auto gotoifdigit = [&](int i) {
+        if (chr(s, i) >= '1' && chr(s, i) <= '9') text += "GOTO ";
+    };
+    gotoifdigit(branch);
+    bool instring = false;
+    for (int i = branch; i < end; ++i) {
+        uint8_t c = chr(s, i);
+        if (c == '"') instring = !instring;
+        if (instring) {
+            text += char(c);
+            continue;
+        }
+        bool wordstart = i == branch || !isnamechar(chr(s, i - 1));
+        if (wordstart && s.compare(size_t(i), 4, "THEN") == 0 && chr(s, i + 4) == ' ') {
+            text += "THEN : ";
+            ++openifs;
+            i = skipblanks(s, i + 4) - 1;
+            gotoifdigit(i + 1);
+            continue;
+        }
+        if (wordstart && s.compare(size_t(i), 4, "ELSE") == 0 && chr(s, i + 4) == ' ') {
+            text += " :   ELSE : ";
+            i = skipblanks(s, i + 4) - 1;
+            gotoifdigit(i + 1);
+            continue;
+        }
+        if (wordstart && s.compare(size_t(i), 6, "END IF") == 0 && !isnamechar(chr(s, i + 6))) {
+            if (openifs > 0) --openifs;
+            text += "END IF";
+            i += 5;
+            continue;
+        }
+        if (c == ':') {
+            text += "::";
+            continue;
+        }
+        text += char(c);
+    }
+    for (int k = 0; k < openifs; ++k) text += " : END IF";
+    text += ":\n";
+
+    // The IF keeps its token and condition; the branch text is compiled next.
+    s = s.substr(0, size_t(then)) + "\n";
+    cs.inputline = text;
+    cs.inputposition = 0;
+}
+
+// FOR variable = start TO limit [STEP step]
+void dofor(compilestate& cs) {
+    const std::string& s = cs.statement;
+    int end = endof(s);
+    int i = skipblanks(s, cs.lastp);
+    int e = i;
+    while (e < end && chr(s, e) != ' ' && chr(s, e) != '=') ++e;
+    std::string name = s.substr(size_t(i), size_t(e - i));
+    int type = name.empty() ? 0 : gettype(cs, name);
+    if (type != common::otfloatvar && type != common::otintvar) {
+        error(cs, errorfor); // no variable, or not a simple numeric one
+        return;
+    }
+    int start = e;
+    while (chr(s, start) == ' ' || chr(s, start) == '=') ++start;
+    int to = findword(s, "TO", start, end);
+    if (to < 0 || chr(s, to - 1) != ' ' || chr(s, to + 2) != ' ') to = -1;
+    if (to < 0) {
+        error(cs, errorfor);
+        return;
+    }
+    int step = findword(s, "STEP", to + 2, end);
+    if (step >= 0 && chr(s, step - 1) != ' ') step = -1;
+    // The limit ends at a comma, at STEP or at the end of the statement.
+    int limitend = step >= 0 ? step : end;
+    int depth = 0;
+    int comma = to + 2;
+    for (bool instring = false; comma < limitend; ++comma) {
+        uint8_t c = chr(s, comma);
+        if (c == '"') instring = !instring;
+        if (instring) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (c == ',' && depth == 0) break;
+    }
+    limitend = comma;
+    std::string startvalue = s.substr(size_t(start), size_t(to - start));
+    std::string limit = s.substr(size_t(to + 2), size_t(limitend - to - 2));
+    std::string stepvalue = step >= 0 ? s.substr(size_t(step + 4), size_t(end - step - 4)) : "1";
+    if (isblanktext(startvalue) || isblanktext(limit) || isblanktext(stepvalue)) {
+        error(cs, errorfor);
+        return;
+    }
+    int number = findname(cs, name, type);
+    if (number < 0) return;
+    emitbyte(cs, common::opfor);
+    compiletext(cs, startvalue);
+    compiletext(cs, limit);
+    compiletext(cs, stepvalue);
+    emitref(cs, type, number);
+    int exit = openfor(cs);
+    numberinrun(cs, exit);
+}
+
+// NEXT [variable]: 240, then the loop's exit label is defined right after
+// it. The rest of the line becomes a label line ("^....3: ..."), which the
+// next iterations compile; the variable after NEXT is not checked.
+void makenextstuff(compilestate& cs) {
+    emitbyte(cs, common::opnext);
+    std::string rest;
+    if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size())
+        rest = cs.inputline.substr(size_t(cs.inputposition));
+    if (rest.empty() || rest.back() != '\n') rest += "\n";
+    cs.inputline = forexitlabel(cs) + ": " + rest;
+    cs.inputposition = 0;
+}
+
+} // namespace compiler

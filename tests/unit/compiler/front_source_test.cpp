@@ -1,0 +1,331 @@
+// The source reader and the preprocessor: comments, case, operators,
+// labels, keywords and their tokens, include files and metacommands.
+#include "front_fixture.h"
+
+using namespace compiler;
+using fronttest::prep;
+using fronttest::ready;
+
+namespace {
+
+// Opens a source file written to the scratch folder.
+void opensource(compilestate& cs, const fronttest::scratch& dir, const std::string& text) {
+    cs.sourcefile = dir.write("prog.bas", text);
+    ASSERT_EQ(opensfile(cs), 0);
+}
+
+// Reads the next physical line and returns it as the preprocessor gets it.
+std::string readline(compilestate& cs) {
+    getstatementa(cs);
+    return cs.inputline;
+}
+
+std::string bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int c : b) s += char(c);
+    return s;
+}
+
+} // namespace
+
+TEST(FrontReader, CommentsAreCutOutsideStringsAndCaseIsFolded) {
+    fronttest::scratch dir;
+    compilestate cs;
+    ready(cs);
+    opensource(cs, dir,
+               "print \"a REM b\" REM comment\n"
+               "Print \"it's\" ' it is\n"
+               "REM whole line\n"
+               "x = 1 :REM stays for the preprocessor\n"
+               "a$ = \"Mixed Case\"\r\n"
+               "last line without newline");
+    EXPECT_EQ(readline(cs), "PRINT \"a REM b\" \n");
+    EXPECT_EQ(cs.einputline, "print \"a REM b\" REM comment");
+    EXPECT_EQ(readline(cs), "PRINT \"it's\" \n");
+    EXPECT_EQ(readline(cs), "\n");
+    EXPECT_EQ(readline(cs), "X = 1 :REM STAYS FOR THE PREPROCESSOR\n");
+    EXPECT_EQ(readline(cs), "A$ = \"Mixed Case\"\n");
+    EXPECT_EQ(cs.einputline, "a$ = \"Mixed Case\"");
+    EXPECT_EQ(readline(cs), "LAST LINE WITHOUT NEWLINE\n");
+    EXPECT_EQ(cs.filestatus, 1);
+    EXPECT_EQ(cs.currentpos.line, 6);
+    EXPECT_EQ(readline(cs), "\n");
+    EXPECT_EQ(cs.filestatus, 0);
+    EXPECT_EQ(cs.filelinenumber, 7);
+}
+
+TEST(FrontReader, ALongLineIsReadIn511CharacterPieces) {
+    fronttest::scratch dir;
+    compilestate cs;
+    ready(cs);
+    opensource(cs, dir, std::string(600, 'A') + "\nB\n");
+    EXPECT_EQ(readline(cs), std::string(511, 'A') + "\n");
+    EXPECT_EQ(readline(cs), std::string(89, 'A') + "\n");
+    EXPECT_EQ(cs.currentpos.line, 1); // still the first physical line
+    EXPECT_EQ(readline(cs), "B\n");
+    EXPECT_EQ(cs.currentpos.line, 2);
+    EXPECT_EQ(cs.filelinenumber, 4);
+}
+
+TEST(FrontReader, IncludeFilesNestToDepthNine) {
+    fronttest::scratch dir;
+    compilestate cs;
+    ready(cs);
+    std::string self = dir.dir + "/self.bas";
+    dir.write("self.bas", "REM $INCLUDE: '" + self + "'\nX = 1\n");
+    opensource(cs, dir, "' $include: '" + self + "'\nY = 2\n");
+    int lines = 0;
+    while (cs.filestatus == 1 && lines < 100) {
+        getstatementa(cs);
+        ++lines;
+    }
+    EXPECT_EQ(cs.warnings, 1);
+    EXPECT_EQ(cs.resultlist.back(), "  **Warning: Too many includes");
+    // The main line, 9 include lines, then 9 times X = 1, Y = 2 and the end.
+    EXPECT_EQ(lines, 1 + 9 + 9 + 1 + 1);
+}
+
+TEST(FrontReader, IncludeFailuresAreWarnings) {
+    fronttest::scratch dir;
+    compilestate cs;
+    ready(cs);
+    dir.write("defs.bas", "D = 4\n");
+    opensource(cs, dir,
+               "REM $INCLUDE: 'nosuchfile.bas'\n"
+               "REM $INCLUDE: '" + std::string(96, 'N') + "'\n"
+               "REM $INCLUDE: 'defs.bas'\n" // found beside the including file
+               "REM $INCLUDES are not includes\n");
+    readline(cs);
+    readline(cs);
+    EXPECT_EQ(cs.warnings, 2);
+    EXPECT_EQ(cs.resultlist.back(), "  **Warning: Cannot access include file");
+    readline(cs);
+    EXPECT_EQ(readline(cs), "D = 4\n");
+    EXPECT_EQ(cs.currentpos.file, dir.dir + "/defs.bas");
+    EXPECT_EQ(cs.currentpos.line, 1);
+    readline(cs);
+    EXPECT_EQ(cs.warnings, 2);
+}
+
+TEST(FrontReader, WindowMetacommands) {
+    fronttest::scratch dir;
+    compilestate cs;
+    ready(cs);
+    opensource(cs, dir,
+               "REM WINDOWS SIZE 10,5,70,20\n"
+               "REM windows name \"Demo Window\"\n"
+               "X = 1 REM WINDOWS SIZE 10,5,70\n"
+               "REM WINDOWS SIZE 10\n"
+               "REM WINDOWS NAME Demo\n"
+               "REM WINDOWS COLOUR 3\n");
+    readline(cs);
+    EXPECT_EQ((std::vector<int>{cs.leftcol, cs.toprow, cs.rightcol, cs.bottomrow}), (std::vector<int>{10, 5, 70, 20}));
+    EXPECT_EQ(readline(cs), "\n");
+    EXPECT_EQ(cs.windowname, "Demo Window");
+    EXPECT_EQ(readline(cs), "X = 1 \n");
+    EXPECT_EQ(cs.resultlist.back(), "  Warning error #234");
+    readline(cs);
+    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Invalid Windowsize problem");
+    readline(cs);
+    readline(cs);
+    EXPECT_EQ(cs.warnings, 3);
+    EXPECT_EQ(cs.errors, 1);
+    EXPECT_EQ(cs.leftcol, 10);
+    EXPECT_EQ(cs.rightcol, 70);
+}
+
+TEST(FrontPreprocess, StatementsAreCutAtColonsOutsideStrings) {
+    compilestate cs;
+    ready(cs);
+    cs.inputline = "A = 1:B$ = \"X:Y\":\n";
+    preprocess(cs);
+    EXPECT_EQ(cs.statement, "A = 1\n");
+    EXPECT_EQ(cs.inputposition, 6);
+    preprocess(cs);
+    EXPECT_EQ(cs.statement, "B$ = \"X:Y\"\n");
+    preprocess(cs);
+    EXPECT_EQ(cs.statement, ""); // blank
+    EXPECT_TRUE(cs.inputline.empty());
+    EXPECT_EQ(cs.inputposition, 0);
+}
+
+TEST(FrontPreprocess, OperatorsAreNormalised) {
+    struct { const char* in; std::string out; } cases[] = {
+        {"X = A<=B", "X = A" + bytes({219}) + "B \n"},
+        {"X = A=<B", "X = A" + bytes({219}) + "B \n"},
+        {"X = A>=B", "X = A" + bytes({217}) + "B \n"},
+        {"X = A=>B", "X = A" + bytes({217}) + "B \n"},
+        {"X = A<>B", "X = A" + bytes({220}) + "B \n"},
+        {"X = A><B", "X = A><B \n"},
+        {"X = A OR B", "X = A  " + bytes({216}) + " B \n"},
+        {"X = A AND B", "X = A   " + bytes({218}) + " B \n"},
+        {"X = (A)OR(B)", "X = (A) " + bytes({216}) + "(B) \n"},
+        {"X = AOR B", "X = AOR B \n"},
+        {"X = A ORB", "X = A ORB \n"},
+        {"X$ = \"A OR B<>C\"", "X$ = \"A OR B<>C\" \n"},
+        {"x\t= a", "X = A \n"},
+    };
+    for (const auto& c : cases) {
+        compilestate cs;
+        ready(cs);
+        EXPECT_EQ(prep(cs, c.in), c.out) << c.in;
+    }
+}
+
+TEST(FrontPreprocess, EveryStatementMayStartWithALabel) {
+    compilestate cs;
+    ready(cs);
+    cs.inputline = "10 CLS: 20 CLS\n";
+    preprocess(cs);
+    dispatchstatement((getstatementtype(cs), cs));
+    preprocess(cs);
+    EXPECT_EQ(findlabel(cs, "10"), 1);
+    EXPECT_EQ(findlabel(cs, "20"), 2);
+    EXPECT_EQ(getlabela(cs, 1), 0);
+    EXPECT_EQ(getlabela(cs, 2), 1);
+
+    EXPECT_EQ(prep(cs, "LOOP: CLS"), "");
+    EXPECT_GT(findlabel(cs, "LOOP"), 0);
+    EXPECT_EQ(prep(cs, "X_1[2]:"), "");
+    EXPECT_GT(findlabel(cs, "X_1[2]"), 0);
+    // Not labels: a name ended by a blank, or one that is not a word.
+    EXPECT_EQ(prep(cs, "LOOP2 CLS"), "");
+    EXPECT_EQ(findlabel(cs, "LOOP2"), 0);
+    EXPECT_EQ(cs.warnings, 1);
+}
+
+TEST(FrontPreprocess, StandAloneKeywordsBeforeAColonCompileAsStatements) {
+    struct { const char* in; int token; } cases[] = {
+        {"CLS:", 221}, {"BEEP:", 222}, {"RETURN:", 213}, {"STOP:", 214}, {"PRINT:", 200}, {"ELSE:", 205},
+    };
+    for (const auto& c : cases) {
+        compilestate cs;
+        ready(cs);
+        cs.inputline = std::string(c.in) + "PRINT \"X\"\n";
+        preprocess(cs);
+        EXPECT_EQ(chr(cs.statement, 0), c.token) << c.in;
+        EXPECT_EQ(findlabel(cs, std::string(c.in).substr(0, std::string(c.in).size() - 1)), 0) << c.in;
+    }
+    compilestate cs;
+    ready(cs);
+    prep(cs, "XBEEP:");
+    EXPECT_GT(findlabel(cs, "XBEEP"), 0);
+    prep(cs, "XCLS:");
+    EXPECT_GT(findlabel(cs, "XCLS"), 0);
+    EXPECT_EQ(cs.warnings, 0);
+    prep(cs, "1BEEP:"); // not a label, not a statement
+    EXPECT_EQ(findlabel(cs, "1BEEP"), 0);
+    EXPECT_EQ(cs.warnings, 1);
+}
+
+TEST(FrontPreprocess, CommentsLetAndUnknownStatements) {
+    compilestate cs;
+    ready(cs);
+    EXPECT_EQ(prep(cs, "LET LET X = 1"), "        X = 1 \n");
+    EXPECT_EQ(prep(cs, "  REM"), "");
+    EXPECT_EQ(prep(cs, "' note"), "");
+    cs.inputline = "100 REM rest: PRINT\n"; // a label before REM: the rest of the line goes
+    preprocess(cs);
+    EXPECT_EQ(cs.statement, "");
+    EXPECT_TRUE(cs.inputline.empty());
+    EXPECT_GT(findlabel(cs, "100"), 0);
+    EXPECT_EQ(cs.warnings, 0);
+    EXPECT_EQ(prep(cs, "PRINTX = 1"), "PRINTX = 1 \n");
+    EXPECT_EQ(prep(cs, "GOTO100"), "");
+    EXPECT_EQ(prep(cs, "END"), ""); // compiled as a jump to the end, no warning
+    EXPECT_EQ(cs.warnings, 1);
+    EXPECT_EQ(cs.resultlist.back(), "  **Warning: Statement not recognized and ignored");
+}
+
+TEST(FrontPreprocess, KeywordsBecomeTokens) {
+    struct { const char* in; std::string out; } cases[] = {
+        {"PRINT A", bytes({200}) + "     A \n"},
+        {"print a", bytes({200}) + "     A \n"},
+        {"PRINT-5", bytes({200}) + "    -5 \n"},
+        {"PRINT(A)", bytes({200}) + "    (A) \n"},
+        {"PRINT USING \"##\"; X", bytes({226}) + "           \"##\"; X \n"},
+        {"INPUT A", bytes({210}) + "     A \n"},
+        {"INPUT;A", bytes({237}) + "     A \n"},
+        {"LINE INPUT A$", bytes({210}) + "          A$ \n"},
+        {"GOTO 100", bytes({201}) + "    100 \n"},
+        {"END IF", bytes({203}) + "      \n"},
+        {"END IF:", bytes({203}) + "      \n"},
+        {"ELSEIF A THEN", bytes({204}) + "      A THEN \n"},
+        {"LSET A$ = B$", "     A$ = B$ \n"},
+        {"DIM A(5)", bytes({207}) + "   A(5) \n"},
+    };
+    for (const auto& c : cases) {
+        compilestate cs;
+        ready(cs);
+        EXPECT_EQ(prep(cs, c.in), c.out) << c.in;
+    }
+    compilestate cs;
+    ready(cs);
+    prep(cs, "LSET A$ = B$");
+    EXPECT_EQ(cs.lsetflag, 1);
+    cs.lsetflag = 0;
+    prep(cs, "LPRINT A");
+    EXPECT_EQ(cs.cprinterflag, 1);
+    EXPECT_EQ(fronttest::code(cs), std::vector<uint8_t>{241});
+}
+
+TEST(FrontPreprocess, FileNumbersWithOrWithoutABlankBeforeTheNumberSign) {
+    struct { const char* in; int token; } cases[] = {
+        {"PRINT #1, X", 232}, {"PRINT#1, X", 232},       {"INPUT#1, A$", 238},
+        {"WRITE#1, X", 250},  {"LINE INPUT#1, A$", 243}, {"LINE INPUT #1, A$", 243},
+        {"PRINT #1, USING \"#\"; X", 233},
+    };
+    for (const auto& c : cases) {
+        compilestate cs;
+        ready(cs);
+        std::string s = prep(cs, c.in);
+        EXPECT_EQ(chr(s, 0), c.token) << c.in;
+        EXPECT_EQ(s.find('#') == std::string::npos || c.token == 233, true) << c.in;
+        std::vector<uint8_t> code = fronttest::code(cs);
+        ASSERT_FALSE(code.empty()) << c.in;
+        EXPECT_EQ(code[0], 236) << c.in; // the file number is selected first
+    }
+    // With an "=" it is an assignment to a variable of that name.
+    compilestate cs;
+    ready(cs);
+    EXPECT_EQ(prep(cs, "PRINT#1 = 5"), "PRINT#1 = 5 \n");
+    EXPECT_TRUE(fronttest::code(cs).empty());
+}
+
+TEST(FrontPreprocess, StatementErrors) {
+    compilestate cs;
+    ready(cs);
+    EXPECT_EQ(prep(cs, "WRITE"), "");
+    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Invalid WRITE statement");
+    EXPECT_EQ(prep(cs, "NEXT I"), "");
+    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  No FOR");
+    EXPECT_EQ(cs.errors, 2);
+    EXPECT_EQ(cs.killflag, 0);
+
+    // A statement that starts after offset 500 of its line ends the compiler.
+    compilestate l;
+    ready(l);
+    l.inputline = "A = 1" + std::string(497, ' ') + ":B = 2\n";
+    preprocess(l);
+    EXPECT_EQ(l.fatal, 0);
+    preprocess(l);
+    EXPECT_EQ(l.fatal, 240);
+    EXPECT_EQ(l.resultlist.back(), " ** Compiler Error **  Input line too long");
+}
+
+TEST(FrontPreprocess, StatementType) {
+    compilestate cs;
+    ready(cs);
+    struct { const char* in; int type; int at; } cases[] = {
+        {"A = 1", 61, 2}, {"PRINT A = B", 200, 0}, {"10 CLS", 221, 3}, {"A$ = \"=\"", 61, 3},
+    };
+    for (const auto& c : cases) {
+        prep(cs, c.in);
+        getstatementtype(cs);
+        EXPECT_EQ(cs.mainthing, c.type) << c.in;
+        EXPECT_EQ(cs.mainthingp, c.at) << c.in;
+    }
+    cs.statement = "   \n";
+    getstatementtype(cs);
+    EXPECT_EQ(cs.mainthing, 0);
+}
