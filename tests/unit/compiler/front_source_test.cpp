@@ -177,7 +177,8 @@ TEST(FrontPreprocess, EveryStatementMayStartWithALabel) {
     ready(cs);
     cs.inputline = "10 CLS: 20 CLS\n";
     preprocess(cs);
-    dispatchstatement((getstatementtype(cs), cs));
+    getstatementtype(cs);
+    dispatchstatement(cs);
     preprocess(cs);
     EXPECT_EQ(findlabel(cs, "10"), 1);
     EXPECT_EQ(findlabel(cs, "20"), 2);
