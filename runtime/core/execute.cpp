@@ -7,6 +7,7 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/walk.h"
+#include "runtime/console/console.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/host.h"
 
@@ -316,6 +317,8 @@ void execute(runstate& rt) {
     rt.shell.buttoncount = 0;
     rt.shell.mousex = rt.shell.mousey = rt.shell.mousestate = 0;
     rt.console.currentcol = 1;
+    rt.console.pcurrentcol = 1;
+    rt.console.cprinterflag = 0;
     c.debuglevel = 7;
     c.forindex = 0;
     c.firstemptyblock = 0;

@@ -8,6 +8,7 @@
 #include "common/bytes.h"
 #include "common/image.h"
 #include "common/walk.h"
+#include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
@@ -72,6 +73,7 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
     // a bad image never leaves half a program behind.
     if (readimage(data, size, img) != 0 || validateimage(img) != 0) return errbadimage;
     bool first = readtype == 0 || !c.loaded;
+    clearusing(rt.console.printusing);
 
     if (first) {
         shellstate& sh = rt.shell;

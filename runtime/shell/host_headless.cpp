@@ -1,8 +1,13 @@
 // The headless host: stdout is a transcript of what the program writes on
 // the screen, keys come from stdin (end of input counts as a close), and the
 // final screen goes to the file named by WTW_SCREENDUMP.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "runtime/shell/cp437.h"
@@ -15,6 +20,10 @@ namespace {
 struct headlesshost final : host {
     std::string out; // transcript not yet written
     std::string screendump;
+    keydecoder decoder;
+    std::deque<decodedkey> keys; // decoded, not yet handed out
+    int room = kbmaxone;         // bytes the key ring can take
+    bool inputended = false;
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -22,20 +31,47 @@ struct headlesshost final : host {
     ~headlesshost() override { flush(); }
 
     void openwindow(const char*, int, int, int, int) override {}
+    // stdin is the keyboard. It is read only while the key ring has room
+    // for a special key, so no byte of a piped input is dropped; without
+    // `wait` only when a byte is ready. When input has ended and the
+    // program waits for a key, the run ends as if the window were closed.
     bool nextevent(event& ev, bool wait) override {
-        if (!wait) return false;
-        flush();
-        int c = std::getchar();
-        if (c == '\r') c = std::getchar(); // CR LF and LF both end a line
-        ev = event{};
-        if (c == EOF) {
-            ev.kind = evclose;
-        } else {
-            ev.kind = evchar;
-            ev.code = c == '\n' ? 13 : c;
+        if (wait) flush();
+        while (keys.empty() && !inputended && room >= 2) {
+            if (!wait) {
+                pollfd p{0, POLLIN, 0};
+                if (poll(&p, 1, 0) <= 0) break;
+            }
+            uint8_t b = 0;
+            ssize_t n = read(0, &b, 1);
+            decodedkey k[maxdecoded];
+            int count;
+            if (n == 1) {
+                count = decodebyte(decoder, b, k);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                inputended = true;
+                count = decodeflush(decoder, k);
+            }
+            keys.insert(keys.end(), k, k + count);
+            if (!wait) break;
         }
-        return true;
+        ev = event{};
+        if (!keys.empty() && room >= (keys.front().kind == evkeydown ? 2 : 1)) {
+            ev.kind = uint8_t(keys.front().kind);
+            ev.code = keys.front().code;
+            ev.flags = keys.front().flags;
+            keys.pop_front();
+            return true;
+        }
+        if (wait && keys.empty() && inputended) {
+            ev.kind = evclose;
+            return true;
+        }
+        return false;
     }
+    void keyroom(int bytes) override { room = bytes; }
     void drawcells(int, int, const uint8_t*, uint16_t, int) override {}
     void scrollup(int, int, int, int) override {}
     void caret(int, int, bool) override {}

@@ -1,4 +1,5 @@
 // One run of a compiled program: load, open the window, execute, clean up.
+#include "runtime/console/console.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/host.h"
 
@@ -14,7 +15,7 @@ int runprogram(runstate& rt, const char* path) {
     shellstate& sh = rt.shell;
     rt.host.openwindow(sh.windowname.data(), sh.rightcol - sh.leftcol + 1, sh.bottomrow - sh.toprow + 1,
                        sh.charxsize, sh.charysize);
-    for (auto& row : rt.console.backdisplay) row.fill(' ');
+    screenstart(rt);
     int code = 0;
     try {
         execute(rt);

@@ -17,7 +17,6 @@ struct shellstate {
     int mousey = 0;
     int mousestate = 0;
     int messagecheckcount = 0; // calls since the host was last polled
-    int64_t lastpoll = 0;      // cheap clock reading of the last poll, in microseconds
     int bitready = 0;
     int charxsize = 0; // font cell; 0: the host chooses
     int charysize = 0;

@@ -1,7 +1,5 @@
 // The message pump: before every statement the interpreter asks here
 // whether the host has an event for the program.
-#include <chrono>
-
 #include "runtime/core/core.h"
 #include "runtime/shell/host.h"
 
@@ -9,16 +7,12 @@ namespace runtime {
 
 namespace {
 
-// The clock is read only every pollinterval statements, and the host is
-// polled only when at least pollmicros have passed since the last poll, so
-// a tight loop pays a counter increment per statement.
+// The host is asked for an event only on every pollinterval-th statement,
+// so a tight loop pays a counter increment per statement and still sees a
+// close request within microseconds. Counting statements rather than time
+// keeps a run the same from one machine to the next; a host whose poll is
+// expensive limits itself further by its own clock.
 constexpr int pollinterval = 256;
-constexpr int64_t pollmicros = 2000;
-
-int64_t nowmicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -27,9 +21,6 @@ int messagecheck(runstate& rt, bool waiting) {
     if (!waiting) {
         if (++sh.messagecheckcount < pollinterval) return 0;
         sh.messagecheckcount = 0;
-        int64_t now = nowmicros();
-        if (now - sh.lastpoll < pollmicros) return 0;
-        sh.lastpoll = now;
     }
     event ev;
     if (rt.host.nextevent(ev, waiting)) WNDPROC(rt, ev);
