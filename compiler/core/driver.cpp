@@ -145,6 +145,7 @@ int main(compilestate& cs) {
         if (cs.inputline.empty()) {
             if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.filelinenumber);
             getstatementa(cs);
+            if (cs.filestatus == 0) break; // nothing follows: no 249 after a final LPRINT
         }
         if (cs.runpointmax - cs.runpoint < 100 || cs.runtimefull) {
             if (!cs.runtimefull) error(cs, 221);
