@@ -1,0 +1,3 @@
+' Chained from common_chain: the same COMMON list comes first.
+COMMON N%, T, S$, V()
+PRINT "second:"; N%; T; S$; V(3); X
