@@ -1,0 +1,12 @@
+PRINT "5E4 ="; 5E4
+PRINT "1E-3 * 1000 ="; 1E-3 * 1000
+PRINT "1E20 > 1E19 ="; 1E20 > 1E19
+X% = 2E3
+PRINT "X% = 2E3 gives"; X%
+PRINT "7.0 \ 2 ="; 7.0 \ 2
+PRINT "&HFF, &HFFFF, &H8000 ="; &HFF; &HFFFF; &H8000
+N = 0
+FOR I = 0 TO 1 STEP 0.25E0
+N = N + 1
+NEXT I
+PRINT "steps of 0.25E0:"; N

@@ -1,0 +1,3 @@
+PRINT "start"
+END IF
+ELSE

@@ -1,0 +1,3 @@
+PRINT "start"
+IF 1 THEN
+PRINT "in the IF"

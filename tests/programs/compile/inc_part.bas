@@ -1,0 +1,1 @@
+PRINT "  from the include file"

@@ -1,0 +1,5 @@
+PRINT "main before"
+REM $INCLUDE: 'inc_part.bas'
+PRINT "main after"
+' $INCLUDE: 'inc_part.bas'
+PRINT "end"

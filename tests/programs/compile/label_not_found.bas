@@ -1,0 +1,4 @@
+PRINT "start"
+GOSUB XYZ
+GOTO 100
+10 PRINT "ten"

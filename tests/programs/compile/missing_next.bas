@@ -1,0 +1,2 @@
+FOR I = 1 TO 3
+PRINT I

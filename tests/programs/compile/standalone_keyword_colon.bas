@@ -1,0 +1,9 @@
+PRINT "before"
+CLS:PRINT "after CLS:"
+PRINT:PRINT "after PRINT:"
+BEEP:PRINT "after BEEP:"
+GOSUB SUB1
+PRINT "back"
+STOP
+SUB1: PRINT "in SUB1"
+RETURN:PRINT "not reached"
