@@ -53,7 +53,7 @@ uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, st
     uint32_t head = lastblock;
     uint32_t prev = first;
     size_t pos = 0;
-    if (prev != lastblock && used < charsperblock) {
+    if (prev != lastblock && used < charsperblock && !s.empty()) {
         size_t n = std::min(charsperblock - used, s.size());
         std::memcpy(&c.svdata[8 * size_t(prev) + 2 + used], s.data(), n);
         pos = n;
@@ -85,7 +85,7 @@ void assigndescriptor(runstate& rt, uint8_t* desc, std::string_view s) {
     s = s.substr(0, maxlength);
     putword(desc + 1, uint16_t(s.size()));
     if (s.size() <= shortmax) {
-        std::memcpy(desc + 3, s.data(), s.size());
+        if (!s.empty()) std::memcpy(desc + 3, s.data(), s.size());
         return;
     }
     uint32_t last = lastblock;
