@@ -85,6 +85,13 @@ struct forlevel {
     float forstep = 0;
 };
 
+// A fetched operand: a number, or a string with its characters.
+struct datum {
+    float number = 0;
+    std::string text;      // string kinds (may hold zero bytes)
+    uint32_t sarraye = 0;  // string array element: heap offset of its descriptor
+};
+
 struct corestate {
     std::vector<uint8_t> runtime; // bytecode, followed by two zero bytes
     uint32_t runpoint = 0;        // offset of the next byte to read
@@ -127,6 +134,7 @@ struct corestate {
     uint32_t firstdatapointer = 0;
 
     bool loaded = false; // a first load has happened
+    datum evala, evalb;  // the evaluator's operands (kept to reuse their buffers)
 };
 
 struct runstate {
@@ -139,13 +147,6 @@ struct runstate {
 };
 
 using handler = void (*)(runstate& rt, int rtcmd);
-
-// A fetched operand: a number, or a string with its characters.
-struct datum {
-    float number = 0;
-    std::string text;      // string kinds (may hold zero bytes)
-    uint32_t sarraye = 0;  // string array element: heap offset of its descriptor
-};
 
 // ---- bytecode reading: reads past the end give 0.
 inline uint8_t nextbyte(runstate& rt) {
@@ -220,8 +221,26 @@ void getdata(runstate& rt, common::operandref r, datum& out);
 void putdata(runstate& rt, common::operandref r, float rtresult);
 // Stores a 16-bit integer: integer kinds as it is, float kinds converted.
 void putint(runstate& rt, common::operandref r, int16_t value);
-// Fetches an operand as a 16-bit integer (float kinds truncated).
-int16_t fetchint(runstate& rt, common::operandref r);
+// Fetches an operand as a 16-bit integer (float kinds truncated). The
+// integer variables, constants and temporaries are read here directly;
+// everything else goes through fetchintslow.
+int16_t fetchintslow(runstate& rt, common::operandref r);
+inline int16_t fetchint(runstate& rt, common::operandref r) {
+    const corestate& c = rt.core;
+    switch (r.type) {
+    case common::otintvar:
+        if (r.number < c.runtimeintvars.size()) return c.runtimeintvars[r.number];
+        break;
+    case common::otintconst:
+        if (r.number < c.runtimeintc.size()) return c.runtimeintc[r.number];
+        break;
+    case common::otinttemp:
+        if (r.number < common::maxtemps) return c.istatementarea[r.number];
+        break;
+    default: break;
+    }
+    return fetchintslow(rt, r);
+}
 // Variable n of a kind (a run-time error when there is none).
 float& floatvar(runstate& rt, uint16_t n);
 int16_t& intvar(runstate& rt, uint16_t n);

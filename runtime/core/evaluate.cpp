@@ -133,7 +133,10 @@ void floatoperation(runstate& rt, uint8_t op, uint8_t s, operandref r1, datum& d
 void evaluate(runstate& rt, int) {
     corestate& c = rt.core;
     ++c.runpoint; // the block marker
-    datum d1, d2;
+    // The evaluator never runs inside itself (function arguments are plain
+    // operands), so its two operand buffers can be kept in the state.
+    datum& d1 = c.evala;
+    datum& d2 = c.evalb;
     for (;;) {
         uint8_t op = nextbyte(rt);
         if (op == exprend || c.runpoint >= c.runtime.size()) return;

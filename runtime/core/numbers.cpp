@@ -59,7 +59,7 @@ int16_t& intvar(runstate& rt, uint16_t n) {
 
 // A 16-bit integer from an operand of an integer kind; anything else is
 // fetched in general and truncated.
-int16_t fetchint(runstate& rt, operandref r) {
+int16_t fetchintslow(runstate& rt, operandref r) {
     corestate& c = rt.core;
     switch (r.type) {
     case otintvar: return intvar(rt, r.number);
