@@ -73,7 +73,7 @@ void rtftimer(runstate&, int, datum& out) {
     double seconds = 0;
     localnow(seconds);
     double ticks = std::floor(seconds * ticksperday / secondsperday);
-    out.number = float(ticks) / 18.2f;
+    out.number = float(double(float(ticks)) / 18.2);
 }
 
 void rtfostype(runstate&, int, datum& out) { out.number = 2; }
