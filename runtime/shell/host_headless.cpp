@@ -24,6 +24,7 @@ struct headlesshost final : host {
     std::deque<decodedkey> keys; // decoded, not yet handed out
     int room = kbmaxone;         // bytes the key ring can take
     bool inputended = false;
+    int quietpolls = 0;          // polls without waiting since stdin was last looked at
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -37,6 +38,10 @@ struct headlesshost final : host {
     // program waits for a key, the run ends as if the window were closed.
     bool nextevent(event& ev, bool wait) override {
         if (wait) flush();
+        // Without a wait stdin is looked at only on every 16th poll: it
+        // costs a system call.
+        if (!wait && keys.empty() && ++quietpolls < 16) return false;
+        quietpolls = 0;
         while (keys.empty() && !inputended && room >= 2) {
             if (!wait) {
                 pollfd p{0, POLLIN, 0};

@@ -9,10 +9,11 @@ namespace {
 
 // The host is asked for an event only on every pollinterval-th statement,
 // so a tight loop pays a counter increment per statement and still sees a
-// close request within microseconds. Counting statements rather than time
-// keeps a run the same from one machine to the next; a host whose poll is
-// expensive limits itself further by its own clock.
-constexpr int pollinterval = 256;
+// close request within microseconds. Setting messagecheckcount to 100 (as a
+// scroll does) makes the next check ask. Counting statements rather than
+// time keeps a run the same from one machine to the next; a host whose poll
+// is expensive limits itself further.
+constexpr int pollinterval = 100;
 
 } // namespace
 
