@@ -434,7 +434,9 @@ void dropignoredarguments(exprwork& w) {
     }
 }
 
-// Parentheses must pair up and enclose something.
+// Parentheses must pair up and enclose something, and the characters this
+// compiler uses for its own marks (brackets and the temporary markers)
+// cannot come from the source.
 bool checkparentheses(exprwork& w) {
     int depth = 0;
     for (int i = 0; i < w.size();) {
@@ -443,6 +445,7 @@ bool checkparentheses(exprwork& w) {
             i = w.skipstring(i);
             continue;
         }
+        if (c == '[' || c == ']' || c == '~' || c == '|' || c == '`') return false;
         if (c == '(') {
             ++depth;
             int k = i + 1;

@@ -150,6 +150,7 @@ TEST_F(exprtest, MalformedExpressionsAreCompileErrors) {
         {"(A + B", 239},   {"A + B)", 239},        {"()", 239},        {"A()", 239},
         {"INKEY$(1)", 252}, {"LEFT$(A$)", 252},     {"MID$(A$, 1)", 252}, {"CHR$(1, 2)", 252},
         {"TIMER(1)", 252}, {"LEFT$(A$, )", 252},   {"LEFT$", 252},     {"A(1, )", 239},
+        {"A[1]", 239},     {"~01 + 1", 239},       {"LEN(.+B$/[)", 239},
     };
     for (const auto& c : cases) {
         SetUp();
