@@ -54,8 +54,8 @@ enum rterrornumber : int {
     errdivzero = 1005,       // division by zero
     erroutofdata = 1006,     // READ with no DATA left
 };
-constexpr int errstop = 200;       // exit code after STOP
-constexpr int errbadimage = 235;   // the program file cannot be opened or read
+constexpr int errstop = 200;     // exit code after STOP
+constexpr int errbadimage = 235; // the program file cannot be opened or read
 
 // Unwinds a run to the shell: a fatal error (the number) or STOP (200).
 struct runend {
@@ -72,15 +72,15 @@ struct arrayheader {
 
 // One FOR level.
 struct forlevel {
-    uint32_t foryes = 0;   // first statement of the body
-    uint32_t forno = 0;    // just after the matching NEXT opcode
-    uint8_t fortype = 0;   // operand type of the loop variable
+    uint32_t foryes = 0; // first statement of the body
+    uint32_t forno = 0;  // just after the matching NEXT opcode
+    uint8_t fortype = 0; // operand type of the loop variable
     uint16_t fornumber = 0;
     uint32_t forarraypt = 0; // just after the loop variable reference
     int fortoptype = 0;      // 1: integer limit
     int16_t fortopi = 0;
     float fortop = 0;
-    int forsteptype = 0; // 1: integer step
+    int forsteptype = 0;  // 1: integer step
     int16_t forstepi = 0; // integer step, or the sign of a float step
     float forstep = 0;
 };
@@ -88,8 +88,8 @@ struct forlevel {
 // A fetched operand: a number, or a string with its characters.
 struct datum {
     float number = 0;
-    std::string text;      // string kinds (may hold zero bytes)
-    uint32_t sarraye = 0;  // string array element: heap offset of its descriptor
+    std::string text;     // string kinds (may hold zero bytes)
+    uint32_t sarraye = 0; // string array element: heap offset of its descriptor
 };
 
 struct corestate {

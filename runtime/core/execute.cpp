@@ -42,21 +42,25 @@ void jump(corestate& c, uint32_t t) {
 // exponent; whatever follows is ignored and text without digits gives 0.
 double parsedecimal(const std::string& s) {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     size_t start = i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+                ++j;
             i = j;
         }
     }
@@ -184,7 +188,8 @@ void procstop(runstate&, int) { throw runend{errstop}; }
 // the offset of the next DATA statement.
 void procdata(runstate& rt, int) {
     corestate& c = rt.core;
-    while (c.runpoint < c.runtime.size() && c.runtime[c.runpoint] != 0) ++c.runpoint;
+    while (c.runpoint < c.runtime.size() && c.runtime[c.runpoint] != 0)
+        ++c.runpoint;
     c.runpoint += 5;
 }
 
@@ -202,7 +207,8 @@ void rtfread(runstate& rt, int rtcmd) {
         return;
     }
     size_t p = c.datapointer;
-    while (byteat(c, p) == ' ') ++p;
+    while (byteat(c, p) == ' ')
+        ++p;
     bool quoted = byteat(c, p) == '"';
     if (quoted) ++p;
     std::string item;
@@ -213,12 +219,14 @@ void rtfread(runstate& rt, int rtcmd) {
         ++p;
     }
     if (byteat(c, p) == '"') ++p;
-    while (byteat(c, p) == ' ') ++p;
+    while (byteat(c, p) == ' ')
+        ++p;
     if (byteat(c, p) == ',') {
         c.datapointer = uint32_t(p + 1);
     } else {
         // The rest of this statement's text, then the next DATA statement.
-        while (p < c.runtime.size() && c.runtime[p] != 0) ++p;
+        while (p < c.runtime.size() && c.runtime[p] != 0)
+            ++p;
         uint16_t next = uint16_t((byteat(c, p + 3) << 8) | byteat(c, p + 4));
         c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
     }

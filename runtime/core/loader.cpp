@@ -19,13 +19,15 @@ namespace {
 
 constexpr uint32_t initialcapacity = 1000; // both heaps; the blocks are twice as large
 // No image is larger than this: every section holds at most 65,535 entries.
-constexpr size_t maximagesize = 4 + 4 * numrecsize + windownamesize + 9 * numrecsize + 65535 * intconsttextsize +
-                                numrecsize + 65535 * floatconsttextsize + 4 * numrecsize + 3 * 65535 + 2 * numrecsize;
+constexpr size_t maximagesize = 4 + 4 * numrecsize + windownamesize + 9 * numrecsize +
+                                65535 * intconsttextsize + numrecsize + 65535 * floatconsttextsize +
+                                4 * numrecsize + 3 * 65535 + 2 * numrecsize;
 
 // Empties every string element of array a (its blocks go back to the heap).
 void emptystringarray(runstate& rt, const arrayheader& a) {
     uint32_t at = a.apointer + 3 * uint32_t(a.adimensions);
-    for (; at + descriptorsize <= a.aend && at + descriptorsize <= rt.core.freespace.size(); at += descriptorsize)
+    for (; at + descriptorsize <= a.aend && at + descriptorsize <= rt.core.freespace.size();
+         at += descriptorsize)
         if (getword(&rt.core.freespace[at + 1]) != 0) putastring(rt, at, {});
 }
 

@@ -84,7 +84,8 @@ void skiplist(runstate& rt, operandref r) {
         count = nextbyte(rt);
     else if (r.type == otfunction)
         count = getfunctioninfo(r.number).args;
-    for (int i = 0; i < count && rt.core.runpoint < rt.core.runtime.size(); ++i) skipref(rt);
+    for (int i = 0; i < count && rt.core.runpoint < rt.core.runtime.size(); ++i)
+        skipref(rt);
 }
 
 uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
@@ -130,8 +131,12 @@ void getdata(runstate& rt, operandref r, datum& out) {
     case otintvar:
     case otintconst:
     case otinttemp: out.number = float(fetchint(rt, r)); return;
-    case otfloatarray: out.number = readfloat(&c.freespace[pointtoarrayelement(rt, r.type, r.number)]); return;
-    case otintarray: out.number = float(readint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)])); return;
+    case otfloatarray:
+        out.number = readfloat(&c.freespace[pointtoarrayelement(rt, r.type, r.number)]);
+        return;
+    case otintarray:
+        out.number = float(readint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)]));
+        return;
     case otstringvar:
         out.number = 0;
         readdescriptor(rt, svdescriptor(rt, r.number, errsvread), false, out.text);
@@ -160,7 +165,9 @@ void putdata(runstate& rt, operandref r, float rtresult) {
     case otfloatvar: floatvar(rt, r.number) = rtresult; return;
     case otintvar: intvar(rt, r.number) = toint16(rtresult); return;
     case otfloatarray: writefloat(&c.freespace[pointtoarrayelement(rt, r.type, r.number)], rtresult); return;
-    case otintarray: writeint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)], toint16(rtresult)); return;
+    case otintarray:
+        writeint(&c.freespace[pointtoarrayelement(rt, r.type, r.number)], toint16(rtresult));
+        return;
     default: skiplist(rt, r); return;
     }
 }
@@ -222,7 +229,8 @@ int makedim(runstate& rt) {
     c.freepointer = start + uint32_t(total);
     a.aend = c.freepointer;
     std::fill(c.freespace.begin() + start, c.freespace.begin() + c.freepointer, 0);
-    for (int k = 0; k < n; ++k) putword(&c.freespace[start + dimheadersize * size_t(k) + 1], uint16_t(upper[size_t(k)]));
+    for (int k = 0; k < n; ++k)
+        putword(&c.freespace[start + dimheadersize * size_t(k) + 1], uint16_t(upper[size_t(k)]));
     return 0;
 }
 

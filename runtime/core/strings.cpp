@@ -20,9 +20,9 @@ using common::putword;
 namespace {
 
 constexpr size_t charsperblock = blocksize - 2;
-constexpr size_t shortmax = 3;        // characters kept in the descriptor itself
-constexpr size_t maxlength = 65535;   // the length field is 16 bits
-constexpr uint32_t growstep = 5000;   // least growth of the heap, in usable bytes
+constexpr size_t shortmax = 3;      // characters kept in the descriptor itself
+constexpr size_t maxlength = 65535; // the length field is 16 bits
+constexpr uint32_t growstep = 5000; // least growth of the heap, in usable bytes
 
 uint32_t blockcount(uint32_t length) { return uint32_t((length + charsperblock - 1) / charsperblock); }
 
@@ -48,7 +48,8 @@ uint32_t freeblockfrom(runstate& rt, uint32_t k) {
 // first characters going into block `first` after its `used` characters
 // when first is not lastblock. Returns the first block of the new part
 // (lastblock when none was needed); `last` receives the chain's last block.
-uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, std::string_view s, uint32_t& last) {
+uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, std::string_view s,
+                    uint32_t& last) {
     corestate& c = rt.core;
     uint32_t head = lastblock;
     uint32_t prev = first;
@@ -102,7 +103,8 @@ uint8_t* svdescriptor(runstate& rt, uint16_t number, int error) {
 }
 
 uint8_t* ssvdescriptor(runstate& rt, uint16_t number, int error) {
-    if (number >= ssvindexmax || rt.core.ssvindex.size() < descriptorsize * ssvindexmax) displayrterror(rt, error);
+    if (number >= ssvindexmax || rt.core.ssvindex.size() < descriptorsize * ssvindexmax)
+        displayrterror(rt, error);
     return &rt.core.ssvindex[descriptorsize * number];
 }
 
@@ -157,7 +159,8 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
         // Walk to the last block of the existing chain.
         size_t blocks = c.svdata.size() / blocksize;
         uint32_t k = getword(desc + 4);
-        for (uint32_t i = blockcount(oldlen); i > 1 && blocklink(c, k) < blocks; --i) k = blocklink(c, k);
+        for (uint32_t i = blockcount(oldlen); i > 1 && blocklink(c, k) < blocks; --i)
+            k = blocklink(c, k);
         first = k;
         used = oldlen - charsperblock * (blockcount(oldlen) - 1);
     }

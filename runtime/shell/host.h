@@ -16,13 +16,14 @@ struct menulayout;
 
 enum eventkind : uint8_t {
     evnone = 0,
-    evkeydown = 1,   // code: keyname, flags: keyshift/keyctrl/keysystem (keysynthetic: code is the extended code)
-    evchar = 2,      // code: character code
+    evkeydown =
+        1,      // code: keyname, flags: keyshift/keyctrl/keysystem (keysynthetic: code is the extended code)
+    evchar = 2, // code: character code
     evcommand = 3,   // code: button or menu command
     evmousemove = 4, // x, y in pixels
     evmousedown = 5,
     evmouseup = 6,
-    evclose = 7,     // the user asked to end the program (or input ended)
+    evclose = 7, // the user asked to end the program (or input ended)
     evsize = 8,
     evpaint = 9,
 };

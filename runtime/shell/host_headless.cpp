@@ -24,7 +24,7 @@ struct headlesshost final : host {
     std::deque<decodedkey> keys; // decoded, not yet handed out
     int room = kbmaxone;         // bytes the key ring can take
     bool inputended = false;
-    int quietpolls = 0;          // polls without waiting since stdin was last looked at
+    int quietpolls = 0; // polls without waiting since stdin was last looked at
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -107,7 +107,8 @@ struct headlesshost final : host {
         for (int row = 1; row <= screenrows; ++row) {
             int last = screencols;
             auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
-            while (last >= 1 && blank(console.backdisplay[row][last])) --last;
+            while (last >= 1 && blank(console.backdisplay[row][last]))
+                --last;
             line.clear();
             for (int col = 1; col <= last; ++col) {
                 uint8_t c = console.backdisplay[row][col];

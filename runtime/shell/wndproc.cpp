@@ -30,21 +30,16 @@ int messagecheck(runstate& rt, bool waiting) {
 
 void WNDPROC(runstate& rt, const event& ev) {
     switch (ev.kind) {
-    case evclose:
-        rt.core.done = 1;
-        break;
+    case evclose: rt.core.done = 1; break;
     case evchar:
-    case evkeydown:
-        keyevent(rt, ev);
-        break;
+    case evkeydown: keyevent(rt, ev); break;
     case evmousemove:
     case evmousedown:
     case evmouseup:
         rt.shell.mousex = ev.x;
         rt.shell.mousey = ev.y;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -23,7 +23,8 @@ using bytes = std::vector<uint8_t>;
 
 inline bytes cat(std::initializer_list<bytes> parts) {
     bytes out;
-    for (const bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -66,12 +67,14 @@ struct assembler {
     static bytes el(uint8_t type, uint16_t array, std::initializer_list<bytes> subs) {
         bytes out = ref(type, array);
         out.push_back(uint8_t(subs.size()));
-        for (const bytes& s : subs) out.insert(out.end(), s.begin(), s.end());
+        for (const bytes& s : subs)
+            out.insert(out.end(), s.begin(), s.end());
         return out;
     }
     static bytes fn(uint16_t code, std::initializer_list<bytes> args) {
         bytes out = ref(common::otfunction, code);
-        for (const bytes& a : args) out.insert(out.end(), a.begin(), a.end());
+        for (const bytes& a : args)
+            out.insert(out.end(), a.begin(), a.end());
         return out;
     }
 
@@ -79,7 +82,8 @@ struct assembler {
     static bytes E(const bytes& result) { return cat({{common::exprbegin, common::exprend}, result}); }
     static bytes E(std::initializer_list<bytes> ops, const bytes& result) {
         bytes out{common::exprbegin};
-        for (const bytes& o : ops) out.insert(out.end(), o.begin(), o.end());
+        for (const bytes& o : ops)
+            out.insert(out.end(), o.begin(), o.end());
         out.push_back(common::exprend);
         out.insert(out.end(), result.begin(), result.end());
         return out;
@@ -99,7 +103,8 @@ struct assembler {
     size_t emit(uint8_t opcode, std::initializer_list<bytes> operands = {}) {
         size_t at = here();
         img.bytecode.push_back(opcode);
-        for (const bytes& o : operands) img.bytecode.insert(img.bytecode.end(), o.begin(), o.end());
+        for (const bytes& o : operands)
+            img.bytecode.insert(img.bytecode.end(), o.begin(), o.end());
         return at;
     }
     // LET target = source.
@@ -158,7 +163,9 @@ struct machine {
     runstate rt{host};
 
     // Loads the image; returns 0 or the initialization error.
-    int load(const bytes& image, int readtype = 0) { return readrtimage(rt, image.data(), image.size(), readtype); }
+    int load(const bytes& image, int readtype = 0) {
+        return readrtimage(rt, image.data(), image.size(), readtype);
+    }
     // Runs the loaded program; returns 0, 200 after STOP or the error number.
     int run() {
         try {

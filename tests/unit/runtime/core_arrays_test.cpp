@@ -14,7 +14,8 @@ using namespace common;
 
 bytes dimop(uint8_t type, uint16_t array, std::initializer_list<bytes> bounds) {
     bytes out{type, uint8_t(array >> 8), uint8_t(array & 255), uint8_t(bounds.size())};
-    for (const bytes& b : bounds) out.insert(out.end(), b.begin(), b.end());
+    for (const bytes& b : bounds)
+        out.insert(out.end(), b.begin(), b.end());
     return out;
 }
 
@@ -47,7 +48,8 @@ TEST(Arrays, ElementsAreAddressedRowMajor) {
     for (int16_t i = 0; i <= 2; ++i)
         for (int16_t j = 0; j <= 2; ++j)
             for (int16_t k = 0; k <= 2; ++k)
-                a.let(a.E(a.ic(int16_t(100 * i + 10 * j + k))), a.E(a.el(otintarray, 0, {a.ic(i), a.ic(j), a.ic(k)})));
+                a.let(a.E(a.ic(int16_t(100 * i + 10 * j + k))),
+                      a.E(a.el(otintarray, 0, {a.ic(i), a.ic(j), a.ic(k)})));
     a.let(a.E(a.el(otintarray, 0, {a.ic(0), a.ic(1), a.ic(0)})), a.E(a.iv(0)));
     a.let(a.E(a.el(otintarray, 0, {a.fc(1.9f), a.fc(-0.5f), a.ic(2)})), a.E(a.iv(1))); // truncated subscripts
     machine m;
@@ -79,8 +81,9 @@ TEST(Arrays, StringElements) {
     a.emit(opdim, {dimop(otstringarray, 0, {a.E(a.ic(5))})});
     a.let(a.E(a.lit("ab")), a.E(a.el(otstringarray, 0, {a.ic(5)})));
     a.let(a.E(a.lit("a longer string")), a.E(a.el(otstringarray, 0, {a.ic(0)})));
-    a.let(a.E({a.fop(boadd, 0, a.el(otstringarray, 0, {a.ic(0)}), a.el(otstringarray, 0, {a.ic(5)}))}, a.st(0)),
-          a.E(a.sv(0)));
+    a.let(
+        a.E({a.fop(boadd, 0, a.el(otstringarray, 0, {a.ic(0)}), a.el(otstringarray, 0, {a.ic(5)}))}, a.st(0)),
+        a.E(a.sv(0)));
     a.let(a.E(a.el(otstringarray, 0, {a.ic(3)})), a.E(a.sv(1)));
     machine m;
     ASSERT_EQ(m.loadandrun(a), 0);
@@ -95,9 +98,12 @@ TEST(Arrays, SubscriptErrors) {
         int want;
     };
     const subcase cases[] = {
-        {"in range", {3, 2}, 0},           {"first above", {4, 0}, errsubscriptrange},
-        {"second above", {0, 3}, errsubscriptrange}, {"negative", {-1, 0}, errsubscriptrange},
-        {"too few", {1}, errsubscriptcount}, {"too many", {1, 1, 1}, errsubscriptcount},
+        {"in range", {3, 2}, 0},
+        {"first above", {4, 0}, errsubscriptrange},
+        {"second above", {0, 3}, errsubscriptrange},
+        {"negative", {-1, 0}, errsubscriptrange},
+        {"too few", {1}, errsubscriptcount},
+        {"too many", {1, 1, 1}, errsubscriptcount},
     };
     for (const subcase& k : cases) {
         assembler a;
@@ -141,7 +147,8 @@ TEST(Arrays, HeapGrowsAndStopsAtItsLimit) {
     }
     // Many small arrays: the heap grows step by step up to its limit.
     assembler many;
-    for (uint16_t n = 0; n < 20; ++n) many.emit(opdim, {dimop(otintarray, n, {many.E(many.ic(2000))})});
+    for (uint16_t n = 0; n < 20; ++n)
+        many.emit(opdim, {dimop(otintarray, n, {many.E(many.ic(2000))})});
     machine g;
     EXPECT_EQ(g.loadandrun(many), errarrayheap);
     EXPECT_LE(g.rt.core.maxfreespace, 65535u);

@@ -10,7 +10,9 @@ namespace {
 using namespace common;
 
 // iv(n) = iv(n) + 1
-void count(assembler& a, uint16_t n) { a.let(a.E({a.iop(boadd, 0, a.iv(n), a.ic(1))}, a.it(0)), a.E(a.iv(n))); }
+void count(assembler& a, uint16_t n) {
+    a.let(a.E({a.iop(boadd, 0, a.iv(n), a.ic(1))}, a.it(0)), a.E(a.iv(n)));
+}
 
 TEST(ForNext, RunsAndLeavesTheVariable) {
     struct forcase {
@@ -90,7 +92,9 @@ TEST(ForNext, ArrayLoopVariableIsASubscriptError) {
 TEST(ForNext, FiftyLevelsAndNoMore) {
     for (int levels : {50, 51}) {
         assembler a;
-        for (int i = 0; i < levels; ++i) a.emit(opfor, {a.E(a.ic(1)), a.E(a.ic(1)), a.E(a.ic(1)), a.iv(uint16_t(i)), a.L(uint16_t(100 + i))});
+        for (int i = 0; i < levels; ++i)
+            a.emit(opfor,
+                   {a.E(a.ic(1)), a.E(a.ic(1)), a.E(a.ic(1)), a.iv(uint16_t(i)), a.L(uint16_t(100 + i))});
         count(a, 60);
         for (int i = levels - 1; i >= 0; --i) {
             a.emit(opnext);
@@ -203,7 +207,8 @@ TEST(Loop, UnknownOpcodesAreError999) {
         m.rt.core.runtimeintc = a.img.intconsts;
         EXPECT_EQ(m.run(), errbadopcode) << int(op);
         ASSERT_EQ(m.host.boxes.size(), 1u);
-        EXPECT_EQ(m.host.boxes[0], "Runtime Error:  runtime error 999 at " + std::to_string(a.img.bytecode.size() - 1));
+        EXPECT_EQ(m.host.boxes[0],
+                  "Runtime Error:  runtime error 999 at " + std::to_string(a.img.bytecode.size() - 1));
     }
 }
 

@@ -31,7 +31,8 @@ TEST(Read, NumbersAndTrappedEndOfData) {
     assembler a;
     a.data("40000.7,-2.9,abc,1e3x, 7");
     a.emit(opseterrlevel, {a.E(a.ic(5))});
-    for (uint16_t i = 0; i < 5; ++i) a.emit(opread, {a.E(a.iv(i))});
+    for (uint16_t i = 0; i < 5; ++i)
+        a.emit(opread, {a.E(a.iv(i))});
     a.let(a.E(a.ic(99)), a.E(a.iv(5)));
     a.emit(opread, {a.E(a.iv(5))}); // no data left: trapped, nothing assigned
     machine m;

@@ -21,14 +21,22 @@ struct exprcase {
 
 TEST(Evaluate, IntegerModeWrapsAndTruncates) {
     const exprcase cases[] = {
-        {"32767+1", boadd, 32767, 1, -32768}, {"-32768-1", bosub, -32768, 1, 32767},
-        {"300*300", bomul, 300, 300, 24464},  {"7/2", bodiv, 7, 2, 3},
-        {"-7\\2", boidiv, -7, 2, -3},          {"7\\2", boidiv, 7, 2, 3},
-        {"2^10", bopow, 2, 10, 1024},          {"3<4", bolt, 3, 4, -1},
-        {"4<3", bolt, 4, 3, 0},                {"5=5", boeq, 5, 5, -1},
-        {"-1>=-1", boge, -1, -1, -1},          {"2<=1", bole, 2, 1, 0},
-        {"2<>1", bone, 2, 1, -1},              {"12 AND 10", boand, 12, 10, 8},
-        {"12 OR 3", boor, 12, 3, 15},          {"-32768/-1", bodiv, -32768, -1, -32768},
+        {"32767+1", boadd, 32767, 1, -32768},
+        {"-32768-1", bosub, -32768, 1, 32767},
+        {"300*300", bomul, 300, 300, 24464},
+        {"7/2", bodiv, 7, 2, 3},
+        {"-7\\2", boidiv, -7, 2, -3},
+        {"7\\2", boidiv, 7, 2, 3},
+        {"2^10", bopow, 2, 10, 1024},
+        {"3<4", bolt, 3, 4, -1},
+        {"4<3", bolt, 4, 3, 0},
+        {"5=5", boeq, 5, 5, -1},
+        {"-1>=-1", boge, -1, -1, -1},
+        {"2<=1", bole, 2, 1, 0},
+        {"2<>1", bone, 2, 1, -1},
+        {"12 AND 10", boand, 12, 10, 8},
+        {"12 OR 3", boor, 12, 3, 15},
+        {"-32768/-1", bodiv, -32768, -1, -32768},
         {"unknown operator", 7, 1, 2, 0},
     };
     for (const exprcase& c : cases) {
@@ -48,9 +56,12 @@ TEST(Evaluate, FloatModeArithmetic) {
         float want;
     };
     const fcase cases[] = {
-        {"7/2", bodiv, 7, 2, 3.5f},       {"1.5+2.25", boadd, 1.5f, 2.25f, 3.75f},
-        {"7.9\\2.1", boidiv, 7.9f, 2.1f, 3}, {"-7.9\\2", boidiv, -7.9f, 2, -3},
-        {"2^0.5", bopow, 2, 0.5f, float(std::sqrt(2.0))}, {"3*-2", bomul, 3, -2, -6},
+        {"7/2", bodiv, 7, 2, 3.5f},
+        {"1.5+2.25", boadd, 1.5f, 2.25f, 3.75f},
+        {"7.9\\2.1", boidiv, 7.9f, 2.1f, 3},
+        {"-7.9\\2", boidiv, -7.9f, 2, -3},
+        {"2^0.5", bopow, 2, 0.5f, float(std::sqrt(2.0))},
+        {"3*-2", bomul, 3, -2, -6},
         {"40000\\1", boidiv, 40000, 1, -25536},
     };
     for (const fcase& c : cases) {
@@ -64,8 +75,7 @@ TEST(Evaluate, FloatModeArithmetic) {
 
 TEST(Evaluate, FloatComparisonsAndLogicGiveIntegers) {
     assembler a;
-    a.let(a.E({a.fop(bolt, 0, a.fc(1.5f), a.fc(2.5f)), a.fop(boand, 1, a.fc(12.7f), a.fc(10.2f))},
-              a.it(0)),
+    a.let(a.E({a.fop(bolt, 0, a.fc(1.5f), a.fc(2.5f)), a.fop(boand, 1, a.fc(12.7f), a.fc(10.2f))}, a.it(0)),
           a.E(a.iv(0)));
     a.let(a.E(a.it(1)), a.E(a.iv(1)));
     machine m;
@@ -130,10 +140,10 @@ TEST(Evaluate, PowFailuresAreNumbered) {
 
 TEST(Evaluate, ResultReadersConvert) {
     assembler a;
-    a.let(a.E(a.fc(40000.7f)), a.E(a.iv(0)));  // truncated, low 16 bits
+    a.let(a.E(a.fc(40000.7f)), a.E(a.iv(0))); // truncated, low 16 bits
     a.let(a.E(a.fc(-2.9f)), a.E(a.iv(1)));
     a.let(a.E(a.ic(7)), a.E(a.fv(1)));
-    a.let(a.E(a.lit("abc")), a.E(a.iv(2)));    // a string reads as 0
+    a.let(a.E(a.lit("abc")), a.E(a.iv(2))); // a string reads as 0
     machine m;
     ASSERT_EQ(m.loadandrun(a), 0);
     EXPECT_EQ(m.intvar(0), -25536);

@@ -83,7 +83,8 @@ TEST(Loader, GarbageNeverCrashes) {
     std::mt19937 gen(12345);
     for (int i = 0; i < 300; ++i) {
         bytes junk(size_t(gen() % 400));
-        for (uint8_t& b : junk) b = uint8_t(gen());
+        for (uint8_t& b : junk)
+            b = uint8_t(gen());
         machine m;
         int rc = m.load(junk);
         EXPECT_TRUE(rc == 0 || rc == errbadimage);
@@ -133,13 +134,15 @@ TEST(Loader, BadReferencesReachedAtRunTimeAreErrors) {
     for (const refcase& k : cases) {
         machine m;
         ASSERT_EQ(m.load(assembler().image()), 0);
-        m.rt.core.runtime = cat({{opassign}, assembler::E(k.ref), assembler::E(ref(otfloatvar, 0)), {0, 0, 0}});
+        m.rt.core.runtime =
+            cat({{opassign}, assembler::E(k.ref), assembler::E(ref(otfloatvar, 0)), {0, 0, 0}});
         EXPECT_EQ(m.run(), k.want) << k.name;
     }
     // The same holds for stores.
     machine m;
     ASSERT_EQ(m.load(assembler().image()), 0);
-    m.rt.core.runtime = cat({{opassign}, assembler::E(ref(otfloatvar, 0)), assembler::E(ref(otintvar, 9)), {0, 0}});
+    m.rt.core.runtime =
+        cat({{opassign}, assembler::E(ref(otfloatvar, 0)), assembler::E(ref(otintvar, 9)), {0, 0}});
     EXPECT_EQ(m.run(), errbadreference);
 }
 
@@ -158,7 +161,8 @@ TEST(Loader, RunprogramReportsTheEnd) {
         uint8_t op;
         int code;
     };
-    for (endcase k : {endcase{"end", opend, 0}, endcase{"stop", opstop, errstop}, endcase{"bad opcode", 1, errbadopcode}}) {
+    for (endcase k : {endcase{"end", opend, 0}, endcase{"stop", opstop, errstop},
+                      endcase{"bad opcode", 1, errbadopcode}}) {
         assembler a;
         a.emit(k.op);
         fakehost h;
@@ -231,7 +235,8 @@ TEST(Chain, NoCommonClearsEverything) {
     putstring(m.rt, 2, "a long string value");
     m.loadsecond(0, 0, 0, 0);
     EXPECT_EQ(c.runtimeintvars, (std::vector<int16_t>{0, 0, 0, 0, 0}));
-    for (size_t k = 0; k < c.svdata.size(); k += 8) EXPECT_EQ(getword(&c.svdata[k]), 0) << k / 8;
+    for (size_t k = 0; k < c.svdata.size(); k += 8)
+        EXPECT_EQ(getword(&c.svdata[k]), 0) << k / 8;
     EXPECT_EQ(c.firstemptyblock, 0u);
 }
 
@@ -258,7 +263,8 @@ TEST(Chain, CommonArraysMoveDownAndOthersBecomeUndefined) {
     EXPECT_EQ(c.arrayindex[0].aend, i1 + f0);
     EXPECT_EQ(c.freepointer, i1 + f0);
     EXPECT_EQ(c.arrayindex[2].atype, 0);
-    for (size_t k = 0; k < c.svdata.size(); k += 8) EXPECT_EQ(getword(&c.svdata[k]), 0); // the element's blocks returned
+    for (size_t k = 0; k < c.svdata.size(); k += 8)
+        EXPECT_EQ(getword(&c.svdata[k]), 0); // the element's blocks returned
     // The values moved with their arrays; the undefined array refuses use.
     assembler after;
     after.iv(3);
@@ -278,7 +284,8 @@ TEST(Chain, ChainStatementLoadsTheNamedProgram) {
     // The second program adds 1 to the COMMON I% and ends.
     assembler second;
     second.img.endcomint = 1;
-    second.let(second.E({second.iop(boadd, 0, second.iv(0), second.ic(1))}, second.it(0)), second.E(second.iv(0)));
+    second.let(second.E({second.iop(boadd, 0, second.iv(0), second.ic(1))}, second.it(0)),
+               second.E(second.iv(0)));
     std::string path = writeexe("chain_second.EXE", second.image());
     assembler first;
     first.img.endcomint = 1;

@@ -28,10 +28,10 @@ struct closinghost : fakehost {
 // Statements that reach files, devices, the printer or other programs are
 // left out: a random program must not become a KILL or a CHAIN. (Jumps into
 // the middle of a statement are tested with fixed programs.)
-const std::set<int> outside = {opchain, opfield, opfieldnext, opputrec, opputrecx, opgetrec, opgetrecx, opsetcom,
-                               opopen, opclose, opfprint, opfprintusing, opfprintsemi, opfprintcomma, opfinput,
-                               oplprint, opflineinput, opgetfile, opputfile, opmkdir, oprmdir, opkill, opwrite,
-                               opwritesep};
+const std::set<int> outside = {
+    opchain,      opfield,   opfieldnext, opputrec,      opputrecx,    opgetrec,      opgetrecx, opsetcom,
+    opopen,       opclose,   opfprint,    opfprintusing, opfprintsemi, opfprintcomma, opfinput,  oplprint,
+    opflineinput, opgetfile, opputfile,   opmkdir,       oprmdir,      opkill,        opwrite,   opwritesep};
 
 struct generator {
     std::mt19937 gen;
@@ -40,14 +40,16 @@ struct generator {
     uint16_t number() { return uint16_t(below(6) == 0 ? gen() : unsigned(below(5))); }
 
     void ref(bytes& out, int depth) {
-        static const uint8_t types[] = {otfloatconst, otstringvar, otfloatvar, otfloatarray, otstringarray, otintvar,
-                                        otintarray,   otintconst,  otliteral,  otfloattemp,  otstringtemp,  otinttemp,
-                                        otfunction,   0,           77};
+        static const uint8_t types[] = {
+            otfloatconst, otstringvar, otfloatvar, otfloatarray, otstringarray, otintvar,
+            otintarray,   otintconst,  otliteral,  otfloattemp,  otstringtemp,  otinttemp,
+            otfunction,   0,           77};
         uint8_t t = types[below(sizeof types)];
         uint16_t n = number();
         if (t == otfunction) {
-            static const uint16_t fns[] = {fnasc, fnint, fnlen, fnval, fnabs, fnfix, fnchr, fnright, fnleft,
-                                           fnmid, fnstr, fnstring, fnspace, fnucase, fninstr2, fninstr3, 999};
+            static const uint16_t fns[] = {fnasc,   fnint,   fnlen,    fnval,    fnabs, fnfix,
+                                           fnchr,   fnright, fnleft,   fnmid,    fnstr, fnstring,
+                                           fnspace, fnucase, fninstr2, fninstr3, 999};
             n = fns[below(sizeof fns / sizeof fns[0])];
         }
         out.insert(out.end(), {t, uint8_t(n >> 8), uint8_t(n & 255)});
@@ -67,9 +69,11 @@ struct generator {
     }
     void expression(bytes& out) {
         out.push_back(exprbegin);
-        static const uint8_t ops[] = {bomul, boadd, bosub, bodiv, bolt, boeq, bogt, boidiv, bopow, boor, boge, boand, bole, bone, 1};
+        static const uint8_t ops[] = {bomul, boadd, bosub, bodiv, bolt, boeq, bogt, boidiv,
+                                      bopow, boor,  boge,  boand, bole, bone, 1};
         for (int i = below(4); i > 0; --i) {
-            out.insert(out.end(), {ops[below(sizeof ops)], uint8_t(below(2)), uint8_t(below(8) == 0 ? below(256) : below(4))});
+            out.insert(out.end(), {ops[below(sizeof ops)], uint8_t(below(2)),
+                                   uint8_t(below(8) == 0 ? below(256) : below(4))});
             ref(out, 0);
             ref(out, 0);
         }
@@ -83,7 +87,8 @@ struct generator {
         for (size_t s = 0; s < statements; ++s) {
             starts.push_back(out.size());
             int op;
-            do op = below(256);
+            do
+                op = below(256);
             while (!isknownopcode(uint8_t(op)) || op == opend || outside.count(op));
             out.push_back(uint8_t(op));
             for (const char* l = opcodetable[size_t(op)].layout; *l; ++l) {
@@ -94,12 +99,16 @@ struct generator {
                     out.insert(out.end(), {0, 0, 0, 0});
                     break;
                 case 'V': ref(out, 4); break;
-                case 'B': out.push_back(uint8_t(op == opdim ? std::vector<int>{4, 5, 7, 9}[size_t(below(4))] : below(256))); break;
+                case 'B':
+                    out.push_back(
+                        uint8_t(op == opdim ? std::vector<int>{4, 5, 7, 9}[size_t(below(4))] : below(256)));
+                    break;
                 case 'W': out.insert(out.end(), {0, uint8_t(below(4))}); break;
                 case 'N': {
                     int n = below(3);
                     out.push_back(uint8_t(n));
-                    for (int i = 0; i < n; ++i) expression(out);
+                    for (int i = 0; i < n; ++i)
+                        expression(out);
                     break;
                 }
                 case 'D':
@@ -113,7 +122,8 @@ struct generator {
         starts.push_back(out.size() + 3);
         // Jumps go to statement starts only, so that no byte of an operand is
         // ever taken for one of the statements left out above.
-        for (size_t at : labels) putword(&out[at + 2], uint16_t(starts[size_t(below(int(starts.size())))]));
+        for (size_t at : labels)
+            putword(&out[at + 2], uint16_t(starts[size_t(below(int(starts.size())))]));
         return out;
     }
 };

@@ -14,14 +14,16 @@ using common::getword;
 struct store : machine {
     explicit store(uint16_t vars = 4) {
         assembler a;
-        for (uint16_t i = 0; i < vars; ++i) a.sv(i);
+        for (uint16_t i = 0; i < vars; ++i)
+            a.sv(i);
         EXPECT_EQ(load(a.image()), 0);
     }
     const uint8_t* desc(uint16_t n) { return &rt.core.svindex[descriptorsize * n]; }
     uint16_t link(uint32_t block) { return getword(&rt.core.svdata[8 * block]); }
     int usedblocks() {
         int n = 0;
-        for (size_t k = 0; k < rt.core.svdata.size() / 8; ++k) n += link(uint32_t(k)) != 0;
+        for (size_t k = 0; k < rt.core.svdata.size() / 8; ++k)
+            n += link(uint32_t(k)) != 0;
         return n;
     }
 };
@@ -43,7 +45,8 @@ TEST(StringStore, LongStringsTakeChainsOfSixCharacters) {
     for (blockcase k : {blockcase{4, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}, {2048, 342}}) {
         store s;
         std::string text;
-        for (size_t i = 0; i < k.length; ++i) text.push_back(char('a' + i % 26));
+        for (size_t i = 0; i < k.length; ++i)
+            text.push_back(char('a' + i % 26));
         putstring(s.rt, 1, text);
         EXPECT_EQ(s.usedblocks(), k.blocks) << k.length;
         EXPECT_EQ(s.stringvar(1), text) << k.length;
@@ -117,7 +120,8 @@ TEST(StringStore, HeapGrowsInStepsAndStopsAtItsLimit) {
     EXPECT_EQ(s.stringvar(0), std::string(2000, 'g'));
     int code = 0;
     try {
-        for (uint16_t i = 1; i < 100; ++i) putstring(s.rt, i, std::string(2000, char('a' + i % 26)));
+        for (uint16_t i = 1; i < 100; ++i)
+            putstring(s.rt, i, std::string(2000, char('a' + i % 26)));
     } catch (const runend& e) {
         code = e.code;
     }
@@ -135,10 +139,22 @@ TEST(StringStore, NumberGuards) {
     };
     const guardcase cases[] = {
         {"assign beyond the table", errsvassign, [](runstate& rt) { putstring(rt, 3, "x"); }},
-        {"read a variable beyond", errsvread, [](runstate& rt) { datum d; getdata(rt, {common::otstringvar, 3}, d); }},
-        {"read a temporary beyond", errtempread, [](runstate& rt) { datum d; getdata(rt, {common::otstringtemp, 200}, d); }},
+        {"read a variable beyond", errsvread,
+         [](runstate& rt) {
+             datum d;
+             getdata(rt, {common::otstringvar, 3}, d);
+         }},
+        {"read a temporary beyond", errtempread,
+         [](runstate& rt) {
+             datum d;
+             getdata(rt, {common::otstringtemp, 200}, d);
+         }},
         {"build a temporary beyond", errtempbuild, [](runstate& rt) { stringtosv(rt, 0, 200, "x"); }},
-        {"literal beyond", errliteral, [](runstate& rt) { datum d; getdata(rt, {common::otliteral, 0}, d); }},
+        {"literal beyond", errliteral,
+         [](runstate& rt) {
+             datum d;
+             getdata(rt, {common::otliteral, 0}, d);
+         }},
     };
     for (const guardcase& k : cases) {
         int code = 0;

@@ -10,10 +10,10 @@
 namespace runtime {
 
 struct fakehost : host {
-    std::string transcript;             // wrote() characters, "\n" per linefeed()
-    std::vector<std::string> boxes;     // "caption: text" of every message box
-    std::vector<std::string> draws;     // "row,col,color:text" of every drawcells
-    std::vector<std::string> scrolls;   // "top,left,bottom,right" of every scrollup
+    std::string transcript;           // wrote() characters, "\n" per linefeed()
+    std::vector<std::string> boxes;   // "caption: text" of every message box
+    std::vector<std::string> draws;   // "row,col,color:text" of every drawcells
+    std::vector<std::string> scrolls; // "top,left,bottom,right" of every scrollup
     int beeps = 0;
     int flushes = 0;
     int ends = 0;
@@ -36,8 +36,8 @@ struct fakehost : host {
                         std::string(reinterpret_cast<const char*>(text), size_t(n)));
     }
     void scrollup(int top, int left, int bottom, int right) override {
-        scrolls.push_back(std::to_string(top) + "," + std::to_string(left) + "," + std::to_string(bottom) + "," +
-                          std::to_string(right));
+        scrolls.push_back(std::to_string(top) + "," + std::to_string(left) + "," + std::to_string(bottom) +
+                          "," + std::to_string(right));
     }
     void caret(int row, int col, bool shown) override {
         caretrow = row;
@@ -45,7 +45,9 @@ struct fakehost : host {
         caretshown = shown;
     }
     void beep() override { ++beeps; }
-    void messagebox(const char* c, const char* text) override { boxes.push_back(std::string(c) + ": " + text); }
+    void messagebox(const char* c, const char* text) override {
+        boxes.push_back(std::string(c) + ": " + text);
+    }
     void setbutton(int, const buttonlayout*) override {}
     void setmenu(const menulayout&) override {}
     void wrote(uint8_t c) override { transcript.push_back(char(c)); }
