@@ -258,3 +258,27 @@ TEST(SetErrLevel, ErrorsBelow1000AreNeverTrapped) {
 
 } // namespace
 } // namespace runtime::testing
+
+namespace runtime::testing {
+namespace {
+
+TEST(MessageCheck, PollsTheHostOnlyNowAndThen) {
+    machine m;
+    int quits = 0;
+    for (int i = 0; i < 1000; ++i)
+        quits += messagecheck(m.rt);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(m.host.polls, 10);        // every 100th statement
+    m.rt.shell.messagecheckcount = 100; // a scroll asks for a poll at the next check
+    messagecheck(m.rt);
+    EXPECT_EQ(m.host.polls, 11);
+    messagecheck(m.rt, true); // a waiting statement polls every time
+    messagecheck(m.rt, true);
+    EXPECT_EQ(m.host.polls, 13);
+    m.host.events.push_back(event{evclose});
+    EXPECT_EQ(messagecheck(m.rt, true), 1);
+    EXPECT_EQ(m.rt.core.done, 1);
+}
+
+} // namespace
+} // namespace runtime::testing
