@@ -45,8 +45,8 @@ static int ownpath(const char *argv0, char *out, size_t size) {
     return -1;
 }
 
-static void report(const char *program, const char *what, int err) {
-    fprintf(stderr, "%s: cannot start the run time: %s (%s)\n", program, what, strerror(err));
+static void report(const char *program, const char *what, int err, const char *hint) {
+    fprintf(stderr, "%s: cannot start the run time: %s: %s%s\n", program, what, strerror(err), hint);
 }
 
 int main(int argc, char **argv) {
@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
         int err = errno;
         char what[PATH_MAX + 64];
         snprintf(what, sizeof what, "WTWLIB11 names \"%s\"", chosen);
-        report(program, what, err);
+        report(program, what, err, "");
         return err == ENOENT || err == ENOTDIR ? 127 : 126;
     }
 
@@ -73,9 +73,7 @@ int main(int argc, char **argv) {
     int err = errno;
     execv(WTW_BINDIR "/" RUNTIME_NAME, args);
     if (err == ENOENT || err == ENOTDIR) err = errno;
-    report(program,
-           RUNTIME_NAME " was looked for on PATH and in " WTW_BINDIR
-                        " (set WTWLIB11 to the run time's path to use another one)",
-           err);
+    report(program, RUNTIME_NAME " was looked for on PATH and in " WTW_BINDIR, err,
+           "; set WTWLIB11 to the path of the run time");
     return err == ENOENT || err == ENOTDIR ? 127 : 126;
 }
