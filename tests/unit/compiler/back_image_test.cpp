@@ -186,5 +186,17 @@ TEST_F(imagetest, ListAndRunACompiledProgram) {
     EXPECT_NE(two.find(" 2 \n"), std::string::npos) << two;
 }
 
+TEST_F(imagetest, AMissingStubFileEndsTheCompilerWith251) {
+    // A copy of wtw in a folder with no stub file beside it or below it.
+    ASSERT_EQ(run("cp '" + bindir() + "/wtw' ./wtw"), 0);
+    std::ofstream("A.BAS") << "PRINT 1\n";
+    int rc = run("./wtw A.BAS > out.txt");
+    if (rc == 0) GTEST_SKIP() << "an installed stub file was found";
+    EXPECT_EQ(rc, 251);
+    std::vector<uint8_t> out = readfile("out.txt");
+    EXPECT_NE(std::string(out.begin(), out.end()).find("File TW10.EXE not found"), std::string::npos);
+    EXPECT_NE(access("A.EXE", F_OK), 0);
+}
+
 } // namespace
 } // namespace compiler
