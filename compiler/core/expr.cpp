@@ -370,12 +370,18 @@ int reduceonelevel(exprwork& w, int a, int& b) {
             if (r < b && w.at(r) == '-' && !w.isexponentsign(r)) {
                 // A minus right after an operator (A * -B, 2 ^ -1) negates
                 // the operand that follows it: 0 - operand, reduced first.
+                // Of a run of minuses (A * - -B) the last one goes first.
+                int m = r;
                 int s = r + 1;
                 while (s < b && w.at(s) == ' ') ++s;
+                while (s < b && w.at(s) == '-' && !w.isexponentsign(s)) {
+                    m = s++;
+                    while (s < b && w.at(s) == ' ') ++s;
+                }
                 int vs, ve;
                 std::string v = (s < b && isoperandchar(w.at(s))) ? w.elementname(s, vs, ve) : "";
                 if (!v.empty()) {
-                    b += reduceoperation(w, common::bosub, "", v, r, ve);
+                    b += reduceoperation(w, common::bosub, "", v, m, ve);
                     ++done;
                     continue;
                 }

@@ -98,6 +98,8 @@ TEST_F(exprtest, UnaryMinusAfterAnOperatorNegatesTheNextOperand) {
         {"A * - B", "PRINT { (- f0 fc0=0 fv2) (* f1 fv1 ft0) } ft1"},
         {"A * -B ^ 2", "PRINT { (^ f0 fv2 ic0=2) (- f1 fc0=0 ft0) (* f2 fv1 ft1) } ft2"},
         {"X = -1", "PRINT { (- f0 fc0=0 ic0=1) (= f1 fv5 ft0) } it1"},
+        {"- - 1", "PRINT { (- f0 fc0=0 ic0=1) (- f1 fc0=0 ft0) } ft1"},
+        {"A * - -B", "PRINT { (- f0 fc0=0 fv2) (- f1 fc0=0 ft0) (* f2 fv1 ft1) } ft2"},
     };
     for (const auto& c : cases) {
         SetUp();
