@@ -1,11 +1,16 @@
 # Wraps CMake. `make` builds build/bin/{wtw,wtwlib11,tw11.stb};
 # `make test` installs what is missing, builds, and runs every test (also in a
-# sanitizer build); `make run` compiles and runs examples/hello.bas.
+# sanitizer build) and a short run of the fuzz targets; `make fuzz` runs them
+# longer; `make run` compiles and runs examples/hello.bas.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 180
+FUZZ_JOBS ?= 1
+FUZZ_TEST_TIME ?= 20
 
 .PHONY: all build test run asan install bench fuzz clean deps
 
@@ -29,9 +34,20 @@ asan: $(ASAN_BUILD)/CMakeCache.txt
 test: deps build asan
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_TIME)
+
+# Runs each fuzz target for FUZZ_TIME seconds (FUZZ_JOBS workers each); the
+# corpora and any crash inputs stay in $(FUZZ_BUILD). See docs/fuzzing.md.
+fuzz:
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_JOBS)
 
 run: build
 	$(BUILD)/bin/wtw --run examples/hello.bas
+
+# Times our run time against yabasic, Matrix Brandy, bwbasic and C on the
+# workloads in bench/ and writes bench/RESULTS.md; never part of `make test`.
+bench:
+	bench/run.sh
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

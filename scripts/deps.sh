@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Run as root (or with sudo available); otherwise it lists what to install.
 set -e
-need="cmake g++ make libgtest-dev"
+need="cmake g++ make libgtest-dev clang libclang-rt-14-dev"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -148,12 +148,17 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
 int readrt(runstate& rt, const char* path, int readtype) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return errbadimage;
-    std::vector<uint8_t> data(stubsize + maximagesize);
-    size_t n = std::fread(data.data(), 1, data.size(), f);
+    // Read in pieces, so a small program does not cost a buffer of the
+    // largest possible image; nothing past that size can be part of one.
+    std::vector<uint8_t> data;
+    uint8_t piece[4096];
+    size_t n;
+    while (data.size() < stubsize + maximagesize && (n = std::fread(piece, 1, sizeof piece, f)) > 0)
+        data.insert(data.end(), piece, piece + std::min(n, stubsize + maximagesize - data.size()));
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed || n < stubsize) return errbadimage;
-    return readrtimage(rt, data.data() + stubsize, n - stubsize, readtype);
+    if (failed || data.size() < stubsize) return errbadimage;
+    return readrtimage(rt, data.data() + stubsize, data.size() - stubsize, readtype);
 }
 
 void cleanup(runstate& rt) {

@@ -1,0 +1,180 @@
+// The fuzz host and the run of one executable, shared by the targets.
+#include "fuzz/harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/shell/host.h"
+
+namespace fuzz {
+
+namespace {
+
+// Shows nothing, gives the keys of the input one at a time while the key
+// ring has room for them, and closes the window when the keys are used up
+// and the program waits for one, or when the statement budget is spent.
+// The run time polls the host once every `pollinterval` statements.
+struct fuzzhost final : runtime::host {
+    static constexpr int pollinterval = 256;
+    std::deque<runtime::decodedkey> keys;
+    int polls = 0;
+    int maxpolls;
+    int room = runtime::kbmaxone;
+
+    fuzzhost(const uint8_t* data, size_t n, int budget) : maxpolls(budget / pollinterval + 1) {
+        runtime::keydecoder d;
+        runtime::decodedkey k[runtime::maxdecoded];
+        for (size_t i = 0; i < n; ++i) {
+            int count = runtime::decodebyte(d, data[i], k);
+            keys.insert(keys.end(), k, k + count);
+        }
+        int count = runtime::decodeflush(d, k);
+        keys.insert(keys.end(), k, k + count);
+    }
+
+    void openwindow(const char*, int, int, int, int) override {}
+    bool nextevent(runtime::event& ev, bool wait) override {
+        ev = runtime::event{};
+        // A program waiting for a key polls on every call, so waits count
+        // against the budget as well.
+        if (++polls > maxpolls) {
+            ev.kind = runtime::evclose;
+            return true;
+        }
+        if (!keys.empty() && room >= (keys.front().kind == runtime::evkeydown ? 2 : 1)) {
+            ev.kind = uint8_t(keys.front().kind);
+            ev.code = keys.front().code;
+            ev.flags = keys.front().flags;
+            keys.pop_front();
+            return true;
+        }
+        if (wait && keys.empty()) {
+            ev.kind = runtime::evclose;
+            return true;
+        }
+        return false;
+    }
+    void keyroom(int bytes) override { room = bytes; }
+    void drawcells(int, int, const uint8_t*, uint16_t, int) override {}
+    void scrollup(int, int, int, int) override {}
+    void caret(int, int, bool) override {}
+    void beep() override {}
+    void messagebox(const char*, const char*) override {}
+    void setbutton(int, const runtime::buttonlayout*) override {}
+    void setmenu(const runtime::menulayout&) override {}
+};
+
+// Removes a folder and everything in it (a fuzzed program may have made
+// folders and files of its own there).
+void removetree(const std::string& path) {
+    nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, FTW*) {
+            std::remove(p);
+            return 0;
+        }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+std::string makeworkfolder() {
+    // Nothing a fuzzed program writes (files, the printer) may reach the tree.
+    unsetenv("WTW_PRINTER");
+    unsetenv("WTW_COM1");
+    unsetenv("WTW_COM2");
+    unsetenv("WTW_SCREENDUMP");
+    const char* env = std::getenv("TMPDIR");
+    std::string base = std::string(env && *env ? env : "/tmp");
+    // One folder per process, named by its id; the folders of processes that
+    // are gone (a crash leaves its folder behind) are removed here.
+    if (DIR* d = opendir(base.c_str())) {
+        while (dirent* e = readdir(d)) {
+            long pid = 0;
+            if (std::sscanf(e->d_name, "wtwfuzz.%ld", &pid) == 1 && pid > 0 && kill(pid_t(pid), 0) != 0 &&
+                errno == ESRCH)
+                removetree(base + "/" + e->d_name);
+        }
+        closedir(d);
+    }
+    std::string folder = base + "/wtwfuzz." + std::to_string(long(getpid()));
+    removetree(folder);
+    if (mkdir(folder.c_str(), 0700) != 0) {
+        std::perror("wtw fuzz: cannot make a working folder");
+        std::abort();
+    }
+    return folder;
+}
+
+} // namespace
+
+const std::string& workfolder() {
+    static const std::string folder = makeworkfolder();
+    static const int removed = std::atexit([] { removetree(workfolder()); });
+    (void)removed;
+    return folder;
+}
+
+void absolutepaths(int* argc, char*** argv) {
+    static std::vector<std::string> texts;
+    static std::vector<char*> args;
+    std::string cwd;
+    if (char* c = getcwd(nullptr, 0)) {
+        cwd = c;
+        std::free(c);
+    }
+    auto absolute = [&](const std::string& p) { return p.empty() || p[0] == '/' ? p : cwd + "/" + p; };
+    constexpr const char* pathflags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=",
+                                         "-features_dir=", "-dict="};
+    texts.clear();
+    for (int i = 0; i < *argc; ++i) {
+        std::string a = (*argv)[i];
+        if (i > 0 && !a.empty() && a[0] != '-') a = absolute(a);
+        for (const char* f : pathflags)
+            if (a.rfind(f, 0) == 0) a = f + absolute(a.substr(std::strlen(f)));
+        texts.push_back(a);
+    }
+    args.clear();
+    for (std::string& t : texts) args.push_back(t.data());
+    args.push_back(nullptr);
+    *argv = args.data();
+}
+
+inworkfolder::inworkfolder() : back(open(".", O_RDONLY | O_DIRECTORY)) {
+    if (back < 0 || chdir(workfolder().c_str()) != 0) {
+        std::perror("wtw fuzz: cannot enter the working folder");
+        std::abort();
+    }
+}
+
+inworkfolder::~inworkfolder() {
+    if (fchdir(back) != 0) std::abort();
+    close(back);
+}
+
+bool writefile(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget) {
+    fuzzhost h(keys, nkeys, budget);
+    runtime::runstate rt{h};
+    return runtime::runprogram(rt, path.c_str());
+}
+
+} // namespace fuzz

@@ -1,0 +1,42 @@
+// Shared pieces of the fuzz targets: a private working folder, a host that
+// feeds keys from the input and ends a run after a fixed number of
+// statements, and one complete run of a compiled executable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+// Statements a run may execute before the harness closes its window. A
+// program may loop forever by design; the run time must still come back.
+constexpr int statementbudget = 20000;
+
+// The folder every target works in, one per process, removed at its end.
+const std::string& workfolder();
+
+// While one exists, the current folder is workfolder(), so the relative
+// names a source or a program uses (files, includes, CHAIN) land there.
+struct inworkfolder {
+    inworkfolder();
+    ~inworkfolder();
+    inworkfolder(const inworkfolder&) = delete;
+    inworkfolder& operator=(const inworkfolder&) = delete;
+    int back; // the folder to return to
+};
+
+// For LLVMFuzzerInitialize: makes the folder names on the command line
+// absolute (the corpus folders and the artifact prefix), since a crash
+// report is written from inside the working folder.
+void absolutepaths(int* argc, char*** argv);
+
+// Writes the bytes to path; false when that fails.
+bool writefile(const std::string& path, const uint8_t* data, size_t size);
+
+// Runs the compiled executable at path headless with keys from `keys` and
+// returns its exit code. The run ends after `budget` statements as if the
+// window had been closed.
+int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget = statementbudget);
+
+} // namespace fuzz

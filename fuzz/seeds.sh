@@ -1,0 +1,30 @@
+#!/bin/sh
+# Makes the seed corpora of the fuzz targets from the program tests:
+#   OUT/compile, OUT/include  every tests/programs/**/*.bas
+#   OUT/image                 the image of every program that compiles (the
+#                             executable less its 19,995-byte stub), followed
+#                             by the keys of its .in file
+# usage: fuzz/seeds.sh BINDIR OUT   (BINDIR holds wtw and tw11.stb)
+set -eu
+bin=$(cd "$1" && pwd)
+out=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$out/compile" "$out/include" "$out/image"
+out=$(cd "$out" && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/wtwseeds.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+find "$root/tests/programs" -name '*.bas' | sort | while read -r src; do
+  area=$(basename "$(dirname "$src")")
+  name=$area.$(basename "$src" .bas)
+  cp "$src" "$out/compile/$name"
+  cp "$src" "$out/include/$name"
+  rm -rf "$tmp/w" && mkdir "$tmp/w"
+  for f in "$(dirname "$src")"/inc_*; do if [ -e "$f" ]; then cp "$f" "$tmp/w/"; fi; done
+  cp "$src" "$tmp/w/prog.bas"
+  if (cd "$tmp/w" && "$bin/wtw" -o prog.EXE prog.bas > /dev/null 2>&1); then
+    tail -c +19996 "$tmp/w/prog.EXE" > "$out/image/$name"
+    keys=${src%.bas}.in
+    if [ -e "$keys" ]; then cat "$keys" >> "$out/image/$name"; fi
+  fi
+done
+echo "seeds: $(ls "$out/compile" | wc -l) sources, $(ls "$out/image" | wc -l) images"
