@@ -186,8 +186,10 @@ void docrlf(runstate& rt) {
     con.currentrow++;
     if (con.currentrow > con.imaxrow) {
         // Only one scroll per line feed: a line that filled the bottom row
-        // exactly is not followed by an empty one.
-        rt.shell.messagecheckcount = 100;
+        // exactly is not followed by an empty one. A scroll brings the next
+        // poll of the host nearer, never further away: a program that
+        // scrolls on every statement must still see a close request.
+        rt.shell.messagecheckcount = std::max(rt.shell.messagecheckcount, 100);
         scrollregion(rt);
         con.currentrow = con.imaxrow;
         con.currentcol = con.imincol;
