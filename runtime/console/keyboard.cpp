@@ -49,6 +49,10 @@ constexpr keycodes specialkeys[] = {
 // ---- producers
 
 bool keychar(runstate& rt, uint8_t c) {
+    // A lone 0 in the ring is the first byte of a special key: a NUL
+    // character there would make its reader take a second byte that is not
+    // there. It is no key a program can read, so it is dropped.
+    if (c == 0) return false;
     if (rt.console.kbcount >= kbmaxone) return false;
     kbput(rt, c);
     tellroom(rt);
