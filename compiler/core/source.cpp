@@ -409,7 +409,10 @@ int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp
         emitbyte(cs, 236);
         int p = i;
         pullexpression(cs, p, s, 0);
-        (void)evaluatestatement(cs);
+        // A number sign with no file number would leave the 236 without
+        // its expression block, and the statement after it would be read
+        // as that block.
+        if (evaluatestatement(cs) == 999) error(cs, 252);
         if (chr(s, p) == ',') s[size_t(p)] = ' ';
         last = p;
         i = p;
