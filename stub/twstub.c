@@ -9,8 +9,10 @@
  * The run time is looked for in this order:
  *   1. the WTWLIB11 setting, when it is set and not empty: that program
  *      only (a path, or a bare name looked for on PATH);
- *   2. wtwlib11 on PATH;
- *   3. wtwlib11 in the folder the system was installed to.
+ *   2. wtwlib11 in the program's own folder, so a program can be handed on
+ *      together with its run time;
+ *   3. wtwlib11 on PATH;
+ *   4. wtwlib11 in the folder the system was installed to.
  * When none can be started, a message naming what was looked for goes to
  * stderr and the exit code is 127 (not found) or 126 (found, not startable).
  */
@@ -69,11 +71,17 @@ int main(int argc, char **argv) {
         return err == ENOENT || err == ENOTDIR ? 127 : 126;
     }
 
+    char beside[PATH_MAX + 16];
+    const char *slash = strrchr(path, '/');
+    int folder = slash ? (int)(slash - path) : 0;
+    snprintf(beside, sizeof beside, "%.*s/" RUNTIME_NAME, folder, path);
+    if (access(beside, X_OK) == 0) execv(beside, args);
+
     execvp(RUNTIME_NAME, args);
     int err = errno;
     execv(WTW_BINDIR "/" RUNTIME_NAME, args);
     if (err == ENOENT || err == ENOTDIR) err = errno;
-    report(program, RUNTIME_NAME " was looked for on PATH and in " WTW_BINDIR, err,
+    report(program, RUNTIME_NAME " was looked for beside the program, on PATH and in " WTW_BINDIR, err,
            "; set WTWLIB11 to the path of the run time");
     return err == ENOENT || err == ENOTDIR ? 127 : 126;
 }

@@ -89,6 +89,13 @@ TEST_F(stubtest, TheWtwlib11SettingNamesAnotherRunTime) {
     EXPECT_EQ(text(dir + "/args"), prog + "\n");
 }
 
+TEST_F(stubtest, ARunTimeBesideTheProgramComesBeforePath) {
+    std::string prog = makeprogram("a");
+    writefile(dir + "/a/wtwlib11", "#!/bin/sh\necho beside > \"" + dir + "/args\"\nexit 4\n", 0755);
+    EXPECT_EQ(run("PATH=/nonexistent WTWLIB11= '" + prog + "'"), 4);
+    EXPECT_EQ(text(dir + "/args"), "beside\n");
+}
+
 TEST_F(stubtest, AMissingRunTimeIsReportedWithANonZeroExitCode) {
     std::string prog = makeprogram("a");
     int rc = run("PATH=/nonexistent WTWLIB11= '" + prog + "' 2> '" + dir + "/err'");
