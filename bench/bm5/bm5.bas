@@ -1,0 +1,12 @@
+10 REM Rugg/Feldman benchmark 5: BM4 with a GOSUB
+20 FOR R = 1 TO 5000
+30 K = 0
+40 K = K + 1
+45 A = K / 2 * 3 + 4 - 5
+47 GOSUB 900
+50 IF K < 1000 THEN 40
+60 NEXT R
+70 PRINT "CHECK"; R; K; A
+80 GOTO 999
+900 RETURN
+999 REM end of the program

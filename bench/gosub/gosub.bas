@@ -1,0 +1,16 @@
+10 REM GOSUB and RETURN, two levels deep
+20 C = 0: D% = 0
+30 FOR R = 1 TO 8000
+40 FOR I% = 1 TO 1000
+50 GOSUB 500
+60 NEXT I%
+70 NEXT R
+80 PRINT "CHECK"; C; D%
+90 GOTO 999
+500 C = C + 1
+510 GOSUB 600
+520 RETURN
+600 D% = D% + 1
+610 IF D% >= 999 THEN D% = 0
+620 RETURN
+999 REM end of the program

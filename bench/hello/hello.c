@@ -1,0 +1,7 @@
+/* Start-up: the smallest program. */
+#include "../bench.h"
+
+int main(void) {
+    puts("HELLO");
+    return 0;
+}
