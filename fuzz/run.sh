@@ -17,8 +17,12 @@ if [ ! -e "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DWTW_SANITIZE=ON -DWTW_FUZZ=ON -DWTW_TESTS=OFF > /dev/null || exit 1
 fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_compile fuzz_include fuzz_image wtw || exit 1
 build=$(cd "$build" && pwd)
+if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_compile fuzz_include fuzz_image wtw \
+  > "$build/build.log" 2>&1; then
+  cat "$build/build.log"
+  exit 1
+fi
 rm -rf "$build/seeds"
 fuzz/seeds.sh "$build/bin" "$build/seeds" || exit 1
 
