@@ -32,7 +32,7 @@ for t in compile include image; do
   kept=""
   [ -d "fuzz/corpus/$t" ] && kept="fuzz/corpus/$t"
   maxlen=""
-  [ "$t" != image ] && maxlen="-max_len=4096"
+  [ "$t" != image ] && maxlen="-max_len=4096 -dict=$root/fuzz/basic.dict"
   before=$(ls "$build/crashes/$t" | wc -l)
   if [ "$jobs" -gt 1 ]; then
     mode="-fork=$jobs -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1"
