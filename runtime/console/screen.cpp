@@ -189,7 +189,7 @@ void docrlf(runstate& rt) {
         // exactly is not followed by an empty one. A scroll brings the next
         // poll of the host nearer, never further away: a program that
         // scrolls on every statement must still see a close request.
-        rt.shell.messagecheckcount = std::max(rt.shell.messagecheckcount, 100);
+        rt.shell.messagecheckcount = std::max(rt.shell.messagecheckcount, pollinterval);
         scrollregion(rt);
         con.currentrow = con.imaxrow;
         con.currentcol = con.imincol;

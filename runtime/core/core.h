@@ -121,6 +121,10 @@ struct corestate {
     std::vector<uint8_t> svdata;   // string heap, 8-byte blocks
     uint32_t svdatamax = 0;
     uint32_t firstemptyblock = 0;
+    // One bit per heap block, set while its link is not 0, so that a free
+    // block is found a word of 64 blocks at a time. Links are written only
+    // through the string store (strings.cpp), which keeps the bits.
+    std::vector<uint64_t> blockused;
 
     std::array<float, common::maxtemps> statementarea{};
     std::array<int16_t, common::maxtemps> istatementarea{};
@@ -135,6 +139,7 @@ struct corestate {
 
     bool loaded = false; // a first load has happened
     datum evala, evalb;  // the evaluator's operands (kept to reuse their buffers)
+    datum assignsource;  // the value an assignment is moving
 };
 
 struct runstate {
@@ -148,16 +153,37 @@ struct runstate {
 
 using handler = void (*)(runstate& rt, int rtcmd);
 
+// Called before every statement and inside every wait: polls the host on
+// every pollinterval-th call, and on every call with `waiting` set (the
+// program waits for a key). Returns a positive value when the program must
+// end.
+inline int messagecheck(runstate& rt, bool waiting = false) {
+    if (!waiting && ++rt.shell.messagecheckcount < pollinterval) return 0;
+    return messagepoll(rt, waiting);
+}
+
 // ---- bytecode reading: reads past the end give 0.
 inline uint8_t nextbyte(runstate& rt) {
     uint32_t p = rt.core.runpoint++;
     return p < rt.core.runtime.size() ? rt.core.runtime[p] : 0;
 }
 inline uint16_t nextword(runstate& rt) {
+    corestate& c = rt.core;
+    uint32_t p = c.runpoint;
+    if (size_t(p) + 2 <= c.runtime.size()) {
+        c.runpoint = p + 2;
+        return common::getword(&c.runtime[p]);
+    }
     uint16_t hi = nextbyte(rt);
     return uint16_t((hi << 8) | nextbyte(rt));
 }
 inline common::operandref nextref(runstate& rt) {
+    corestate& c = rt.core;
+    uint32_t p = c.runpoint;
+    if (size_t(p) + 3 <= c.runtime.size()) {
+        c.runpoint = p + 3;
+        return common::getref(&c.runtime[p]);
+    }
     common::operandref r;
     r.type = nextbyte(rt);
     r.number = nextword(rt);
@@ -241,9 +267,65 @@ inline int16_t fetchint(runstate& rt, common::operandref r) {
     }
     return fetchintslow(rt, r);
 }
+// The value of a number operand that carries no list (a constant, variable
+// or temporary of either number kind) without any call; false for every
+// other kind and for a number beyond its table, which the general fetch
+// then handles (and reports).
+inline bool simplefloat(const corestate& c, uint8_t type, uint16_t n, float& v) {
+    switch (type) {
+    case common::otfloatvar:
+        if (n >= c.runtimedvars.size()) return false;
+        v = c.runtimedvars[n];
+        return true;
+    case common::otfloatconst:
+        if (n >= c.runtimefloatc.size()) return false;
+        v = c.runtimefloatc[n];
+        return true;
+    case common::otfloattemp:
+        if (n >= common::maxtemps) return false;
+        v = c.statementarea[n];
+        return true;
+    case common::otintvar:
+        if (n >= c.runtimeintvars.size()) return false;
+        v = float(c.runtimeintvars[n]);
+        return true;
+    case common::otintconst:
+        if (n >= c.runtimeintc.size()) return false;
+        v = float(c.runtimeintc[n]);
+        return true;
+    case common::otinttemp:
+        if (n >= common::maxtemps) return false;
+        v = float(c.istatementarea[n]);
+        return true;
+    default: return false;
+    }
+}
+inline bool simpleint(const corestate& c, uint8_t type, uint16_t n, int16_t& v) {
+    switch (type) {
+    case common::otintvar:
+        if (n >= c.runtimeintvars.size()) return false;
+        v = c.runtimeintvars[n];
+        return true;
+    case common::otintconst:
+        if (n >= c.runtimeintc.size()) return false;
+        v = c.runtimeintc[n];
+        return true;
+    case common::otinttemp:
+        if (n >= common::maxtemps) return false;
+        v = c.istatementarea[n];
+        return true;
+    default: return false;
+    }
+}
 // Variable n of a kind (a run-time error when there is none).
-float& floatvar(runstate& rt, uint16_t n);
-int16_t& intvar(runstate& rt, uint16_t n);
+inline float& floatvar(runstate& rt, uint16_t n) {
+    if (n >= rt.core.runtimedvars.size()) displayrterror(rt, errbadreference);
+    return rt.core.runtimedvars[n];
+}
+inline int16_t& intvar(runstate& rt, uint16_t n) {
+    if (n >= rt.core.runtimeintvars.size()) displayrterror(rt, errbadreference);
+    return rt.core.runtimeintvars[n];
+}
 // Steps over the subscript list or arguments that follow reference r.
 void skiplist(runstate& rt, common::operandref r);
 // Reads the subscript list at runpoint; returns the heap offset of the element.
@@ -259,6 +341,9 @@ void putastring(runstate& rt, uint32_t thedata, std::string_view s);
 // Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
 // the already fetched source string.
 void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name);
+// Sets string temporary tonum to a followed by b: the same blocks and the
+// same result as setting it to a and extending it with b, in one pass.
+void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b);
 // LSET: the value padded with blanks to the target's current length, then
 // assigned. The target is string variable `number` (type 2) or the element
 // at heap offset thedata (type 5).
@@ -267,6 +352,8 @@ void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
 int comparestring(std::string_view a, std::string_view b);
 void erasestring(runstate& rt, uint32_t block, uint32_t length);
 void moresvdata(runstate& rt, uint32_t theneed);
+// Makes the block bits describe the heap as it stands (after a load).
+void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);

@@ -5,6 +5,7 @@
 // into a numbered temporary.
 #include <cmath>
 
+#include "common/bytes.h"
 #include "common/numconv.h"
 #include "runtime/core/core.h"
 
@@ -69,27 +70,9 @@ void intoperation(runstate& rt, uint8_t op, uint8_t s, int16_t a, int16_t b) {
     }
 }
 
-// Float mode: singles; a string first operand makes + a concatenation and
-// the comparisons string comparisons.
-void floatoperation(runstate& rt, uint8_t op, uint8_t s, operandref r1, datum& d1, operandref r2, datum& d2) {
+// Float mode on two numbers.
+inline void floatnumbers(runstate& rt, uint8_t op, uint8_t s, float a, float b) {
     corestate& c = rt.core;
-    float a = d1.number;
-    float b = d2.number;
-    if (isstringkind(r1.type, r1.number)) {
-        if (op == boadd) {
-            stringtosv(rt, 0, s, d1.text);
-            if (isstringkind(r2.type, r2.number))
-                stringtosv(rt, 1, s, d2.text);
-            else if (r2.type == otfloatconst || r2.type == otintconst)
-                displayrterror(rt, errnotstring);
-            return;
-        }
-        // The comparison answer becomes a pair of numbers that the numeric
-        // comparison below orders the same way.
-        int cmp = comparestring(d1.text, d2.text);
-        a = cmp == 2 ? 1.0f : 0.0f;
-        b = cmp == 1 ? 1.0f : 0.0f;
-    }
     float& f = c.statementarea[s];
     int16_t& i = c.istatementarea[s];
     switch (op) {
@@ -128,6 +111,30 @@ void floatoperation(runstate& rt, uint8_t op, uint8_t s, operandref r1, datum& d
     }
 }
 
+// Float mode: singles; a string first operand makes + a concatenation and
+// the comparisons string comparisons.
+void floatoperation(runstate& rt, uint8_t op, uint8_t s, operandref r1, datum& d1, operandref r2, datum& d2) {
+    float a = d1.number;
+    float b = d2.number;
+    if (isstringkind(r1.type, r1.number)) {
+        if (op == boadd) {
+            if (isstringkind(r2.type, r2.number)) {
+                concatenate(rt, s, d1.text, d2.text);
+                return;
+            }
+            stringtosv(rt, 0, s, d1.text);
+            if (r2.type == otfloatconst || r2.type == otintconst) displayrterror(rt, errnotstring);
+            return;
+        }
+        // The comparison answer becomes a pair of numbers that the numeric
+        // comparison below orders the same way.
+        int cmp = comparestring(d1.text, d2.text);
+        a = cmp == 2 ? 1.0f : 0.0f;
+        b = cmp == 1 ? 1.0f : 0.0f;
+    }
+    floatnumbers(rt, op, s, a, b);
+}
+
 } // namespace
 
 void evaluate(runstate& rt, int) {
@@ -138,6 +145,37 @@ void evaluate(runstate& rt, int) {
     datum& d1 = c.evala;
     datum& d2 = c.evalb;
     for (;;) {
+        // Most operations combine two plain numbers (constants, variables,
+        // temporaries): they are read straight from the buffer. runpoint is
+        // where the general path below would leave it before the operation
+        // runs, so an error reports the same offset.
+        uint32_t p = c.runpoint;
+        if (size_t(p) + 9 <= c.runtime.size()) {
+            const uint8_t* at = c.runtime.data() + p;
+            if (at[0] == exprend) {
+                c.runpoint = p + 1;
+                return;
+            }
+            uint8_t s = at[2];
+            if (s < maxtemps) {
+                uint16_t n1 = getword(at + 4), n2 = getword(at + 7);
+                if (at[1] == modeinteger) {
+                    int16_t a, b;
+                    if (simpleint(c, at[3], n1, a) && simpleint(c, at[6], n2, b)) {
+                        c.runpoint = p + 9;
+                        intoperation(rt, at[0], s, a, b);
+                        continue;
+                    }
+                } else {
+                    float a, b;
+                    if (simplefloat(c, at[3], n1, a) && simplefloat(c, at[6], n2, b)) {
+                        c.runpoint = p + 9;
+                        floatnumbers(rt, at[0], s, a, b);
+                        continue;
+                    }
+                }
+            }
+        }
         uint8_t op = nextbyte(rt);
         if (op == exprend || c.runpoint >= c.runtime.size()) return;
         uint8_t mode = nextbyte(rt);
@@ -162,6 +200,8 @@ void evaluate(runstate& rt, int) {
 int16_t getintresult(runstate& rt) {
     operandref r = nextref(rt);
     if (isintkind(r.type)) return fetchint(rt, r);
+    float v;
+    if (simplefloat(rt.core, r.type, r.number, v)) return toint16(v);
     datum d;
     getdata(rt, r, d);
     return isstringkind(r.type, r.number) ? 0 : toint16(d.number);
@@ -169,6 +209,8 @@ int16_t getintresult(runstate& rt) {
 
 float getdresult(runstate& rt) {
     operandref r = nextref(rt);
+    float v;
+    if (simplefloat(rt.core, r.type, r.number, v)) return v;
     if (isintkind(r.type)) return float(fetchint(rt, r));
     datum d;
     getdata(rt, r, d);

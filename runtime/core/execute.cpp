@@ -124,15 +124,38 @@ void procchain(runstate& rt, int rtcmd) {
 // LET / LSET: E source, E target. The source is fetched before the target
 // block computes its subscripts.
 void procassign(runstate& rt, int rtcmd) {
+    corestate& c = rt.core;
     evaluate(rt, rtcmd);
     operandref source = nextref(rt);
     bool isint = isintkind(source.type);
     int16_t ivalue = 0;
-    datum d;
-    if (isint)
+    float fvalue = 0;
+    // A string source is read into a buffer kept from one assignment to the
+    // next; a number leaves it empty, which a string target then receives.
+    datum& d = c.assignsource;
+    d.text.clear();
+    if (isint) {
         ivalue = fetchint(rt, source);
-    else
+    } else if (!simplefloat(c, source.type, source.number, fvalue)) {
+        d.number = 0;
         getdata(rt, source, d);
+        fvalue = d.number;
+    }
+    // A plain variable target behind an empty block is stored at once.
+    uint32_t p = c.runpoint;
+    if (size_t(p) + 5 <= c.runtime.size() && c.runtime[p] == exprbegin && c.runtime[p + 1] == exprend) {
+        operandref target = getref(&c.runtime[p + 2]);
+        if (target.type == otfloatvar && target.number < c.runtimedvars.size()) {
+            c.runpoint = p + 5;
+            c.runtimedvars[target.number] = isint ? float(ivalue) : fvalue;
+            return;
+        }
+        if (target.type == otintvar && target.number < c.runtimeintvars.size()) {
+            c.runpoint = p + 5;
+            c.runtimeintvars[target.number] = isint ? ivalue : toint16(fvalue);
+            return;
+        }
+    }
     evaluate(rt, rtcmd);
     operandref target = nextref(rt);
     switch (target.type) {
@@ -143,7 +166,7 @@ void procassign(runstate& rt, int rtcmd) {
         if (isint)
             putint(rt, target, ivalue);
         else
-            putdata(rt, target, d.number);
+            putdata(rt, target, fvalue);
         break;
     default: storestring(rt, rtcmd, target, d.text); break;
     }

@@ -113,6 +113,7 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
         c.freepointer = 0;
         c.svdata.assign(2 * size_t(initialcapacity), 0);
         c.svdatamax = initialcapacity;
+        resetblockmap(c);
         c.firstemptyblock = 0;
         c.arrayindex.fill(arrayheader{});
         c.forindex = 0;
@@ -175,6 +176,7 @@ void cleanup(runstate& rt) {
     c.ssvindex = {};
     c.svdata = {};
     c.svdatamax = 0;
+    c.blockused = {};
     c.freespace = {};
     c.freepointer = 0;
     c.maxfreespace = 0;

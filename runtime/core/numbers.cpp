@@ -45,18 +45,6 @@ void writeint(uint8_t* p, int16_t v) { std::memcpy(p, &v, sizeof v); }
 
 } // namespace
 
-// ---- variables and constants, with the bounds every reference is checked against
-
-float& floatvar(runstate& rt, uint16_t n) {
-    if (n >= rt.core.runtimedvars.size()) displayrterror(rt, errbadreference);
-    return rt.core.runtimedvars[n];
-}
-
-int16_t& intvar(runstate& rt, uint16_t n) {
-    if (n >= rt.core.runtimeintvars.size()) displayrterror(rt, errbadreference);
-    return rt.core.runtimeintvars[n];
-}
-
 // A 16-bit integer from an operand of an integer kind; anything else is
 // fetched in general and truncated.
 int16_t fetchintslow(runstate& rt, operandref r) {

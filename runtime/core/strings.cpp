@@ -6,6 +6,7 @@
 // the chain's first block. The blocks of a chain have rising numbers; a free
 // block is known only by its zero link.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/bytes.h"
@@ -33,13 +34,41 @@ void ensureblock(runstate& rt, uint32_t k) {
 }
 
 uint16_t blocklink(const corestate& c, uint32_t k) { return getword(&c.svdata[8 * size_t(k)]); }
-void setlink(corestate& c, uint32_t k, uint16_t link) { putword(&c.svdata[8 * size_t(k)], link); }
 
-// The first free block at or above k, growing the heap as needed.
+// Keeps block k's bit in step with its link.
+void markblock(corestate& c, uint32_t k, bool used) {
+    size_t w = k / 64;
+    if (w >= c.blockused.size()) c.blockused.resize(w + 1, 0);
+    uint64_t bit = uint64_t(1) << (k % 64);
+    if (used)
+        c.blockused[w] |= bit;
+    else
+        c.blockused[w] &= ~bit;
+}
+
+// The lowest block at or above k whose bit is clear; it may lie beyond the
+// heap's present blocks.
+uint32_t firstclear(const corestate& c, uint32_t k) {
+    size_t w = k / 64;
+    if (w >= c.blockused.size()) return k;
+    uint64_t clear = ~c.blockused[w] & (~uint64_t(0) << (k % 64));
+    while (clear == 0) {
+        if (++w >= c.blockused.size()) return uint32_t(w * 64);
+        clear = ~c.blockused[w];
+    }
+    return uint32_t(w * 64 + size_t(std::countr_zero(clear)));
+}
+
+// The first free block at or above k, growing the heap as needed. Blocks
+// in use all lie inside the capacity already, so only the block found can
+// make the heap grow, exactly as when every block is looked at in turn.
 uint32_t freeblockfrom(runstate& rt, uint32_t k) {
+    corestate& c = rt.core;
     for (;;) {
+        k = firstclear(c, k);
         ensureblock(rt, k);
-        if (blocklink(rt.core, k) == 0) return k;
+        if (blocklink(c, k) == 0) return k;
+        markblock(c, k, true); // a link written behind the bits' back
         ++k;
     }
 }
@@ -60,13 +89,49 @@ uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, st
         pos = n;
     }
     uint32_t b = prev != lastblock ? prev + 1 : from;
+    // The heap and its bits are held in locals (writes through the byte
+    // pointer would otherwise make the compiler fetch them again each time)
+    // and fetched afresh whenever the search may have grown the heap.
+    uint8_t* heap = c.svdata.data();
+    uint64_t* bits = c.blockused.data();
+    size_t words = c.blockused.size();
+    uint32_t capacity = c.svdatamax;
     while (pos < s.size()) {
-        b = freeblockfrom(rt, b);
-        if (prev != lastblock) setlink(c, prev, uint16_t(b));
+        // Block b itself when it is free and inside the capacity (the usual
+        // case in a tidy heap), else the search.
+        // The lowest block at or above b whose bit is clear; it is taken
+        // here when it lies inside the capacity, else the search (which may
+        // grow the heap) decides.
+        size_t w = b / 64;
+        uint64_t clear = w < words ? ~bits[w] & (~uint64_t(0) << (b % 64)) : 0;
+        while (clear == 0 && w + 1 < words)
+            clear = ~bits[++w];
+        uint32_t found = uint32_t(w * 64 + size_t(std::countr_zero(clear)));
+        if (clear != 0 && 8 * found + 16 <= capacity && getword(heap + 8 * size_t(found)) == 0) {
+            b = found;
+        } else {
+            b = freeblockfrom(rt, b);
+            heap = c.svdata.data();
+            bits = c.blockused.data();
+            words = c.blockused.size();
+            capacity = c.svdatamax;
+            w = b / 64;
+        }
+        if (prev != lastblock) putword(heap + 8 * size_t(prev), uint16_t(b)); // prev's bit is set already
         if (head == lastblock) head = b;
-        size_t n = std::min(charsperblock, s.size() - pos);
-        std::memcpy(&c.svdata[8 * size_t(b) + 2], s.data() + pos, n);
-        setlink(c, b, lastblock); // marks the block as taken at once
+        uint8_t* block = heap + 8 * size_t(b);
+        size_t n = s.size() - pos;
+        if (n >= charsperblock) {
+            std::memcpy(block + 2, s.data() + pos, charsperblock);
+            n = charsperblock;
+        } else {
+            std::memcpy(block + 2, s.data() + pos, n);
+        }
+        putword(block, lastblock); // the block is taken at once
+        if (w < words)
+            bits[w] |= uint64_t(1) << (b % 64);
+        else
+            markblock(c, b, true);
         pos += n;
         prev = b;
         ++b;
@@ -111,10 +176,15 @@ uint8_t* ssvdescriptor(runstate& rt, uint16_t number, int error) {
 void erasestring(runstate& rt, uint32_t block, uint32_t length) {
     corestate& c = rt.core;
     if (block < c.firstemptyblock) c.firstemptyblock = block;
+    uint8_t* heap = c.svdata.data();
+    uint64_t* bits = c.blockused.data();
+    size_t words = c.blockused.size();
     size_t blocks = c.svdata.size() / blocksize;
     for (uint32_t i = blockcount(length); i > 0 && block < blocks; --i) {
-        uint16_t link = blocklink(c, block);
-        setlink(c, block, 0);
+        uint8_t* at = heap + 8 * size_t(block);
+        uint16_t link = getword(at);
+        putword(at, 0);
+        if (block / 64 < words) bits[block / 64] &= ~(uint64_t(1) << (block % 64));
         if (link == lastblock || link == 0) break;
         block = link;
     }
@@ -129,6 +199,14 @@ void moresvdata(runstate& rt, uint32_t theneed) {
     if (size_t(c.svdatamax) + g > size_t(lastblock - 1) * blocksize) displayrterror(rt, errstringheap);
     c.svdata.resize(c.svdata.size() + 2 * size_t(g), 0);
     c.svdatamax += g;
+    c.blockused.resize((c.svdata.size() / blocksize + 63) / 64, 0);
+}
+
+void resetblockmap(corestate& c) {
+    size_t blocks = c.svdata.size() / blocksize;
+    c.blockused.assign((blocks + 63) / 64, 0);
+    for (size_t k = 0; k < blocks; ++k)
+        if (getword(&c.svdata[8 * k]) != 0) c.blockused[k / 64] |= uint64_t(1) << (k % 64);
 }
 
 void putstring(runstate& rt, uint16_t number, std::string_view s) {
@@ -173,6 +251,28 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
     if (oldlen == 0) putword(desc + 4, uint16_t(newlen > 0 ? head : 0));
 }
 
+void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b) {
+    corestate& c = rt.core;
+    uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
+    uint16_t oldlen = getword(desc + 1);
+    if (oldlen > 0) erasestring(rt, getword(desc + 4), oldlen);
+    a = a.substr(0, maxlength);
+    b = b.substr(0, maxlength - a.size());
+    // The second string goes on in the last block of the first, as an
+    // append after the first string's chain would put it.
+    uint32_t last = lastblock;
+    uint32_t head = writechain(rt, c.firstemptyblock, lastblock, 0, a, last);
+    size_t used = a.empty() ? 0 : a.size() - charsperblock * (blockcount(uint32_t(a.size())) - 1);
+    uint32_t tail = writechain(rt, c.firstemptyblock, a.empty() ? lastblock : last, used, b, last);
+    if (a.empty()) head = tail;
+    size_t newlen = a.size() + b.size();
+    desc = ssvdescriptor(rt, tonum, errtempbuild);
+    desc[0] = 0;
+    putword(desc + 1, uint16_t(newlen));
+    desc[3] = 0;
+    putword(desc + 4, uint16_t(newlen > 0 ? head : 0));
+}
+
 void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s) {
     corestate& c = rt.core;
     const uint8_t* desc = nullptr;
@@ -194,19 +294,32 @@ void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out) {
     const corestate& c = rt.core;
     size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
-    out.clear();
-    if (length == 0) return;
+    if (length == 0) {
+        out.clear();
+        return;
+    }
     if (!temporary && getword(desc + 1) <= shortmax) {
         out.assign(reinterpret_cast<const char*>(desc + 3), length);
         return;
     }
+    const uint8_t* heap = c.svdata.data();
     size_t blocks = c.svdata.size() / blocksize;
     uint32_t k = getword(desc + 4);
-    while (out.size() < length && k < blocks) {
-        size_t n = std::min(charsperblock, length - out.size());
-        out.append(reinterpret_cast<const char*>(&c.svdata[8 * size_t(k) + 2]), n);
-        k = blocklink(c, k);
+    out.resize(length);
+    char* to = out.data();
+    size_t pos = 0;
+    // A broken chain (only a damaged program makes one) gives what it holds.
+    while (pos + charsperblock <= length && k < blocks) {
+        const uint8_t* block = heap + 8 * size_t(k);
+        std::memcpy(to + pos, block + 2, charsperblock);
+        pos += charsperblock;
+        k = getword(block);
     }
+    if (pos < length && k < blocks) {
+        std::memcpy(to + pos, heap + 8 * size_t(k) + 2, length - pos);
+        pos = length;
+    }
+    out.resize(pos);
 }
 
 void getliteraltext(runstate& rt, uint16_t number, std::string& out) {

@@ -29,10 +29,17 @@ struct shellstate {
 };
 
 // ---- wndproc.cpp
-// Polls the host now and then and hands at most one event to WNDPROC.
-// Returns a positive value when the program must end. With `waiting` set
-// (the program waits for a key) the host is polled on every call.
-int messagecheck(runstate& rt, bool waiting = false);
+// The host is asked for an event only on every pollinterval-th statement,
+// so a tight loop pays a counter increment per statement and still sees a
+// close request within microseconds. Setting messagecheckcount to
+// pollinterval (as a scroll does) makes the next check ask. Counting
+// statements rather than time keeps a run the same from one machine to the
+// next; a host whose poll is expensive limits itself further.
+constexpr int pollinterval = 100;
+// messagecheck (inline in core.h, as every statement calls it) counts the
+// calls; this asks the host for at most one event and hands it to WNDPROC.
+// Returns a positive value when the program must end.
+int messagepoll(runstate& rt, bool waiting);
 // Turns one host event into key-ring bytes, mouse state or `done`.
 void WNDPROC(runstate& rt, const event& ev);
 

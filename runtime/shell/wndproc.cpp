@@ -5,24 +5,8 @@
 
 namespace runtime {
 
-namespace {
-
-// The host is asked for an event only on every pollinterval-th statement,
-// so a tight loop pays a counter increment per statement and still sees a
-// close request within microseconds. Setting messagecheckcount to 100 (as a
-// scroll does) makes the next check ask. Counting statements rather than
-// time keeps a run the same from one machine to the next; a host whose poll
-// is expensive limits itself further.
-constexpr int pollinterval = 100;
-
-} // namespace
-
-int messagecheck(runstate& rt, bool waiting) {
-    shellstate& sh = rt.shell;
-    if (!waiting) {
-        if (++sh.messagecheckcount < pollinterval) return 0;
-        sh.messagecheckcount = 0;
-    }
+int messagepoll(runstate& rt, bool waiting) {
+    if (!waiting) rt.shell.messagecheckcount = 0;
     event ev;
     if (rt.host.nextevent(ev, waiting)) WNDPROC(rt, ev);
     return rt.core.done ? 1 : 0;

@@ -1,0 +1,240 @@
+// The string heap's block search against a plain model of the allocator:
+// every block is looked at in turn from the search start, the lowest free
+// block is taken first, chains rise, the heap grows by the same steps and
+// runs out (error 501) at the same assignment. Long random runs of
+// assignments, temporaries and concatenations must leave the heap, every
+// descriptor and the bookkeeping byte for byte as the model does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "tests/unit/runtime/asm.h"
+
+namespace runtime::testing {
+namespace {
+
+using common::getword;
+using common::putword;
+
+constexpr uint16_t vars = 40;
+constexpr uint16_t temps = 6;
+
+// The allocator as it reads, one block at a time.
+struct modelheap {
+    std::vector<uint8_t> svdata = std::vector<uint8_t>(2000, 0);
+    uint32_t svdatamax = 1000;
+    uint32_t firstemptyblock = 0;
+    std::vector<uint8_t> svindex = std::vector<uint8_t>(descriptorsize * (vars + 1), 0);
+    std::vector<uint8_t> ssvindex = std::vector<uint8_t>(descriptorsize * ssvindexmax, 0);
+
+    uint16_t link(uint32_t k) const { return getword(&svdata[8 * size_t(k)]); }
+    void setlink(uint32_t k, uint16_t v) { putword(&svdata[8 * size_t(k)], v); }
+    static uint32_t blockcount(size_t n) { return uint32_t((n + 5) / 6); }
+
+    void grow(uint32_t need) {
+        if (svdatamax > heaplimit) throw runend{errstringheap};
+        uint32_t g = std::max<uint32_t>(need, 5000);
+        if (size_t(svdatamax) + g > size_t(lastblock - 1) * blocksize) throw runend{errstringheap};
+        svdata.resize(svdata.size() + 2 * size_t(g), 0);
+        svdatamax += g;
+    }
+    void ensure(uint32_t k) {
+        if (8 * k + 16 > svdatamax) grow(8 * k + 16 - svdatamax);
+    }
+    uint32_t freefrom(uint32_t k) {
+        for (;;) {
+            ensure(k);
+            if (link(k) == 0) return k;
+            ++k;
+        }
+    }
+    void erase(uint32_t block, uint32_t length) {
+        if (block < firstemptyblock) firstemptyblock = block;
+        for (uint32_t i = blockcount(length); i > 0 && block < svdata.size() / 8; --i) {
+            uint16_t next = link(block);
+            setlink(block, 0);
+            if (next == lastblock || next == 0) break;
+            block = next;
+        }
+    }
+    // Writes s after `used` characters of block `first` (lastblock: none)
+    // and on into free blocks; returns the first new block.
+    uint32_t write(uint32_t from, uint32_t first, size_t used, const std::string& s, uint32_t& last) {
+        uint32_t head = lastblock, prev = first;
+        size_t pos = 0;
+        if (prev != lastblock && used < 6 && !s.empty()) {
+            pos = std::min(6 - used, s.size());
+            std::memcpy(&svdata[8 * size_t(prev) + 2 + used], s.data(), pos);
+        }
+        uint32_t b = prev != lastblock ? prev + 1 : from;
+        while (pos < s.size()) {
+            b = freefrom(b);
+            if (prev != lastblock) setlink(prev, uint16_t(b));
+            if (head == lastblock) head = b;
+            size_t n = std::min<size_t>(6, s.size() - pos);
+            std::memcpy(&svdata[8 * size_t(b) + 2], s.data() + pos, n);
+            setlink(b, lastblock);
+            pos += n;
+            prev = b++;
+        }
+        last = prev;
+        return head;
+    }
+    void assign(uint16_t n, const std::string& s) {
+        uint8_t* d = &svindex[descriptorsize * n];
+        uint16_t old = getword(d + 1);
+        if (old > 3) erase(getword(d + 4), old);
+        std::memset(d, 0, descriptorsize);
+        putword(d + 1, uint16_t(s.size()));
+        if (s.size() <= 3) {
+            std::memcpy(d + 3, s.data(), s.size());
+            return;
+        }
+        uint32_t last = lastblock;
+        putword(d + 4, uint16_t(write(firstemptyblock, lastblock, 0, s, last)));
+        firstemptyblock = last + 1;
+    }
+    void temp(int addnew, uint16_t t, const std::string& s) {
+        uint8_t* d = &ssvindex[descriptorsize * t];
+        uint16_t old = getword(d + 1);
+        if (addnew == 0) {
+            if (old > 0) erase(getword(d + 4), old);
+            old = 0;
+        }
+        uint32_t first = lastblock;
+        size_t used = 0;
+        if (old > 0) {
+            uint32_t k = getword(d + 4);
+            for (uint32_t i = blockcount(old); i > 1; --i)
+                k = link(k);
+            first = k;
+            used = old - 6 * (blockcount(old) - 1);
+        }
+        uint32_t last = lastblock;
+        uint32_t head = write(firstemptyblock, first, used, s, last);
+        d = &ssvindex[descriptorsize * t];
+        putword(d + 1, uint16_t(old + s.size()));
+        if (old == 0) putword(d + 4, uint16_t(old + s.size() > 0 ? head : 0));
+    }
+};
+
+// The run time with `vars` string variables, beside the model.
+struct heappair : machine {
+    modelheap model;
+    heappair() {
+        assembler a;
+        a.sv(vars - 1);
+        EXPECT_EQ(load(a.image()), 0);
+    }
+    // Runs one step on both; returns the error it ended with (0 for none).
+    template <typename real, typename modelled> int step(real r, modelled m) {
+        int want = 0, got = 0;
+        try {
+            m(model);
+        } catch (const runend& e) {
+            want = e.code;
+        }
+        try {
+            r(rt);
+        } catch (const runend& e) {
+            got = e.code;
+        }
+        EXPECT_EQ(got, want);
+        return got;
+    }
+    bool same() const {
+        const corestate& c = rt.core;
+        return c.svdata == model.svdata && c.svdatamax == model.svdatamax &&
+               c.firstemptyblock == model.firstemptyblock && c.svindex == model.svindex &&
+               c.ssvindex == model.ssvindex;
+    }
+};
+
+// A fixed pseudo-random sequence, the same on every run.
+struct sequence {
+    uint32_t state;
+    explicit sequence(uint32_t seed) : state(seed) {}
+    uint32_t next(uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    }
+    std::string text(size_t length) {
+        std::string s(length, ' ');
+        for (char& ch : s)
+            ch = char('A' + next(26));
+        return s;
+    }
+};
+
+TEST(StringHeap, BlockSearchMatchesTheModelOverLongRuns) {
+    for (uint32_t seed : {1u, 7u, 2024u}) {
+        heappair h;
+        sequence r(seed);
+        for (int i = 0; i < 4000 && !::testing::Test::HasFailure(); ++i) {
+            // Mostly short strings, now and then a long one, so the heap
+            // fragments, grows and is reused.
+            size_t length = r.next(10) == 0 ? r.next(400) : r.next(40);
+            std::string a = r.text(length), b = r.text(r.next(30));
+            uint16_t v = uint16_t(r.next(vars)), t = uint16_t(r.next(temps));
+            switch (r.next(4)) {
+            case 0:
+            case 1:
+                h.step([&](runstate& rt) { putstring(rt, v, a); }, [&](modelheap& m) { m.assign(v, a); });
+                break;
+            case 2:
+                h.step([&](runstate& rt) { stringtosv(rt, int(r.state & 1), t, a); },
+                       [&](modelheap& m) { m.temp(int(r.state & 1), t, a); });
+                break;
+            default:
+                h.step([&](runstate& rt) { concatenate(rt, t, a, b); },
+                       [&](modelheap& m) {
+                           m.temp(0, t, a);
+                           m.temp(1, t, b);
+                       });
+                break;
+            }
+            ASSERT_TRUE(h.same()) << "seed " << seed << ", step " << i;
+        }
+    }
+}
+
+TEST(StringHeap, RunsOutAtTheSameAssignment) {
+    heappair h;
+    sequence r(99);
+    int code = 0;
+    for (uint16_t i = 0; i < vars && code == 0; ++i) {
+        std::string s = r.text(1500 + r.next(500));
+        code = h.step([&](runstate& rt) { putstring(rt, i, s); }, [&](modelheap& m) { m.assign(i, s); });
+        // Temporaries in between leave holes the next variable skips.
+        std::string t = r.text(50);
+        if (code == 0)
+            code = h.step([&](runstate& rt) { stringtosv(rt, 0, uint16_t(i % temps), t); },
+                          [&](modelheap& m) { m.temp(0, uint16_t(i % temps), t); });
+        ASSERT_TRUE(h.same()) << i;
+    }
+    EXPECT_EQ(code, errstringheap);
+}
+
+TEST(StringHeap, ConcatenationOfEmptyParts) {
+    heappair h;
+    struct parts {
+        const char* a;
+        const char* b;
+    };
+    for (parts p : {parts{"", ""}, {"", "abcdefgh"}, {"abcdefgh", ""}, {"abcdef", "ghijkl"}, {"abc", "d"}}) {
+        h.step([&](runstate& rt) { concatenate(rt, 2, p.a, p.b); },
+               [&](modelheap& m) {
+                   m.temp(0, 2, p.a);
+                   m.temp(1, 2, p.b);
+               });
+        EXPECT_TRUE(h.same()) << p.a << "+" << p.b;
+        datum d;
+        getdata(h.rt, {common::otstringtemp, 2}, d);
+        EXPECT_EQ(d.text, std::string(p.a) + p.b);
+    }
+}
+
+} // namespace
+} // namespace runtime::testing
