@@ -3,8 +3,8 @@
 // completely: preprocessor, statement compilers, link pass and image
 // writer. An executable the compiler makes must load (its image is read
 // and checked as the run time checks it) and it is then run headless for a
-// bounded number of statements, where it must never meet an opcode outside
-// the table.
+// bounded number of statements, with the input as its keys, where it must
+// never meet an opcode outside the table.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Every jump of a compiled program lands on a statement, so it never
     // meets an opcode outside the table (999).
-    int rc = fuzz::runexecutable(exe, nullptr, 0);
+    // The source text itself serves as the keys INPUT and INKEY$ read.
+    int rc = fuzz::runexecutable(exe, data, size);
     if (rc == 999) {
         std::fprintf(stderr, "a compiled program reached an unknown opcode\n");
         std::abort();
