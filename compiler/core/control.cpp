@@ -122,8 +122,9 @@ void doend(compilestate& cs) {
 namespace {
 
 // The condition of IF or ELSEIF (the text after the token up to THEN),
-// compiled as 202, E(condition), L(false target).
-void ifcondition(compilestate& cs, int branch) {
+// compiled as 202, E(condition), L(false target). Returns the offset just
+// after THEN, or -1 when there is no THEN.
+int ifcondition(compilestate& cs, int branch) {
     const std::string& s = cs.statement;
     int from = cs.mainthingp + 1;
     int end = endof(s);
@@ -131,13 +132,37 @@ void ifcondition(compilestate& cs, int branch) {
     std::string condition = s.substr(size_t(from), size_t((then < 0 ? end : then) - from));
     if (isblanktext(condition)) {
         error(cs, errorif);
-        return;
+        return -1;
     }
     emitbyte(cs, common::opif);
     int type = compiletext(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
     if (type == common::otstringtemp && cs.runpoint >= 3) cs.runtime[cs.runpoint - 3] = common::otfloattemp;
     numberinrun(cs, branch);
+    return then < 0 ? -1 : then + 4;
+}
+
+// Statements written on the line of a block ELSE or ELSEIF, after ELSE or
+// after THEN, are the first statements of that branch: the text from
+// offset `from` goes back in front of the rest of the physical line, where
+// the next iterations compile it. A line number there is a GOTO, as after
+// the THEN and ELSE of a single-line IF.
+void branchonline(compilestate& cs, int from) {
+    const std::string& s = cs.statement;
+    int end = endof(s);
+    if (from < 0 || from >= end) return;
+    std::string text = s.substr(size_t(from), size_t(end - from));
+    if (isblanktext(text)) return;
+    int first = skipblanks(text, 0);
+    if (chr(text, first) >= '1' && chr(text, first) <= '9') text.insert(size_t(first), "GOTO ");
+    std::string head, tail;
+    if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size()) {
+        head = cs.inputline.substr(0, size_t(cs.inputposition));
+        tail = cs.inputline.substr(size_t(cs.inputposition));
+    }
+    text += ":" + tail;
+    if (text.back() != '\n') text += "\n";
+    cs.inputline = head + text;
 }
 
 } // namespace
@@ -154,7 +179,7 @@ void doelseif(compilestate& cs) {
     emitbyte(cs, common::opgoto);
     numberinrun(cs, referenceendlabel(cs));
     definebranchlabel(cs);
-    ifcondition(cs, referencebranchlabel(cs));
+    branchonline(cs, ifcondition(cs, referencebranchlabel(cs)));
 }
 
 // ELSE
@@ -164,6 +189,7 @@ void doelse(compilestate& cs) {
     numberinrun(cs, referenceendlabel(cs));
     definebranchlabel(cs);
     nextbranch(cs);
+    branchonline(cs, cs.mainthingp + 1);
 }
 
 // END IF: no bytes, only the level's last branch label and its end label.
