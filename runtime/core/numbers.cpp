@@ -106,6 +106,9 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
 
 void getdata(runstate& rt, operandref r, datum& out) {
     corestate& c = rt.core;
+    // A number has no text: compared with a string it is the empty string,
+    // whatever the buffer held before.
+    out.text.clear();
     switch (r.type) {
     case otfloatconst:
         if (r.number >= c.runtimefloatc.size()) displayrterror(rt, errbadreference);
