@@ -87,11 +87,18 @@ else
 fi
 
 if [ ${#only[@]} -eq 0 ]; then
+    # The classic eight first, then the others, start-up last; any workload
+    # folder not named here follows in alphabetical order.
+    order="bm1 bm2 bm3 bm4 bm5 bm6 bm7 bm8 sieve intmath floats arrays gosub strings print"
+    for n in $order; do [ -e "$here/$n/$n.c" ] && only+=("$n"); done
     for d in "$here"/*/; do
         n=$(basename "$d")
+        case " $order hello " in *" $n "*) continue ;; esac
         [ -e "$d/$n.c" ] && only+=("$n")
     done
+    [ -e "$here/hello/hello.c" ] && only+=(hello)
 fi
+load=$(cut -d ' ' -f 1-3 /proc/loadavg 2> /dev/null)
 
 systems=(ours yabasic brandy bwbasic c)
 
@@ -236,19 +243,22 @@ results=$here/RESULTS.md
     echo "# Benchmark results"
     echo
     echo "Produced by \`make bench\` (bench/run.sh) in one run; times are the median of"
-    echo "$runs runs after $warmup warm-up runs (hyperfine), peak resident size from /usr/bin/time."
+    echo "$runs runs after $warmup warm-up run(s) (hyperfine; 3 runs for a system that took"
+    echo "over 10 s), peak resident size (in brackets) from /usr/bin/time. A ratio of 1"
+    echo "or more (ours as slow as the peer or slower) is in bold."
     echo
     echo "## Machine"
     echo
     echo "- CPU: $(lscpu 2> /dev/null | sed -n 's/^Model name: *//p' | head -n 1)"
     echo "- Cores: $(nproc)"
     echo "- Kernel: $(uname -sr)"
+    echo "- Load average when the run began: $load (the timed programs are single-threaded)"
     echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
     echo "- gcc: $(gcc -dumpfullversion 2> /dev/null)"
-    echo "- yabasic: $(yabasic --version 2> /dev/null | head -n 1)"
+    echo "- yabasic: $(yabasic --version 2>&1 | head -n 1)"
     echo "- brandy: $(dpkg-query -W -f '${Version}' brandy 2> /dev/null) (Matrix Brandy, SDL build, SDL_VIDEODRIVER=dummy)"
     echo "- bwbasic: $(dpkg-query -W -f '${Version}' bwbasic 2> /dev/null)"
-    echo "- ours: $( [ "$ours" = 1 ] && echo "build-bench (Release), commit $(git -C "$top" rev-parse --short HEAD 2> /dev/null)" || echo "$ours_reason")"
+    echo "- ours: $( [ "$ours" = 1 ] && echo "build-bench (Release), commit $(git -C "$top" rev-parse --short HEAD 2> /dev/null)$(git -C "$top" diff --quiet HEAD -- common runtime compiler 2> /dev/null || echo ' with uncommitted changes')" || echo "$ours_reason")"
     echo
     echo "## Times (seconds) and peak resident size"
     echo
@@ -267,7 +277,12 @@ results=$here/RESULTS.md
         done
         o=${median[$w,ours]:-}
         for s in yabasic brandy bwbasic c; do
-            row="$row| $( [ -n "$o" ] && [ -n "${median[$w,$s]:-}" ] && ratio "$o" "${median[$w,$s]}" || printf -- '-') "
+            cell=-
+            if [ -n "$o" ] && [ -n "${median[$w,$s]:-}" ]; then
+                cell=$(ratio "$o" "${median[$w,$s]}")
+                [ "$s" != c ] && awk -v r="$cell" 'BEGIN { exit !(r >= 1) }' && cell="**$cell**"
+            fi
+            row="$row| $cell "
         done
         echo "$row|"
     done

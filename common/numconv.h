@@ -10,6 +10,8 @@ namespace common {
 // bits as a signed value, so 40000.7 becomes -25536. Values beyond the range
 // of a 64-bit integer keep the low bits of the saturated value; NaN gives 0.
 inline int16_t toint16(double v) {
+    // Within the 32-bit range the conversion itself drops the fraction.
+    if (v > -2147483648.0 && v < 2147483648.0) return int16_t(uint16_t(uint32_t(int32_t(v)) & 0xFFFF));
     if (std::isnan(v)) return 0;
     v = std::trunc(v);
     int64_t w;

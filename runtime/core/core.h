@@ -92,6 +92,40 @@ struct datum {
     uint32_t sarraye = 0; // string array element: heap offset of its descriptor
 };
 
+// Quick forms (quick.cpp): number assignments and IFs decoded once before
+// the run. A number operand, resolved: a plain one by its address, an
+// element of a number array by its array and subscripts.
+enum quickkind : uint8_t {
+    qkfloat,      // at: a float (variable, constant or temporary)
+    qkint,        // at: a 16-bit integer
+    qkfloatarray, // number, count subscripts from quicksubs[first]
+    qkintarray,
+};
+struct quickref {
+    uint8_t kind = qkfloat;
+    uint8_t count = 0;
+    uint16_t number = 0;
+    uint32_t first = 0;
+    void* at = nullptr;
+};
+struct quickop {
+    uint8_t op = 0;
+    uint8_t mode = 0;
+    uint8_t slot = 0;
+    quickref a, b;
+};
+struct quickstmt {
+    uint8_t opcode = 0; // opassign or opif
+    uint32_t ops = 0;   // source (or condition) operations in quickops
+    uint32_t nops = 0;
+    uint32_t tops = 0; // the target's subscript operations
+    uint32_t ntops = 0;
+    quickref value;    // the source, or the condition's result
+    quickref target;   // the assignment's target
+    uint32_t next = 0; // runpoint after the statement
+    uint16_t label = 0; // IF: the false target
+};
+
 struct corestate {
     std::vector<uint8_t> runtime; // bytecode, followed by two zero bytes
     uint32_t runpoint = 0;        // offset of the next byte to read
@@ -140,6 +174,13 @@ struct corestate {
     bool loaded = false; // a first load has happened
     datum evala, evalb;  // the evaluator's operands (kept to reuse their buffers)
     datum assignsource;  // the value an assignment is moving
+
+    // Quick forms of the bytecode now in `runtime`: quickindex[p] is 1 + the
+    // number of the form of the statement at offset p, 0 for none.
+    std::vector<uint32_t> quickindex;
+    std::vector<quickstmt> quickstmts;
+    std::vector<quickop> quickops;
+    std::vector<quickref> quicksubs;
 };
 
 struct runstate {
@@ -223,6 +264,21 @@ void execute(runstate& rt);
 void rtskip(runstate& rt, int rtcmd);
 // Opcode outside the table: error 999.
 void badopcode(runstate& rt, int rtcmd);
+
+// Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
+void jump(corestate& c, uint32_t t);
+
+// ---- quick.cpp
+// Decodes the number assignments and IFs of the bytecode now in `runtime`
+// into quick forms (again after every change of the bytecode or of the
+// variable and constant tables: a start of execute, a CHAIN).
+void buildquick(runstate& rt);
+// Runs quick form q of the statement at runpoint exactly as its handler
+// would. Returns false, having stored nothing, when it meets anything the
+// handler must deal with itself (an error to report, an array that does
+// not fit its subscripts); the handler then runs the statement from its
+// start.
+bool runquick(runstate& rt, const quickstmt& q);
 
 // ---- optable.cpp
 extern const std::array<handler, 256> optable;

@@ -33,11 +33,6 @@ void unwindfor(corestate& c, uint32_t t) {
     }
 }
 
-void jump(corestate& c, uint32_t t) {
-    unwindfor(c, t);
-    c.runpoint = t;
-}
-
 // Decimal text to a number: blanks, a sign, digits with a point, an
 // exponent; whatever follows is ignored and text without digits gives 0.
 double parsedecimal(const std::string& s) {
@@ -90,6 +85,11 @@ void storestring(runstate& rt, int rtcmd, operandref target, std::string_view te
 
 } // namespace
 
+void jump(corestate& c, uint32_t t) {
+    unwindfor(c, t);
+    c.runpoint = t;
+}
+
 void skipoperands(runstate& rt, uint8_t op) {
     codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
     common::skipoperands(c, op);
@@ -119,6 +119,7 @@ void procchain(runstate& rt, int rtcmd) {
         twerror(rt, rc);
         throw runend{rc};
     }
+    buildquick(rt);
 }
 
 // LET / LSET: E source, E target. The source is fetched before the target
@@ -355,10 +356,18 @@ void execute(runstate& rt) {
     c.firstemptyblock = 0;
     c.runpoint = 0;
     c.done = 0;
+    buildquick(rt);
     while (!c.done) {
         if (messagecheck(rt) > 0) {
             c.done = 1;
             break;
+        }
+        // A statement with a quick form runs that, unless it gives the
+        // statement back to its handler.
+        uint32_t p = c.runpoint;
+        if (p < c.quickindex.size()) {
+            uint32_t k = c.quickindex[p];
+            if (k != 0 && runquick(rt, c.quickstmts[k - 1])) continue;
         }
         int op = nextbyte(rt);
         optable[size_t(op)](rt, op);

@@ -1,0 +1,113 @@
+// The arithmetic of one expression operation, shared by the evaluator and
+// the quick forms. Each returns 0 or the run-time error the operation
+// raises (division by zero, a failure of pow); the result it leaves in the
+// temporary is the one the expression goes on with when the error is
+// trapped.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/numconv.h"
+#include "common/operands.h"
+#include "runtime/core/core.h"
+
+namespace runtime {
+
+// pow's failures as 2000 + their kind: 1 outside the domain, 2
+// singularity, 3 overflow, 4 underflow; 0 when r is a proper result.
+inline int powfailure(double a, double b, double r) {
+    int kind = 0;
+    if (std::isnan(r) && !std::isnan(a) && !std::isnan(b))
+        kind = 1;
+    else if (std::isinf(r) && a == 0)
+        kind = 2;
+    else if (std::isinf(r) && std::isfinite(a) && std::isfinite(b))
+        kind = 3;
+    else if (r == 0 && a != 0 && std::isfinite(a) && std::isfinite(b))
+        kind = 4;
+    return kind ? 2000 + kind : 0;
+}
+
+inline int16_t truth(bool v) { return v ? -1 : 0; }
+
+// Integer mode: both operands are 16-bit integers; + - * wrap at 16 bits.
+// Any other operator code does nothing.
+inline int intoperation(corestate& c, uint8_t op, uint8_t s, int16_t a, int16_t b) {
+    using namespace common;
+    int16_t& r = c.istatementarea[s];
+    switch (op) {
+    case boadd: r = wrap16(int32_t(a) + b); return 0;
+    case bosub: r = wrap16(int32_t(a) - b); return 0;
+    case bomul: r = wrap16(int32_t(a) * b); return 0;
+    case bodiv:
+    case boidiv:
+        if (b == 0) {
+            r = 0;
+            return errdivzero;
+        }
+        r = wrap16(int32_t(a) / b); // -32768 / -1 wraps to -32768
+        return 0;
+    case bopow: {
+        double p = std::pow(double(a), double(b));
+        c.statementarea[s] = float(p);
+        r = toint16(p);
+        return powfailure(a, b, p);
+    }
+    case bolt: r = truth(a < b); return 0;
+    case boeq: r = truth(a == b); return 0;
+    case bogt: r = truth(a > b); return 0;
+    case boge: r = truth(a >= b); return 0;
+    case bole: r = truth(a <= b); return 0;
+    case bone: r = truth(a != b); return 0;
+    case boand: r = int16_t(a & b); return 0;
+    case boor: r = int16_t(a | b); return 0;
+    default: return 0;
+    }
+}
+
+// Float mode on two numbers: arithmetic into the float temporary,
+// comparisons and AND/OR into the integer one.
+inline int floatoperation(corestate& c, uint8_t op, uint8_t s, float a, float b) {
+    using namespace common;
+    float& f = c.statementarea[s];
+    int16_t& i = c.istatementarea[s];
+    switch (op) {
+    case boadd: f = a + b; return 0;
+    case bosub: f = a - b; return 0;
+    case bomul: f = a * b; return 0;
+    case bodiv:
+        if (b == 0) {
+            f = 0;
+            return errdivzero;
+        }
+        f = a / b;
+        return 0;
+    case boidiv: {
+        int16_t ia = toint16(a);
+        int16_t ib = toint16(b);
+        if (ib == 0) {
+            f = 0;
+            return errdivzero;
+        }
+        f = float(int32_t(ia) / ib);
+        return 0;
+    }
+    case bopow: {
+        double p = std::pow(double(a), double(b));
+        f = float(p);
+        return powfailure(a, b, p);
+    }
+    case bolt: i = truth(a < b); return 0;
+    case boeq: i = truth(a == b); return 0;
+    case bogt: i = truth(a > b); return 0;
+    case boge: i = truth(a >= b); return 0;
+    case bole: i = truth(a <= b); return 0;
+    case bone: i = truth(a != b); return 0;
+    case boand: i = int16_t(toint16(a) & toint16(b)); return 0;
+    case boor: i = int16_t(toint16(a) | toint16(b)); return 0;
+    default: return 0;
+    }
+}
+
+} // namespace runtime
