@@ -1,7 +1,6 @@
 // The interpreter loop and the statements that steer it: the end of the
 // program, assignment, GOTO, IF, FOR/NEXT, GOSUB/RETURN, STOP, DATA, READ,
 // RESTORE, SETERRLEVEL, DIM and CHAIN.
-#include <cstdlib>
 #include <cstring>
 
 #include "common/numconv.h"
@@ -31,36 +30,6 @@ void unwindfor(corestate& c, uint32_t t) {
         if (!inside || targetinside) break;
         --c.forindex;
     }
-}
-
-// Decimal text to a number: blanks, a sign, digits with a point, an
-// exponent; whatever follows is ignored and text without digits gives 0.
-double parsedecimal(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    size_t start = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
-                ++j;
-            i = j;
-        }
-    }
-    std::string text = s.substr(start, i - start);
-    return std::strtod(text.c_str(), nullptr);
 }
 
 // Stores a string into a string target whose reference was just read.
@@ -258,7 +227,7 @@ void rtfread(runstate& rt, int rtcmd) {
     case otintvar:
     case otintarray:
     case otfloatvar:
-    case otfloatarray: putdata(rt, target, float(parsedecimal(item))); break;
+    case otfloatarray: putdata(rt, target, float(scannumber(item))); break; // as VAL reads it
     case otstringvar: putstring(rt, target.number, item); break;
     case otstringarray: putastring(rt, pointtoarrayelement(rt, target.type, target.number), item); break;
     default: skiplist(rt, target); break;
