@@ -116,7 +116,6 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
         resetblockmap(c);
         c.firstemptyblock = 0;
         c.arrayindex.fill(arrayheader{});
-        c.forindex = 0;
         rt.console.currentcol = rt.console.currentrow = 1;
     } else {
         for (uint32_t i = c.endcomstring; i + 1 < c.svindexmax; ++i) {
@@ -133,7 +132,12 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
     c.sliteralbuf = std::move(img.sliteralbuf);
     c.sliteralpbuf = std::move(img.sliteralpbuf);
     c.datapointer = c.firstdatapointer = img.firstdatapointer;
+    // The GOSUB and FOR levels hold offsets into the bytecode being replaced:
+    // a CHAIN from inside a loop or a subroutine leaves both, so the new
+    // program starts with none active (and a program that chains from a loop
+    // again and again never runs out of FOR levels).
     c.runtimegosubp = 0;
+    c.forindex = 0;
     // Two zero bytes behind the bytecode end the program even if its own
     // final 0 is missing.
     c.runtime = std::move(img.bytecode);
