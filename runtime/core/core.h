@@ -165,6 +165,9 @@ struct corestate {
 
     std::array<uint32_t, maxgosub> runtimegosubs{};
     int runtimegosubp = 0;
+    // The FOR levels active at each GOSUB: its RETURN leaves the loops the
+    // subroutine started.
+    std::array<int, maxgosub> gosubforindex{};
     std::array<forlevel, maxfor + 1> forlevels{}; // levels 1..50
     int forindex = 0;
 

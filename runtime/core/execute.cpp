@@ -1,6 +1,7 @@
 // The interpreter loop and the statements that steer it: the end of the
 // program, assignment, GOTO, IF, FOR/NEXT, GOSUB/RETURN, STOP, DATA, READ,
 // RESTORE, SETERRLEVEL, DIM and CHAIN.
+#include <algorithm>
 #include <cstring>
 
 #include "common/numconv.h"
@@ -163,15 +164,20 @@ void procgosub(runstate& rt, int) {
     corestate& c = rt.core;
     uint16_t t = nextlabel(rt);
     if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
+    c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
     c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
     c.runpoint = t;
 }
 
-// RETURN.
+// RETURN: back behind the GOSUB, leaving every loop the subroutine started
+// and did not finish, so a subroutine may return from inside a loop of its
+// own and the caller's NEXT still finds the caller's loop.
 void procreturn(runstate& rt, int) {
     corestate& c = rt.core;
     if (c.runtimegosubp <= 0) displayrterror(rt, errreturn);
-    c.runpoint = c.runtimegosubs[size_t(--c.runtimegosubp)];
+    --c.runtimegosubp;
+    c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
+    c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
 }
 
 // STOP: ends the run with exit code 200.
