@@ -442,6 +442,9 @@ void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+// Characters from..from+count-1 of that string (fewer at its end), the
+// same as reading it whole and taking the part, without reading the rest.
+void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
 // The characters of string literal `number` (error 522 when there is none).
 void getliteraltext(runstate& rt, uint16_t number, std::string& out);
 // Descriptors: string variable n, string temporary n (errors when out of range).

@@ -140,6 +140,20 @@ uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, st
     return head;
 }
 
+// Appends s to a chain whose last block `last` holds `used` characters,
+// going on into free blocks upward from the next one as an append does;
+// returns the chain's new last block.
+uint32_t extendchain(runstate& rt, uint32_t last, size_t used, std::string_view s) {
+    corestate& c = rt.core;
+    if (s.size() <= charsperblock - used) {
+        if (!s.empty()) std::memcpy(&c.svdata[8 * size_t(last) + 2 + used], s.data(), s.size());
+        return last;
+    }
+    uint32_t end = last;
+    writechain(rt, 0, last, used, s, end);
+    return end;
+}
+
 // Assigns s to the variable or array element descriptor at desc (which lies
 // in svindex or in the array heap, neither of which moves while the string
 // heap grows).
@@ -298,11 +312,9 @@ bool appendtemp(runstate& rt, uint16_t tonum, uint16_t number, std::string_view 
     if (firstclear(c, from) <= t.templast) return false;
     c.firstemptyblock = from;
     size_t used = length - charsperblock * (blockcount(uint32_t(length)) - 1);
-    uint32_t last = t.templast;
-    writechain(rt, 0, t.templast, used, b, last);
+    t.templast = extendchain(rt, t.templast, used, b);
     desc = &c.ssvindex[descriptorsize * tonum];
     putword(desc + 1, uint16_t(length + b.size()));
-    t.templast = last;
     t.tail.assign(b);
     return true;
 }
@@ -320,11 +332,9 @@ bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
     uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
     if (firstclear(c, from) <= t.varlast) return false;
     size_t used = length - charsperblock * (blockcount(uint32_t(length)) - 1);
-    uint32_t last = t.varlast;
-    writechain(rt, 0, t.varlast, used, t.tail, last);
-    c.firstemptyblock = last + 1;
+    t.varlast = extendchain(rt, t.varlast, used, t.tail);
+    c.firstemptyblock = t.varlast + 1;
     putword(desc + 1, uint16_t(length + t.tail.size()));
-    t.varlast = last;
     t.tail.clear();
     return true;
 }
@@ -418,6 +428,34 @@ void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::stri
         pos = length;
     }
     out.resize(pos);
+}
+
+void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count,
+              std::string& out) {
+    const corestate& c = rt.core;
+    out.clear();
+    size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
+    if (from >= length) return;
+    count = std::min(count, length - from);
+    if (!temporary && getword(desc + 1) <= shortmax) {
+        out.assign(reinterpret_cast<const char*>(desc + 3 + from), count);
+        return;
+    }
+    const uint8_t* heap = c.svdata.data();
+    size_t blocks = c.svdata.size() / blocksize;
+    uint32_t k = getword(desc + 4);
+    // The blocks before the part are only followed; a broken chain gives
+    // what reading the whole string would give of the part.
+    for (size_t skip = from / charsperblock; skip > 0 && k < blocks; --skip)
+        k = getword(heap + 8 * size_t(k));
+    size_t at = from % charsperblock;
+    while (count > 0 && k < blocks) {
+        size_t n = std::min(count, charsperblock - at);
+        out.append(reinterpret_cast<const char*>(heap + 8 * size_t(k) + 2 + at), n);
+        count -= n;
+        at = 0;
+        k = getword(heap + 8 * size_t(k));
+    }
 }
 
 void getliteraltext(runstate& rt, uint16_t number, std::string& out) {
