@@ -189,8 +189,8 @@ void printstring(runstate& rt, std::string_view s) {
                 if (first < 0) first = col;
                 count++;
             }
-            rt.host.wrote(c);
         }
+        rt.host.wrotetext(reinterpret_cast<const uint8_t*>(s.data()), s.size());
         if (count > 0) rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
         con.currentcol += len;
     } else {
@@ -239,7 +239,11 @@ void zonefill(runstate& rt) {
 void rtprint(runstate& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
-    datum item;
+    // The item's buffer is kept from one item to the next; a function that
+    // yields no value leaves the number at 0, as for a fresh item.
+    datum& item = rt.core.printitem;
+    item.number = 0;
+    item.sarraye = 0;
     getdata(rt, r, item); // TAB moves the cursor here, before the item is printed
     consolestate& con = rt.console;
     bool screen = con.cprinterflag == 0;

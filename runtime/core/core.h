@@ -192,6 +192,7 @@ struct corestate {
     bool loaded = false; // a first load has happened
     datum evala, evalb;  // the evaluator's operands (kept to reuse their buffers)
     datum assignsource;  // the value an assignment is moving
+    datum printitem;     // the item PRINT is printing
 
     // Quick forms of the bytecode now in `runtime`: quickindex[p] is 1 + the
     // number of the form of the statement at offset p, 0 for none.

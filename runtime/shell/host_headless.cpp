@@ -105,6 +105,10 @@ struct headlesshost final : host {
     void setbutton(int, const buttonlayout*) override {}
     void setmenu(const menulayout&) override {}
     void wrote(uint8_t c) override { appendcp437(out, c); }
+    void wrotetext(const uint8_t* text, size_t n) override {
+        for (size_t i = 0; i < n; ++i)
+            appendcp437(out, text[i]);
+    }
     void linefeed() override {
         out.push_back('\n');
         if (out.size() >= flushsize) flush();
