@@ -1,6 +1,7 @@
 // PRINT and LPRINT items, the number texts, print zones, TAB and the
 // printer. While the printer echo is on (from LPRINT's 241 to its 249) the
 // same characters go to the printer instead of the screen.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,8 +23,84 @@ void outchar(runstate& rt, uint8_t c) {
         cprint(rt, c);
 }
 
-void outtext(runstate& rt, const std::string& text) {
-    for (char c : text) outchar(rt, uint8_t(c));
+void outtext(runstate& rt, const char* text, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        outchar(rt, uint8_t(text[i]));
+}
+
+constexpr size_t numberroom = 40; // a number text with its blanks and a zero byte
+
+// "%d" of a 16-bit value into buf; returns the length.
+size_t formatinteger(int16_t v, char* buf) {
+    char digits[8];
+    size_t n = 0;
+    uint32_t u = v < 0 ? uint32_t(-int32_t(v)) : uint32_t(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    size_t len = 0;
+    if (v < 0) buf[len++] = '-';
+    while (n > 0)
+        buf[len++] = digits[--n];
+    buf[len] = 0;
+    return len;
+}
+
+// "%10.7g" of a single, without its blanks, into buf; returns the length.
+// A value that is exactly m / 10^k with m below 10^7 (every whole number
+// below 10^7, and halves, quarters and so on) has at most seven significant
+// digits, so the format writes it exactly, in decimal notation and without
+// trailing zeros: it is written here directly. Everything else is left to
+// snprintf.
+size_t formatnumber(float x, char* buf) {
+    double d = x;
+    if (d == 0) {
+        size_t len = 0;
+        if (std::signbit(d)) buf[len++] = '-';
+        buf[len++] = '0';
+        buf[len] = 0;
+        return len;
+    }
+    double a = std::fabs(d);
+    if (a < 1e7) {
+        // a * 10^k is exact: a single's 24-bit significand times 5^k (17
+        // bits at most) times a power of two fits a double.
+        double scale = 1;
+        for (int k = 0; k <= 7; ++k, scale *= 10) {
+            double y = a * scale;
+            if (y >= 1e7) break;
+            if (y != std::floor(y)) continue;
+            char digits[8];
+            size_t n = 0;
+            for (uint32_t m = uint32_t(y); m != 0; m /= 10)
+                digits[n++] = char('0' + m % 10);
+            // The digits of m with a point before the last k of them.
+            size_t places = size_t(k), len = 0;
+            if (d < 0) buf[len++] = '-';
+            if (n <= places) {
+                buf[len++] = '0';
+                buf[len++] = '.';
+                for (size_t z = n; z < places; ++z)
+                    buf[len++] = '0';
+            } else {
+                while (n > places)
+                    buf[len++] = digits[--n];
+                if (places > 0) buf[len++] = '.';
+            }
+            while (n > 0)
+                buf[len++] = digits[--n];
+            buf[len] = 0;
+            return len;
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%10.7g", d);
+    size_t len = 0;
+    for (const char* p = text; *p && len + 1 < numberroom; ++p)
+        if (*p != ' ') buf[len++] = *p;
+    buf[len] = 0;
+    return len;
 }
 
 // The next zone start at or after col; past column 71 the column itself.
@@ -53,18 +130,13 @@ void restoreafteritem(runstate& rt, int remembered) {
 } // namespace
 
 std::string integertext(int16_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", int(v));
-    return buf;
+    char buf[numberroom];
+    return std::string(buf, formatinteger(v, buf));
 }
 
 std::string numbertext(float x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.7g", double(x));
-    std::string text;
-    for (const char* p = buf; *p; ++p)
-        if (*p != ' ') text.push_back(*p);
-    return text;
+    char buf[numberroom];
+    return std::string(buf, formatnumber(x, buf));
 }
 
 std::string printfinteger(int16_t rtintresult, int pwtype) {
@@ -117,8 +189,8 @@ void printstring(runstate& rt, std::string_view s) {
                 if (first < 0) first = col;
                 count++;
             }
-            rt.host.wrote(c);
         }
+        rt.host.wrotetext(reinterpret_cast<const uint8_t*>(s.data()), s.size());
         if (count > 0) rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
         con.currentcol += len;
     } else {
@@ -128,15 +200,21 @@ void printstring(runstate& rt, std::string_view s) {
 }
 
 void printinteger(runstate& rt, int16_t rtintresult) {
-    if (rtintresult >= 0) outchar(rt, ' ');
-    outtext(rt, integertext(rtintresult));
-    outchar(rt, ' ');
+    char buf[numberroom + 2];
+    size_t len = 0;
+    if (rtintresult >= 0) buf[len++] = ' ';
+    len += formatinteger(rtintresult, buf + len);
+    buf[len++] = ' ';
+    outtext(rt, buf, len);
 }
 
 void printfloat(runstate& rt, float rtresult) {
-    if (!(rtresult < 0)) outchar(rt, ' ');
-    outtext(rt, numbertext(rtresult));
-    outchar(rt, ' ');
+    char buf[numberroom + 2];
+    size_t len = 0;
+    if (!(rtresult < 0)) buf[len++] = ' ';
+    len += formatnumber(rtresult, buf + len);
+    buf[len++] = ' ';
+    outtext(rt, buf, len);
 }
 
 void zonefill(runstate& rt) {
@@ -161,7 +239,11 @@ void zonefill(runstate& rt) {
 void rtprint(runstate& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
-    datum item;
+    // The item's buffer is kept from one item to the next; a function that
+    // yields no value leaves the number at 0, as for a fresh item.
+    datum& item = rt.core.printitem;
+    item.number = 0;
+    item.sarraye = 0;
     getdata(rt, r, item); // TAB moves the cursor here, before the item is printed
     consolestate& con = rt.console;
     bool screen = con.cprinterflag == 0;

@@ -24,6 +24,27 @@ datum argument(runstate& rt) {
     return d;
 }
 
+// A number argument; plain numbers are read without a datum.
+float numberargument(runstate& rt) {
+    common::operandref r = nextref(rt);
+    float v;
+    if (simplefloat(rt.core, r.type, r.number, v)) return v;
+    datum d;
+    getdata(rt, r, d);
+    return d.number;
+}
+
+// The string argument, read into the result's own buffer, whose room is
+// kept from one call to the next; the result's number stays as it was.
+// A function with a number result empties the buffer again when done.
+void stringargument(runstate& rt, datum& out) {
+    float number = out.number;
+    uint32_t sarraye = out.sarraye;
+    getdata(rt, nextref(rt), out);
+    out.number = number;
+    out.sarraye = sarraye;
+}
+
 // A count truncated toward zero and kept within 0..limit (NaN gives 0).
 size_t truncount(double n, size_t limit) {
     if (!(n >= 1)) return 0;
@@ -64,41 +85,45 @@ double scannumber(std::string_view s) {
 // ASC(a$): the code of the first character; error 1004 for the empty
 // string, after which (when trapped) the expression sees 0.
 void rtfasc(runstate& rt, int, datum& out) {
-    datum s = argument(rt);
-    if (s.text.empty()) {
+    stringargument(rt, out);
+    if (out.text.empty()) {
         out.number = 0;
         displayrterror(rt, 1004);
         return;
     }
-    out.number = float(uint8_t(s.text[0]));
+    out.number = float(uint8_t(out.text[0]));
+    out.text.clear();
 }
 
 // VAL(a$): the number at the start of the text, 0 when there is none.
 void rtfval(runstate& rt, int, datum& out) {
-    datum s = argument(rt);
-    out.number = s.text.empty() ? 0.0f : float(scannumber(s.text));
+    stringargument(rt, out);
+    out.number = out.text.empty() ? 0.0f : float(scannumber(out.text));
+    out.text.clear();
 }
 
 // INSTR([start,] a$, b$): the position of b$ in a$ from start on, 0 when
 // it is not there; an empty b$ gives the start itself.
 void rtfinstr(runstate& rt, int code, datum& out) {
     float p = 1;
-    if (code == common::fninstr3) p = argument(rt).number;
-    datum sarg = argument(rt);
+    if (code == common::fninstr3) p = numberargument(rt);
+    stringargument(rt, out);
     datum targ = argument(rt);
-    std::string_view s = sarg.text, t = targ.text;
+    std::string_view s = out.text, t = targ.text;
     if (!(p >= 1)) p = 1;
+    float found = 0;
     if (t.empty() || t.front() == 0) {
-        out.number = p;
-        return;
+        found = p;
+    } else {
+        double k = std::trunc(double(p) - 1);
+        for (size_t at = size_t(std::min(k, double(s.size()))); at + t.size() <= s.size(); ++at)
+            if (s.substr(at, t.size()) == t) {
+                found = float(at + 1);
+                break;
+            }
     }
-    double k = std::trunc(double(p) - 1);
-    out.number = 0;
-    for (size_t at = size_t(std::min(k, double(s.size()))); at + t.size() <= s.size(); ++at)
-        if (s.substr(at, t.size()) == t) {
-            out.number = float(at + 1);
-            return;
-        }
+    out.number = found;
+    out.text.clear();
 }
 
 // CHR$(n): the character with the low 8 bits of n.
@@ -109,41 +134,64 @@ void rtfchr(runstate& rt, int, datum& out) {
 
 // RIGHT$(a$, n): the last n characters (all of a$ when n exceeds its length).
 void rtfright(runstate& rt, int, datum& out) {
-    std::string s = argument(rt).text;
-    float n = argument(rt).number;
+    stringargument(rt, out);
+    float n = numberargument(rt);
+    std::string& s = out.text;
     double len = double(s.size());
-    if (!(len >= n)) {
-        out.text = s;
-    } else if (!(n >= 0)) {
-        out.text.clear();
-    } else {
-        // Offset and count are truncated separately: n = 2.7 of hello gives ll.
-        size_t offset = size_t(std::trunc(len - double(n)));
-        out.text = s.substr(offset, truncount(n, s.size()));
+    if (!(len >= n)) return; // all of it
+    if (!(n >= 0)) {
+        s.clear();
+        return;
     }
+    // Offset and count are truncated separately: n = 2.7 of hello gives ll.
+    size_t offset = size_t(std::trunc(len - double(n)));
+    size_t count = truncount(n, s.size());
+    s.erase(0, offset);
+    if (s.size() > count) s.resize(count);
 }
 
 // LEFT$(a$, n): the first n characters.
 void rtfleft(runstate& rt, int, datum& out) {
-    std::string s = argument(rt).text;
-    float n = argument(rt).number;
-    if (double(s.size()) >= n)
-        out.text = s.substr(0, truncount(n, s.size()));
-    else
-        out.text = s;
+    stringargument(rt, out);
+    float n = numberargument(rt);
+    std::string& s = out.text;
+    if (double(s.size()) >= n) s.resize(truncount(n, s.size()));
 }
 
 // MID$(a$, start, n): n characters from position start; positions past the
 // end give nothing.
 void rtfmid(runstate& rt, int, datum& out) {
-    std::string s = argument(rt).text;
-    float p = argument(rt).number;
-    float n = argument(rt).number;
-    out.text.clear();
-    if (!(p >= 1)) return;
+    corestate& c = rt.core;
+    common::operandref r = peekref(rt);
+    bool variable = r.type == common::otstringvar && r.number < c.svindexmax;
+    bool temporary = r.type == common::otstringtemp && r.number < ssvindexmax &&
+                     c.ssvindex.size() >= descriptorsize * ssvindexmax;
+    if (variable || temporary) {
+        // A string variable or temporary (whose reading has no effect of
+        // its own) is not read whole: only the part taken.
+        nextref(rt);
+        float p = numberargument(rt);
+        float n = numberargument(rt);
+        out.text.clear();
+        double k = std::trunc(double(p) - 1);
+        if (!(p >= 1) || k >= double(maxstringlen)) return;
+        const uint8_t* desc =
+            variable ? &c.svindex[descriptorsize * r.number] : &c.ssvindex[descriptorsize * r.number];
+        readpart(rt, desc, temporary, size_t(k), truncount(n, maxresult), out.text);
+        return;
+    }
+    stringargument(rt, out);
+    float p = numberargument(rt);
+    float n = numberargument(rt);
+    std::string& s = out.text;
     double k = std::trunc(double(p) - 1);
-    if (k >= double(s.size())) return;
-    out.text = s.substr(size_t(k), truncount(n, maxresult));
+    if (!(p >= 1) || k >= double(s.size())) {
+        s.clear();
+        return;
+    }
+    size_t count = truncount(n, maxresult);
+    s.erase(0, size_t(k));
+    if (s.size() > count) s.resize(count);
 }
 
 // STR$(x): a blank for a value not below 0, then "%d" for an integer
@@ -193,7 +241,7 @@ void rtfspace(runstate& rt, int, datum& out) {
 
 // UCASE$(a$): a to z become capitals; every other code stays.
 void rtfucase(runstate& rt, int, datum& out) {
-    out.text = argument(rt).text;
+    stringargument(rt, out);
     for (char& c : out.text)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
 }

@@ -126,6 +126,23 @@ struct quickstmt {
     uint16_t label = 0; // IF: the false target
 };
 
+// S$ = S$ + X in place (strings.cpp). After string variable `var` was
+// assigned from string temporary `temp`, the two hold the same string in
+// chains of their own. Building the temporary again as the variable
+// followed by X, and then assigning it to the variable, frees each chain
+// and takes the lowest free blocks again; while no free block lies below a
+// chain's last block, that gives the same blocks back, so the chain is
+// extended where it lies instead. Any other change to either string ends
+// the pairing.
+struct appendtrack {
+    bool valid = false;
+    uint16_t temp = 0;
+    uint16_t var = 0;
+    uint32_t templast = 0; // the last block of each chain
+    uint32_t varlast = 0;
+    std::string tail; // what the temporary holds beyond the variable's string
+};
+
 struct corestate {
     std::vector<uint8_t> runtime; // bytecode, followed by two zero bytes
     uint32_t runpoint = 0;        // offset of the next byte to read
@@ -159,6 +176,7 @@ struct corestate {
     // block is found a word of 64 blocks at a time. Links are written only
     // through the string store (strings.cpp), which keeps the bits.
     std::vector<uint64_t> blockused;
+    appendtrack append;
 
     std::array<float, common::maxtemps> statementarea{};
     std::array<int16_t, common::maxtemps> istatementarea{};
@@ -177,6 +195,7 @@ struct corestate {
     bool loaded = false; // a first load has happened
     datum evala, evalb;  // the evaluator's operands (kept to reuse their buffers)
     datum assignsource;  // the value an assignment is moving
+    datum printitem;     // the item PRINT is printing
 
     // Quick forms of the bytecode now in `runtime`: quickindex[p] is 1 + the
     // number of the form of the statement at offset p, 0 for none.
@@ -403,6 +422,17 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
 // Sets string temporary tonum to a followed by b: the same blocks and the
 // same result as setting it to a and extending it with b, in one pass.
 void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b);
+// S$ = S$ + X in place (see appendtrack). appendready: temporary tonum
+// and variable number hold the same string, so that appendtemp may set the
+// temporary to the variable's string followed by b; appendtemp returns
+// false, having changed nothing, when building the temporary afresh could
+// take other blocks. assignappended assigns temporary tonum to variable
+// number in the same way (false: nothing changed). notecopy records, after
+// the variable was assigned from the temporary, whether they now pair.
+bool appendready(const corestate& c, uint16_t tonum, uint16_t number);
+bool appendtemp(runstate& rt, uint16_t tonum, uint16_t number, std::string_view b);
+bool assignappended(runstate& rt, uint16_t number, uint16_t tonum);
+void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
 // LSET: the value padded with blanks to the target's current length, then
 // assigned. The target is string variable `number` (type 2) or the element
 // at heap offset thedata (type 5).
@@ -416,6 +446,9 @@ void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+// Characters from..from+count-1 of that string (fewer at its end), the
+// same as reading it whole and taking the part, without reading the rest.
+void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
 // The characters of string literal `number` (error 522 when there is none).
 void getliteraltext(runstate& rt, uint16_t number, std::string& out);
 // Descriptors: string variable n, string temporary n (errors when out of range).

@@ -105,6 +105,18 @@ void procassign(runstate& rt, int rtcmd) {
     // next; a number leaves it empty, which a string target then receives.
     datum& d = c.assignsource;
     d.text.clear();
+    // S$ = S$ + X, the temporary having been extended in place: S$ is
+    // extended in place as well when that gives the same blocks.
+    if (source.type == otstringtemp && rtcmd == opassign && c.append.valid &&
+        c.append.temp == source.number) {
+        uint32_t p = c.runpoint;
+        if (size_t(p) + 5 <= c.runtime.size() && c.runtime[p] == exprbegin && c.runtime[p + 1] == exprend &&
+            c.runtime[p + 2] == otstringvar) {
+            c.runpoint = p + 5;
+            if (assignappended(rt, getword(&c.runtime[p + 3]), source.number)) return;
+            c.runpoint = p;
+        }
+    }
     if (isint) {
         ivalue = fetchint(rt, source);
     } else if (!simplefloat(c, source.type, source.number, fvalue)) {
@@ -139,7 +151,11 @@ void procassign(runstate& rt, int rtcmd) {
         else
             putdata(rt, target, fvalue);
         break;
-    default: storestring(rt, rtcmd, target, d.text); break;
+    default:
+        storestring(rt, rtcmd, target, d.text);
+        if (source.type == otstringtemp && target.type == otstringvar && rtcmd == opassign)
+            notecopy(rt, target.number, source.number);
+        break;
     }
 }
 

@@ -26,9 +26,12 @@ void rtfskip(runstate& rt, int code, datum& out) {
 
 // LEN(a$): the length of the argument string.
 void rtflen(runstate& rt, int, datum& out) {
-    datum arg;
-    getdata(rt, nextref(rt), arg);
-    out.number = float(arg.text.size());
+    // The string is read into the result's buffer, which keeps its room.
+    uint32_t sarraye = out.sarraye;
+    getdata(rt, nextref(rt), out);
+    out.sarraye = sarraye;
+    out.number = float(out.text.size());
+    out.text.clear();
 }
 
 // FREEMEM: free bytes of memory available to the program.

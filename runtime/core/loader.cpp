@@ -75,6 +75,7 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
     // a bad image never leaves half a program behind.
     if (readimage(data, size, img) != 0 || validateimage(img) != 0) return errbadimage;
     bool first = readtype == 0 || !c.loaded;
+    c.append.valid = false; // the variables and temporaries are laid out anew
     clearusing(rt.console.printusing);
 
     if (first) {
@@ -181,6 +182,7 @@ void cleanup(runstate& rt) {
     c.svdata = {};
     c.svdatamax = 0;
     c.blockused = {};
+    c.append.valid = false;
     c.freespace = {};
     c.freepointer = 0;
     c.maxfreespace = 0;

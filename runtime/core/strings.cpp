@@ -140,6 +140,20 @@ uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, st
     return head;
 }
 
+// Appends s to a chain whose last block `last` holds `used` characters,
+// going on into free blocks upward from the next one as an append does;
+// returns the chain's new last block.
+uint32_t extendchain(runstate& rt, uint32_t last, size_t used, std::string_view s) {
+    corestate& c = rt.core;
+    if (s.size() <= charsperblock - used) {
+        if (!s.empty()) std::memcpy(&c.svdata[8 * size_t(last) + 2 + used], s.data(), s.size());
+        return last;
+    }
+    uint32_t end = last;
+    writechain(rt, 0, last, used, s, end);
+    return end;
+}
+
 // Assigns s to the variable or array element descriptor at desc (which lies
 // in svindex or in the array heap, neither of which moves while the string
 // heap grows).
@@ -210,6 +224,8 @@ void resetblockmap(corestate& c) {
 }
 
 void putstring(runstate& rt, uint16_t number, std::string_view s) {
+    appendtrack& t = rt.core.append;
+    if (t.valid && t.var == number) t.valid = false;
     assigndescriptor(rt, svdescriptor(rt, number, errsvassign), s);
 }
 
@@ -221,6 +237,7 @@ void putastring(runstate& rt, uint32_t thedata, std::string_view s) {
 
 void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name) {
     corestate& c = rt.core;
+    if (c.append.valid && c.append.temp == tonum) c.append.valid = false;
     uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
     uint16_t oldlen = getword(desc + 1);
     if (addnew == 0) {
@@ -253,6 +270,7 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
 
 void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b) {
     corestate& c = rt.core;
+    if (c.append.valid && c.append.temp == tonum) c.append.valid = false;
     uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
     uint16_t oldlen = getword(desc + 1);
     if (oldlen > 0) erasestring(rt, getword(desc + 4), oldlen);
@@ -271,6 +289,96 @@ void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_v
     putword(desc + 1, uint16_t(newlen));
     desc[3] = 0;
     putword(desc + 4, uint16_t(newlen > 0 ? head : 0));
+}
+
+bool appendready(const corestate& c, uint16_t tonum, uint16_t number) {
+    const appendtrack& t = c.append;
+    return t.valid && t.temp == tonum && t.var == number && t.tail.empty();
+}
+
+bool appendtemp(runstate& rt, uint16_t tonum, uint16_t number, std::string_view b) {
+    corestate& c = rt.core;
+    appendtrack& t = c.append;
+    if (!appendready(c, tonum, number)) return false;
+    uint8_t* desc = &c.ssvindex[descriptorsize * tonum];
+    size_t length = getword(desc + 1);
+    // Within the length that reading a string delivers whole, nothing is cut.
+    if (length + b.size() > maxstringlen) return false;
+    // Building afresh frees the chain (lowering firstemptyblock to its first
+    // block) and searches from there: with every block up to the chain's
+    // last in use, it takes the chain's own blocks again, in order, and
+    // goes on from its last block as an append does.
+    uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
+    if (firstclear(c, from) <= t.templast) return false;
+    c.firstemptyblock = from;
+    size_t used = length - charsperblock * (blockcount(uint32_t(length)) - 1);
+    t.templast = extendchain(rt, t.templast, used, b);
+    desc = &c.ssvindex[descriptorsize * tonum];
+    putword(desc + 1, uint16_t(length + b.size()));
+    t.tail.assign(b);
+    return true;
+}
+
+bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
+    corestate& c = rt.core;
+    appendtrack& t = c.append;
+    if (!t.valid || t.temp != tonum || t.var != number) return false;
+    uint8_t* desc = &c.svindex[descriptorsize * number];
+    size_t length = getword(desc + 1);
+    if (getword(&c.ssvindex[descriptorsize * tonum + 1]) != length + t.tail.size()) return false;
+    // As for the temporary: the assignment frees the variable's chain and
+    // takes the lowest free blocks, which are its own while every block up
+    // to its last is in use.
+    uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
+    if (firstclear(c, from) <= t.varlast) return false;
+    size_t used = length - charsperblock * (blockcount(uint32_t(length)) - 1);
+    t.varlast = extendchain(rt, t.varlast, used, t.tail);
+    c.firstemptyblock = t.varlast + 1;
+    putword(desc + 1, uint16_t(length + t.tail.size()));
+    t.tail.clear();
+    return true;
+}
+
+namespace {
+
+// The last block of a chain of `length` characters from block k, when the
+// chain is whole: every link leads to a higher block inside the heap and
+// the last one ends it.
+bool chainlast(const corestate& c, uint32_t k, size_t length, uint32_t& last) {
+    size_t blocks = c.svdata.size() / blocksize;
+    if (k >= blocks) return false;
+    for (uint32_t i = blockcount(uint32_t(length)); i > 1; --i) {
+        uint16_t next = blocklink(c, k);
+        if (next <= k || next == lastblock || next >= blocks) return false;
+        k = next;
+    }
+    if (blocklink(c, k) != lastblock) return false;
+    last = k;
+    return true;
+}
+
+} // namespace
+
+void notecopy(runstate& rt, uint16_t number, uint16_t tonum) {
+    corestate& c = rt.core;
+    appendtrack& t = c.append;
+    t.valid = false;
+    if (number >= c.svindexmax || tonum >= ssvindexmax || c.ssvindex.size() < descriptorsize * ssvindexmax)
+        return;
+    const uint8_t* v = &c.svindex[descriptorsize * number];
+    const uint8_t* s = &c.ssvindex[descriptorsize * tonum];
+    size_t length = getword(v + 1);
+    // A string cut on reading, or one kept in its descriptor, does not pair.
+    if (length <= shortmax || length > maxstringlen || getword(s + 1) != length) return;
+    uint32_t varlast = 0, templast = 0;
+    if (!chainlast(c, getword(v + 4), length, varlast) || !chainlast(c, getword(s + 4), length, templast))
+        return;
+    t.valid = true;
+    t.temp = tonum;
+    t.var = number;
+    t.templast = templast;
+    t.varlast = varlast;
+    t.tail.clear();
 }
 
 void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s) {
@@ -320,6 +428,39 @@ void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::stri
         pos = length;
     }
     out.resize(pos);
+}
+
+void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count,
+              std::string& out) {
+    const corestate& c = rt.core;
+    out.clear();
+    size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
+    if (from >= length) return;
+    count = std::min(count, length - from);
+    if (!temporary && getword(desc + 1) <= shortmax) {
+        out.assign(reinterpret_cast<const char*>(desc + 3 + from), count);
+        return;
+    }
+    const uint8_t* heap = c.svdata.data();
+    size_t blocks = c.svdata.size() / blocksize;
+    uint32_t k = getword(desc + 4);
+    // The blocks before the part are only followed; a broken chain gives
+    // what reading the whole string would give of the part.
+    for (size_t skip = from / charsperblock; skip > 0 && k < blocks; --skip)
+        k = getword(heap + 8 * size_t(k));
+    size_t at = from % charsperblock;
+    if (k < blocks && at + count <= charsperblock) {
+        // The part lies in one block (one character, say).
+        out.assign(reinterpret_cast<const char*>(heap + 8 * size_t(k) + 2 + at), count);
+        return;
+    }
+    while (count > 0 && k < blocks) {
+        size_t n = std::min(count, charsperblock - at);
+        out.append(reinterpret_cast<const char*>(heap + 8 * size_t(k) + 2 + at), n);
+        count -= n;
+        at = 0;
+        k = getword(heap + 8 * size_t(k));
+    }
 }
 
 void getliteraltext(runstate& rt, uint16_t number, std::string& out) {

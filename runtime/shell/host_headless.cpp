@@ -2,6 +2,7 @@
 // the screen, keys come from stdin (end of input counts as a close), and the
 // final screen goes to the file named by WTW_SCREENDUMP.
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,19 @@ namespace runtime {
 
 namespace {
 
+// The transcript is written out when the program waits for a key, shows a
+// message or ends, when this much has gathered, and at a poll of the host
+// once this long has passed since it was last written, so that a running
+// program's output appears soon without a write for every line.
+constexpr size_t flushsize = 32768;
+constexpr long flushnanoseconds = 50'000'000;
+
+long long nanosecondsnow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return (long long)ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
 struct headlesshost final : host {
     std::string out; // transcript not yet written
     std::string screendump;
@@ -25,6 +39,7 @@ struct headlesshost final : host {
     int room = kbmaxone;         // bytes the key ring can take
     bool inputended = false;
     int quietpolls = 0; // polls without waiting since stdin was last looked at
+    long long flushedat = nanosecondsnow();
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -42,6 +57,7 @@ struct headlesshost final : host {
         // costs a system call.
         if (!wait && keys.empty() && ++quietpolls < 16) return false;
         quietpolls = 0;
+        if (!wait && !out.empty() && nanosecondsnow() - flushedat >= flushnanoseconds) flush();
         while (keys.empty() && !inputended && room >= 2) {
             if (!wait) {
                 pollfd p{0, POLLIN, 0};
@@ -89,14 +105,19 @@ struct headlesshost final : host {
     void setbutton(int, const buttonlayout*) override {}
     void setmenu(const menulayout&) override {}
     void wrote(uint8_t c) override { appendcp437(out, c); }
+    void wrotetext(const uint8_t* text, size_t n) override {
+        for (size_t i = 0; i < n; ++i)
+            appendcp437(out, text[i]);
+    }
     void linefeed() override {
         out.push_back('\n');
-        flush();
+        if (out.size() >= flushsize) flush();
     }
     void flush() override {
         if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();
         std::fflush(stdout);
+        flushedat = nanosecondsnow();
     }
     void endofrun(const consolestate& console) override {
         flush();

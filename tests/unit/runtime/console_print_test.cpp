@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -30,6 +32,47 @@ TEST(NumberText, SevenSignificantDigitsWithoutBlanks) {
     for (auto& c : cases) EXPECT_EQ(numbertext(c.value), c.text) << c.value;
     EXPECT_EQ(integertext(-32768), "-32768");
     EXPECT_EQ(integertext(7), "7");
+}
+
+// The format itself, blanks removed, to compare the number texts with.
+std::string formatted(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    std::string text;
+    for (const char* p = buf; *p; ++p)
+        if (*p != ' ') text.push_back(*p);
+    return text;
+}
+
+TEST(NumberText, SameAsTheFormatForEveryKindOfValue) {
+    // Whole numbers, halves and finer binary fractions (written without
+    // the format), the edges of seven digits, and a spread of arbitrary
+    // bit patterns (which take the format's rounding and exponents).
+    std::vector<float> values = {0.0f,       -0.0f,       9999999.0f, -9999999.0f, 10000000.0f,
+                                 8388607.5f, 4194303.75f, 0.0078125f, -0.0078125f, 0.00390625f,
+                                 1e-4f,      1e-5f,       65535.5f,   1.0f / 3.0f};
+    for (int32_t i = -20000; i <= 20000; ++i) {
+        values.push_back(float(i));
+        values.push_back(float(i) * 0.5f);
+        values.push_back(float(i) / 128.0f);
+        values.push_back(float(i) * 0.1f);
+        values.push_back(float(i) * 151.0f);
+    }
+    uint32_t bits = 12345;
+    for (int i = 0; i < 50000; ++i) {
+        bits = bits * 1103515245u + 12345u;
+        float f;
+        uint32_t b = bits ^ (bits >> 13) << 7;
+        std::memcpy(&f, &b, sizeof f);
+        values.push_back(f);
+    }
+    for (float v : values)
+        ASSERT_EQ(numbertext(v), formatted("%10.7g", double(v))) << v;
+    for (int v = -32768; v <= 32767; ++v) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%d", v);
+        ASSERT_EQ(integertext(int16_t(v)), buf);
+    }
 }
 
 TEST(NumberText, ChannelFormsForPrintAndWrite) {

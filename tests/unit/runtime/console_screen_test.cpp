@@ -3,6 +3,8 @@
 // and writes outside the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
 #include "tests/unit/runtime/fakehost.h"
@@ -230,6 +232,42 @@ TEST_F(screen, RowBelowTheRegionIsAPendingLineFeed) {
     put("A");
     EXPECT_EQ(h.scrolls.size(), 1u);
     EXPECT_EQ(row(25), "A");
+}
+
+TEST_F(screen, ScrollMovesExactlyTheCellsOfTheRegion) {
+    // Every cell (row 0 and column 0 included) is different, then a line
+    // feed on the region's last row scrolls it; the grids must be what
+    // moving each cell of the region up by one gives, and nothing else.
+    struct area {
+        int top, left, bottom, right;
+    };
+    for (area a : {area{1, 1, 25, 80}, area{5, 1, 10, 80}, area{1, 1, 1, 80}, area{5, 10, 8, 20},
+                   area{3, 2, 25, 80}, area{1, 1, 25, 79}, area{0, 0, 40, 120}}) {
+        for (int r = 0; r <= screenrows; ++r)
+            for (int c = 0; c <= screencols; ++c) {
+                con.backdisplay[size_t(r)][size_t(c)] = uint8_t(33 + (r * 7 + c) % 90);
+                con.backcolor[size_t(r)][size_t(c)] = uint16_t(r * 100 + c);
+            }
+        textgrid text = con.backdisplay;
+        colorgrid colors = con.backcolor;
+        int top = std::max(a.top, 1), left = std::max(a.left, 1);
+        int bottom = std::min(a.bottom, screenrows), right = std::min(a.right, screencols);
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c) {
+                text[size_t(r)][size_t(c)] = r < bottom ? text[size_t(r + 1)][size_t(c)] : ' ';
+                colors[size_t(r)][size_t(c)] = r < bottom ? colors[size_t(r + 1)][size_t(c)] : colorword(con);
+            }
+        region(a.top, a.left, a.bottom, a.right);
+        at(a.bottom, 1);
+        h.draws.clear();
+        docrlf(rt);
+        EXPECT_TRUE(con.backdisplay == text) << a.top << "," << a.left << "," << a.bottom << "," << a.right;
+        EXPECT_TRUE(con.backcolor == colors) << a.top << "," << a.left << "," << a.bottom << "," << a.right;
+        // The new row is drawn as one run.
+        ASSERT_EQ(h.draws.size(), 1u);
+        EXPECT_EQ(h.draws[0], std::to_string(bottom) + "," + std::to_string(left) +
+                                  ",7:" + std::string(size_t(right - left + 1), ' '));
+    }
 }
 
 TEST_F(screen, RegionReachingPastTheGridScrollsAndClearsItsInsidePart) {

@@ -96,6 +96,20 @@ struct modelheap {
         putword(d + 4, uint16_t(write(firstemptyblock, lastblock, 0, s, last)));
         firstemptyblock = last + 1;
     }
+    // Reading: a variable of 3 characters or fewer from its descriptor,
+    // everything else along its chain, at most 2,048 characters.
+    std::string read(const uint8_t* d, bool temporary) const {
+        size_t length = std::min<size_t>(getword(d + 1), maxstringlen);
+        if (!temporary && getword(d + 1) <= 3)
+            return std::string(reinterpret_cast<const char*>(d + 3), length);
+        std::string s;
+        for (uint32_t k = getword(d + 4); s.size() < length; k = link(k))
+            s.append(reinterpret_cast<const char*>(&svdata[8 * size_t(k) + 2]),
+                     std::min<size_t>(6, length - s.size()));
+        return s;
+    }
+    std::string var(uint16_t n) const { return read(&svindex[descriptorsize * n], false); }
+    std::string tempvalue(uint16_t t) const { return read(&ssvindex[descriptorsize * t], true); }
     void temp(int addnew, uint16_t t, const std::string& s) {
         uint8_t* d = &ssvindex[descriptorsize * t];
         uint16_t old = getword(d + 1);
@@ -215,6 +229,129 @@ TEST(StringHeap, RunsOutAtTheSameAssignment) {
         ASSERT_TRUE(h.same()) << i;
     }
     EXPECT_EQ(code, errstringheap);
+}
+
+// LET V$ = W$ + X as the compiler writes it: the concatenation into
+// temporary t, then the temporary assigned to V$. With W$ = V$ the run
+// time extends both chains in place when that gives the same blocks.
+struct appendstep {
+    uint16_t v, w, t;
+    std::string x; // a literal, or empty for V$ = X alone
+    bool concat;
+};
+
+// Runs the statements, the first `count` of them, and compares the heap
+// with the model's.
+void expectappendsasmodel(const std::vector<appendstep>& steps, size_t count, const std::string& what) {
+    assembler a;
+    a.sv(vars - 1);
+    modelheap m;
+    for (size_t i = 0; i < count; ++i) {
+        const appendstep& st = steps[i];
+        if (st.concat) {
+            a.let(assembler::E({assembler::fop(common::boadd, uint8_t(st.t), a.sv(st.w), a.lit(st.x))},
+                               assembler::st(st.t)),
+                  assembler::E(a.sv(st.v)));
+            std::string w = m.var(st.w);
+            m.temp(0, st.t, w);
+            m.temp(1, st.t, st.x);
+            m.assign(st.v, m.tempvalue(st.t));
+        } else {
+            a.let(assembler::E(a.lit(st.x)), assembler::E(a.sv(st.v)));
+            m.assign(st.v, st.x);
+        }
+    }
+    machine mc;
+    ASSERT_EQ(mc.loadandrun(a), 0);
+    const corestate& c = mc.rt.core;
+    EXPECT_TRUE(c.svdata == m.svdata && c.svdatamax == m.svdatamax &&
+                c.firstemptyblock == m.firstemptyblock && c.svindex == m.svindex && c.ssvindex == m.ssvindex)
+        << what << ", " << count << " statements";
+}
+
+TEST(StringHeap, AppendingInPlaceMatchesTheModel) {
+    for (uint32_t seed : {3u, 11u, 500u}) {
+        sequence r(seed);
+        std::vector<appendstep> steps;
+        for (int i = 0; i < 1500; ++i) {
+            appendstep st{uint16_t(r.next(3)), 0, uint16_t(r.next(2)), {}, true};
+            switch (r.next(10)) {
+            case 0: // another variable first: the pairing of V$ and t ends
+                st.w = uint16_t(3 + r.next(3));
+                st.x = r.text(r.next(20));
+                break;
+            case 1: // a plain assignment frees or takes blocks below the chains
+                st.concat = false;
+                st.x = r.text(r.next(3) == 0 ? r.next(60) : 0);
+                st.v = uint16_t(r.next(6));
+                break;
+            default: // mostly one character, sometimes several or none
+                st.w = st.v;
+                st.x = r.text(r.next(4) == 0 ? r.next(14) : 1);
+                break;
+            }
+            steps.push_back(st);
+        }
+        // Several lengths of the same run, each compared at its end.
+        for (size_t count : {size_t(40), size_t(300), steps.size()})
+            expectappendsasmodel(steps, count, "seed " + std::to_string(seed));
+    }
+    // A block freed between the temporary's last block and the variable's:
+    // the temporary still grows in place, the variable is built afresh.
+    auto let = [](uint16_t v, const char* x) { return appendstep{v, 0, 0, x, false}; };
+    auto append = [](uint16_t v, const char* x) { return appendstep{v, v, 0, x, true}; };
+    std::vector<appendstep> between = {
+        let(3, "1111"),           let(4, "2222"), let(5, "3333"), let(6, "4444"),
+        let(7, "5555"),           let(3, ""),     let(5, ""),     let(7, ""),
+        append(0, "abcdefghijk"), let(6, ""),     append(0, "l"), append(0, "m"),
+    };
+    for (size_t count = 9; count <= between.size(); ++count)
+        expectappendsasmodel(between, count, "a block freed between the chains");
+}
+
+TEST(StringHeap, AppendingInPlaceRunsOutAtTheSameStatement) {
+    // Variable after variable grown to 1,998 characters, nine at a time in
+    // a loop, until the heap cannot grow; the error must come in the same
+    // part of the same statement, in the same round of the loop.
+    constexpr uint16_t count = 30;
+    assembler a;
+    modelheap m;
+    int want = 0;
+    size_t wantpoint = 0;
+    int wantround = 0;
+    std::string x = "ABCDEFGHI";
+    for (uint16_t v = 0; v < count; ++v) {
+        a.let(assembler::E(a.ic(0)), assembler::E(a.iv(0)));
+        a.mark(v);
+        size_t at =
+            a.let(assembler::E({assembler::fop(common::boadd, 4, a.sv(v), a.lit(x))}, assembler::st(4)),
+                  assembler::E(a.sv(v)));
+        a.let(assembler::E({assembler::iop(common::boadd, 0, a.iv(0), a.ic(1))}, assembler::it(0)),
+              assembler::E(a.iv(0)));
+        a.emit(common::opif,
+               {assembler::E({assembler::iop(common::boge, 1, a.iv(0), a.ic(222))}, assembler::it(1)),
+                assembler::L(v)});
+        for (int i = 0; i < 222 && want == 0; ++i) {
+            try {
+                // The error offset is just past the second operand while
+                // concatenating, just past the target while assigning.
+                wantpoint = at + 11;
+                m.temp(0, 4, m.var(v));
+                m.temp(1, 4, x);
+                wantpoint = at + 20;
+                m.assign(v, m.tempvalue(4));
+            } catch (const runend& e) {
+                want = e.code;
+                wantround = i;
+            }
+        }
+    }
+    ASSERT_EQ(want, errstringheap);
+    machine mc;
+    EXPECT_EQ(mc.loadandrun(a), want);
+    EXPECT_EQ(mc.rt.core.runpoint, wantpoint);
+    EXPECT_EQ(mc.intvar(0), wantround);
+    EXPECT_EQ(mc.rt.core.svdatamax, m.svdatamax);
 }
 
 TEST(StringHeap, ConcatenationOfEmptyParts) {

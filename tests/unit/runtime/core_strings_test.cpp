@@ -88,6 +88,31 @@ TEST(StringStore, ReadsAreCutTo2048) {
     EXPECT_EQ(s.stringvar(0).size(), maxstringlen);
 }
 
+TEST(StringStore, ReadingAPartGivesThatPartOfTheWholeString) {
+    // Short and long forms, temporaries, block edges and the 2,048 cut.
+    store s;
+    for (size_t length : {0, 1, 3, 4, 6, 7, 12, 13, 19, 2047, 2048, 2049, 2060}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text.push_back(char('a' + i % 23));
+        putstring(s.rt, 1, text);
+        stringtosv(s.rt, 0, 3, text);
+        for (bool temporary : {false, true}) {
+            const uint8_t* d = temporary ? &s.rt.core.ssvindex[descriptorsize * 3] : s.desc(1);
+            std::string whole, part;
+            readdescriptor(s.rt, d, temporary, whole);
+            std::vector<size_t> points = {0, 1, 2, 3, 5, 6, 7, 11, 12, 13, length, length + 1};
+            if (length > 2000) points.insert(points.end(), {2041, 2042, 2046, 2047, 2048, 2050});
+            for (size_t from : points)
+                for (size_t count : points) {
+                    readpart(s.rt, d, temporary, from, count, part);
+                    EXPECT_EQ(part, from >= whole.size() ? "" : whole.substr(from, count))
+                        << length << " " << temporary << " " << from << " " << count;
+                }
+        }
+    }
+}
+
 TEST(StringStore, StringsMayHoldAnyByte) {
     store s;
     std::string text("a\0b\xFF\x01zz", 7);
