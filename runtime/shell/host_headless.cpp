@@ -2,6 +2,7 @@
 // the screen, keys come from stdin (end of input counts as a close), and the
 // final screen goes to the file named by WTW_SCREENDUMP.
 #include <poll.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -19,9 +20,11 @@ namespace runtime {
 namespace {
 
 // The transcript is written out when the program waits for a key, shows a
-// message or ends, when this much has gathered, and at a poll of the host
-// once this long has passed since it was last written, so that a running
-// program's output appears soon without a write for every line.
+// message or ends, and at every line end when stdout is a pipe, a terminal
+// or a socket, so whoever reads it sees lines as they happen. Into a plain
+// file it is written when this much has gathered, and at a poll of the host
+// once this long has passed since it was last written, so output still
+// appears soon without a write for every line.
 constexpr size_t flushsize = 32768;
 constexpr long flushnanoseconds = 50'000'000;
 
@@ -40,9 +43,12 @@ struct headlesshost final : host {
     bool inputended = false;
     int quietpolls = 0; // polls without waiting since stdin was last looked at
     long long flushedat = nanosecondsnow();
+    bool everyline = true; // write the transcript at every line end
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
+        struct stat st{};
+        if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) everyline = false;
     }
     ~headlesshost() override { flush(); }
 
@@ -111,7 +117,7 @@ struct headlesshost final : host {
     }
     void linefeed() override {
         out.push_back('\n');
-        if (out.size() >= flushsize) flush();
+        if (everyline || out.size() >= flushsize) flush();
     }
     void flush() override {
         if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
