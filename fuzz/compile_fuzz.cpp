@@ -51,19 +51,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::inworkfolder here;
     const std::string& dir = fuzz::workfolder();
-    const std::string source = dir + "/prog.bas";
     const std::string exe = dir + "/prog.EXE";
+    static fuzz::scratchfile source(dir + "/prog.bas");
 #ifdef WTW_FUZZ_INCLUDE
-    if (!fuzz::writefile(dir + "/inc.bas", data, size) ||
-        !fuzz::writefile(source, reinterpret_cast<const uint8_t*>(mainsource), std::char_traits<char>::length(mainsource)))
-        std::abort();
+    static fuzz::scratchfile include(dir + "/inc.bas");
+    static const bool mainwritten = [] {
+        source.write(reinterpret_cast<const uint8_t*>(mainsource), std::char_traits<char>::length(mainsource));
+        return true;
+    }();
+    (void)mainwritten;
+    include.write(data, size);
 #else
-    if (!fuzz::writefile(source, data, size)) std::abort();
+    source.write(data, size);
 #endif
-    std::remove(exe.c_str());
 
     compiler::compilestate cs;
-    cs.sourcefile = source;
+    cs.sourcefile = source.path;
     cs.ofile = exe;
     int fatal = compiler::main(cs);
     if (fatal != 0 || !cs.executablemade) return 0;

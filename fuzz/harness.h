@@ -31,8 +31,20 @@ struct inworkfolder {
 // report is written from inside the working folder.
 void absolutepaths(int* argc, char*** argv);
 
-// Writes the bytes to path; false when that fails.
-bool writefile(const std::string& path, const uint8_t* data, size_t size);
+// A file of the working folder that a target gives new contents on every
+// run. It stays open, so a run costs a write and a truncate rather than
+// making the file again; nothing a run does removes or replaces it.
+struct scratchfile {
+    explicit scratchfile(std::string filepath);
+    ~scratchfile();
+    scratchfile(const scratchfile&) = delete;
+    scratchfile& operator=(const scratchfile&) = delete;
+    // Makes the file end after `size` bytes of data written from offset
+    // `at`; the bytes before `at` stay as an earlier write left them.
+    void write(const uint8_t* data, size_t size, size_t at = 0);
+    std::string path;
+    int fd;
+};
 
 // Runs the compiled executable at path headless with keys from `keys` and
 // returns its exit code. The run ends after `budget` statements as if the
