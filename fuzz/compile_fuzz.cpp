@@ -55,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::scratchfile source(dir + "/prog.bas");
 #ifdef WTW_FUZZ_INCLUDE
     static fuzz::scratchfile include(dir + "/inc.bas");
-    static const bool mainwritten = [] {
-        source.write(reinterpret_cast<const uint8_t*>(mainsource), std::char_traits<char>::length(mainsource));
-        return true;
-    }();
-    (void)mainwritten;
+    source.write(reinterpret_cast<const uint8_t*>(mainsource), std::char_traits<char>::length(mainsource));
     include.write(data, size);
 #else
     source.write(data, size);

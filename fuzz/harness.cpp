@@ -173,17 +173,24 @@ inworkfolder::~inworkfolder() {
     close(back);
 }
 
-scratchfile::scratchfile(std::string filepath)
-    : path(std::move(filepath)), fd(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {
+scratchfile::scratchfile(std::string filepath) : path(std::move(filepath)) { open(); }
+
+scratchfile::~scratchfile() { close(fd); }
+
+void scratchfile::open() {
+    if (fd >= 0) close(fd);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::perror("wtw fuzz: cannot make a file in the working folder");
         std::abort();
     }
 }
 
-scratchfile::~scratchfile() { close(fd); }
-
 void scratchfile::write(const uint8_t* data, size_t size, size_t at) {
+    struct stat named, held;
+    if (stat(path.c_str(), &named) != 0 || fstat(fd, &held) != 0 || named.st_ino != held.st_ino ||
+        named.st_dev != held.st_dev)
+        open();
     for (size_t done = 0; done < size;) {
         ssize_t n = pwrite(fd, data + done, size - done, off_t(at + done));
         if (n <= 0) {

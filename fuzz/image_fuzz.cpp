@@ -85,14 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::inworkfolder here;
-    // The stub is written once; every run writes the image behind it.
+    // The stub is all zeros: the part of the file before the image is
+    // never written.
     static fuzz::scratchfile exe(fuzz::workfolder() + "/prog.EXE");
-    static const bool stubwritten = [] {
-        std::vector<uint8_t> stub(common::stubsize, 0);
-        exe.write(stub.data(), stub.size());
-        return true;
-    }();
-    (void)stubwritten;
     exe.write(data, size, common::stubsize);
 
     // An image that does not read has no end, and no keys either.
