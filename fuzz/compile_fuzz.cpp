@@ -30,6 +30,13 @@ constexpr const char* mainsource = "A = 1\n"
                                    "PRINT \"A =\"; A\n";
 #endif
 
+// Statements a compiled program may run: 2,048, as the host polls every
+// 256. A source of at most 4,096 bytes holds about that many, so a program
+// without loops runs to its end, and fuzz_image explores longer runs. A
+// program that loops costs a tenth of what the full budget costs (one that
+// CHAINs to itself loads its image again every few statements).
+constexpr int runbudget = 2000;
+
 std::vector<uint8_t> readwhole(const std::string& path) {
     std::vector<uint8_t> out;
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -79,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every jump of a compiled program lands on a statement, so it never
     // meets an opcode outside the table (999).
     // The source text itself serves as the keys INPUT and INKEY$ read.
-    int rc = fuzz::runexecutable(exe, data, size);
+    int rc = fuzz::runexecutable(exe, data, size, runbudget);
     if (rc == 999) {
         std::fprintf(stderr, "a compiled program reached an unknown opcode\n");
         std::abort();

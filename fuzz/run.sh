@@ -6,11 +6,12 @@
 #   BUILD/crashes/<target>  inputs that crashed, hung or leaked (kept)
 #   BUILD/fuzz_<target>.log the fuzzer's output
 # Exits non-zero when a target found anything.
-# usage: fuzz/run.sh [-j JOBS] [-n RUNS] [-t] BUILD SECONDS
+# usage: fuzz/run.sh [-j JOBS] [-n RUNS] [-t] BUILD SECONDS [TARGET...]
+#   TARGET   compile, include or image (all three when none is given)
 #   -j JOBS  that many workers per target (libFuzzer's fork mode, which
 #            carries on past a finding)
 #   -n RUNS  a target also stops after RUNS executions
-#   -t       runs the three targets at the same time, not one by one
+#   -t       runs the targets at the same time, not one by one
 set -u
 jobs=1
 runs=""
@@ -26,6 +27,14 @@ done
 shift $((OPTIND - 1))
 build=$1
 seconds=$2
+shift 2
+targets=${*:-compile include image}
+for t in $targets; do
+  case $t in
+  compile | include | image) ;;
+  *) echo "fuzz/run.sh: no target $t (compile, include, image)" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 
@@ -42,7 +51,6 @@ fi
 rm -rf "$build/seeds"
 fuzz/seeds.sh "$build/bin" "$build/seeds" || exit 1
 
-targets="compile include image"
 if [ "$jobs" -gt 1 ]; then
   mode="-fork=$jobs -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1"
 else
@@ -68,7 +76,7 @@ for t in $targets; do
   ls "$build/crashes/$t" 2>/dev/null | wc -l > "$build/fuzz_$t.before"
 done
 if [ -n "$together" ]; then
-  echo "fuzz_compile, fuzz_include, fuzz_image: ${seconds}s at the same time"
+  echo "$targets: ${seconds}s at the same time"
   for t in $targets; do runtarget "$t" & done
   wait
 fi
