@@ -10,6 +10,9 @@ PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 180
 FUZZ_JOBS ?= 1
+FUZZ_TOGETHER ?=
+FUZZ_RUNS ?=
+FUZZ_TARGETS ?=
 FUZZ_TEST_TIME ?= 20
 
 .PHONY: all build test run asan install bench fuzz clean deps
@@ -36,10 +39,12 @@ test: deps build asan
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_TIME)
 
-# Runs each fuzz target for FUZZ_TIME seconds (FUZZ_JOBS workers each); the
-# corpora and any crash inputs stay in $(FUZZ_BUILD). See docs/fuzzing.md.
+# Runs each fuzz target (or those in FUZZ_TARGETS) for FUZZ_TIME seconds or
+# FUZZ_RUNS executions (FUZZ_JOBS workers each; all at once with
+# FUZZ_TOGETHER=1); the corpora and any crash inputs stay in $(FUZZ_BUILD).
+# See docs/fuzzing.md.
 fuzz:
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_JOBS)
+	fuzz/run.sh -j $(FUZZ_JOBS) $(if $(FUZZ_RUNS),-n $(FUZZ_RUNS)) $(if $(FUZZ_TOGETHER),-t) $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 run: build
 	$(BUILD)/bin/wtw --run examples/hello.bas

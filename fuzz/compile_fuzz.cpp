@@ -30,6 +30,13 @@ constexpr const char* mainsource = "A = 1\n"
                                    "PRINT \"A =\"; A\n";
 #endif
 
+// Statements a compiled program may run: 2,048, as the host polls every
+// 256. A source of at most 4,096 bytes holds about that many, so a program
+// without loops runs to its end, and fuzz_image explores longer runs. A
+// program that loops costs a tenth of what the full budget costs (one that
+// CHAINs to itself loads its image again every few statements).
+constexpr int runbudget = 2000;
+
 std::vector<uint8_t> readwhole(const std::string& path) {
     std::vector<uint8_t> out;
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -51,19 +58,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::inworkfolder here;
     const std::string& dir = fuzz::workfolder();
-    const std::string source = dir + "/prog.bas";
     const std::string exe = dir + "/prog.EXE";
+    static fuzz::scratchfile source(dir + "/prog.bas");
 #ifdef WTW_FUZZ_INCLUDE
-    if (!fuzz::writefile(dir + "/inc.bas", data, size) ||
-        !fuzz::writefile(source, reinterpret_cast<const uint8_t*>(mainsource), std::char_traits<char>::length(mainsource)))
-        std::abort();
+    static fuzz::scratchfile include(dir + "/inc.bas");
+    source.write(reinterpret_cast<const uint8_t*>(mainsource), std::char_traits<char>::length(mainsource));
+    include.write(data, size);
 #else
-    if (!fuzz::writefile(source, data, size)) std::abort();
+    source.write(data, size);
 #endif
-    std::remove(exe.c_str());
 
     compiler::compilestate cs;
-    cs.sourcefile = source;
+    cs.sourcefile = source.path;
     cs.ofile = exe;
     int fatal = compiler::main(cs);
     if (fatal != 0 || !cs.executablemade) return 0;
@@ -80,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every jump of a compiled program lands on a statement, so it never
     // meets an opcode outside the table (999).
     // The source text itself serves as the keys INPUT and INKEY$ read.
-    int rc = fuzz::runexecutable(exe, data, size);
+    int rc = fuzz::runexecutable(exe, data, size, runbudget);
     if (rc == 999) {
         std::fprintf(stderr, "a compiled program reached an unknown opcode\n");
         std::abort();

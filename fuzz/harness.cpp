@@ -9,17 +9,22 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <utility>
 #include <vector>
 
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/host.h"
+
+// The sanitizer settings of the fuzz targets, below any ASAN_OPTIONS given.
+// A freed block stays poisoned until 16 MB more have been freed: many runs'
+// worth of the tables one run allocates, so a use after free within a run is
+// still caught, while the memory is used again before it leaves the caches.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 namespace fuzz {
 
@@ -31,12 +36,14 @@ namespace {
 // The run time polls the host once every `pollinterval` statements.
 struct fuzzhost final : runtime::host {
     static constexpr int pollinterval = 256;
-    std::deque<runtime::decodedkey> keys;
+    std::vector<runtime::decodedkey> keys;
+    size_t next = 0; // the first key not handed out yet
     int polls = 0;
     int maxpolls;
     int room = runtime::kbmaxone;
 
     fuzzhost(const uint8_t* data, size_t n, int budget) : maxpolls(budget / pollinterval + 1) {
+        keys.reserve(n + runtime::maxdecoded);
         runtime::keydecoder d;
         runtime::decodedkey k[runtime::maxdecoded];
         for (size_t i = 0; i < n; ++i) {
@@ -56,14 +63,14 @@ struct fuzzhost final : runtime::host {
             ev.kind = runtime::evclose;
             return true;
         }
-        if (!keys.empty() && room >= (keys.front().kind == runtime::evkeydown ? 2 : 1)) {
-            ev.kind = uint8_t(keys.front().kind);
-            ev.code = keys.front().code;
-            ev.flags = keys.front().flags;
-            keys.pop_front();
+        if (next < keys.size() && room >= (keys[next].kind == runtime::evkeydown ? 2 : 1)) {
+            ev.kind = uint8_t(keys[next].kind);
+            ev.code = keys[next].code;
+            ev.flags = keys[next].flags;
+            ++next;
             return true;
         }
-        if (wait && keys.empty()) {
+        if (wait && next == keys.size()) {
             ev.kind = runtime::evclose;
             return true;
         }
@@ -96,8 +103,10 @@ std::string makeworkfolder() {
     unsetenv("WTW_COM1");
     unsetenv("WTW_COM2");
     unsetenv("WTW_SCREENDUMP");
+    // Every run writes and reads its files there, so a folder in memory
+    // (/dev/shm) is taken before /tmp, which may be on a disk.
     const char* env = std::getenv("TMPDIR");
-    std::string base = std::string(env && *env ? env : "/tmp");
+    std::string base = env && *env ? env : access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
     // One folder per process, named by its id; the folders of processes that
     // are gone (a crash leaves its folder behind) are removed here.
     if (DIR* d = opendir(base.c_str())) {
@@ -164,11 +173,33 @@ inworkfolder::~inworkfolder() {
     close(back);
 }
 
-bool writefile(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+scratchfile::scratchfile(std::string filepath) : path(std::move(filepath)) { open(); }
+
+scratchfile::~scratchfile() { close(fd); }
+
+void scratchfile::open() {
+    if (fd >= 0) close(fd);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::perror("wtw fuzz: cannot make a file in the working folder");
+        std::abort();
+    }
+}
+
+void scratchfile::write(const uint8_t* data, size_t size, size_t at) {
+    struct stat named, held;
+    if (stat(path.c_str(), &named) != 0 || fstat(fd, &held) != 0 || named.st_ino != held.st_ino ||
+        named.st_dev != held.st_dev)
+        open();
+    for (size_t done = 0; done < size;) {
+        ssize_t n = pwrite(fd, data + done, size - done, off_t(at + done));
+        if (n <= 0) {
+            std::perror("wtw fuzz: cannot write a file in the working folder");
+            std::abort();
+        }
+        done += size_t(n);
+    }
+    if (ftruncate(fd, off_t(at + size)) != 0) std::abort();
 }
 
 int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget) {

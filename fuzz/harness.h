@@ -31,8 +31,24 @@ struct inworkfolder {
 // report is written from inside the working folder.
 void absolutepaths(int* argc, char*** argv);
 
-// Writes the bytes to path; false when that fails.
-bool writefile(const std::string& path, const uint8_t* data, size_t size);
+// A file of the working folder that a target gives new contents on every
+// run. It stays open, so a run costs a write and a truncate rather than
+// making the file again; should a run have removed or replaced the file,
+// the next write makes it anew.
+struct scratchfile {
+    explicit scratchfile(std::string filepath);
+    ~scratchfile();
+    scratchfile(const scratchfile&) = delete;
+    scratchfile& operator=(const scratchfile&) = delete;
+    // Makes the file end after `size` bytes of data written from offset
+    // `at`. The bytes before `at` read as zeros unless something wrote them.
+    void write(const uint8_t* data, size_t size, size_t at = 0);
+    std::string path;
+    int fd = -1;
+
+  private:
+    void open();
+};
 
 // Runs the compiled executable at path headless with keys from `keys` and
 // returns its exit code. The run ends after `budget` statements as if the

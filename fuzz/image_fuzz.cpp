@@ -85,16 +85,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::inworkfolder here;
-    const std::string& dir = fuzz::workfolder();
-    const std::string exe = dir + "/prog.EXE";
-    std::vector<uint8_t> file(common::stubsize, 0);
-    file.insert(file.end(), data, data + size);
-    if (!fuzz::writefile(exe, file.data(), file.size())) std::abort();
+    // The stub is all zeros: the part of the file before the image is
+    // never written.
+    static fuzz::scratchfile exe(fuzz::workfolder() + "/prog.EXE");
+    exe.write(data, size, common::stubsize);
 
     // An image that does not read has no end, and no keys either.
     size_t keysat = size;
     common::programimage img;
     if (common::readimage(data, size, img) == 0) keysat = std::min(size, common::imagesize(img));
-    fuzz::runexecutable(exe, data + keysat, size - keysat);
+    fuzz::runexecutable(exe.path, data + keysat, size - keysat);
     return 0;
 }

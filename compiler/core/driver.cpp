@@ -105,7 +105,8 @@ void setupcommon(compilestate& cs) {
     cs.runintcpoint = 0;
     cs.runfloatcpoint = 1;
     if (!cs.runtimefloatc.empty()) cs.runtimefloatc[0] = 0.0f;
-    std::fill(cs.variablenames.begin(), cs.variablenames.end(), 0);
+    // The name table needs no clearing here: setmemory, which runs before
+    // every compile, hands it over empty.
     cs.firstdatapointer = cs.datapointer = cs.lastdatapointer = 0;
     cs.endiflevel = cs.masteriflabel = cs.forlevel = cs.forcounter = 0;
     cs.iflabelbase.fill(0);
