@@ -8,7 +8,6 @@
 // (the cursor still moves as if it had happened), and a scroll or clear of a
 // region reaching past the grid acts on the part inside it.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "common/numconv.h"
@@ -95,41 +94,12 @@ void scrollregion(runstate& rt) {
     if (r.empty()) return;
     rt.host.scrollup(r.top, r.left, r.bottom, r.right);
     size_t width = size_t(r.right - r.left + 1);
-    if (r.left == 1 && r.right == screencols) {
-        // Whole rows: one move of each grid, from the second row's first
-        // cell to the last row's last. Column 0 of the rows in between goes
-        // along and is put back afterwards.
-        constexpr size_t rowcells = screencols + 1;
-        std::array<uint8_t, screenrows + 1> keeptext{};
-        std::array<uint16_t, screenrows + 1> keepcolor{};
-        for (int row = r.top + 1; row < r.bottom; ++row) {
-            keeptext[size_t(row)] = con.backdisplay[size_t(row)][0];
-            keepcolor[size_t(row)] = con.backcolor[size_t(row)][0];
-        }
-        size_t first = size_t(r.top) * rowcells + 1;
-        size_t cells = size_t(r.bottom - r.top) * rowcells - 1;
-        // The grids are plain arrays of rows, moved here as their bytes.
-        static_assert(sizeof(textgrid) == (screenrows + 1) * rowcells);
-        static_assert(sizeof(colorgrid) == (screenrows + 1) * rowcells * sizeof(uint16_t));
-        auto* text = reinterpret_cast<unsigned char*>(&con.backdisplay);
-        auto* colors = reinterpret_cast<unsigned char*>(&con.backcolor);
-        constexpr size_t colorsize = sizeof(uint16_t);
-        if (r.bottom > r.top) {
-            std::memmove(text + first, text + first + rowcells, cells);
-            std::memmove(colors + first * colorsize, colors + (first + rowcells) * colorsize,
-                         cells * colorsize);
-        }
-        for (int row = r.top + 1; row < r.bottom; ++row) {
-            con.backdisplay[size_t(row)][0] = keeptext[size_t(row)];
-            con.backcolor[size_t(row)][0] = keepcolor[size_t(row)];
-        }
-    } else {
-        for (int row = r.top; row < r.bottom; ++row) {
-            std::memmove(&con.backdisplay[size_t(row)][size_t(r.left)],
-                         &con.backdisplay[size_t(row + 1)][size_t(r.left)], width);
-            std::memmove(&con.backcolor[size_t(row)][size_t(r.left)],
-                         &con.backcolor[size_t(row + 1)][size_t(r.left)], width * sizeof(uint16_t));
-        }
+    // Row by row: a region may be narrower than the screen.
+    for (int row = r.top; row < r.bottom; ++row) {
+        std::memmove(&con.backdisplay[size_t(row)][size_t(r.left)], &con.backdisplay[size_t(row + 1)][size_t(r.left)],
+                     width);
+        std::memmove(&con.backcolor[size_t(row)][size_t(r.left)], &con.backcolor[size_t(row + 1)][size_t(r.left)],
+                     width * sizeof(uint16_t));
     }
     blankcells(con, {r.bottom, r.left, r.bottom, r.right});
     // The new row is blanks in one colour: the one run a redraw would draw.

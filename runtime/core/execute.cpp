@@ -33,6 +33,17 @@ void unwindfor(corestate& c, uint32_t t) {
     }
 }
 
+// A target block with no operations: exprbegin, exprend and the target's
+// reference, which is read into `target` without moving runpoint.
+constexpr uint32_t plaintargetsize = 5;
+bool plaintarget(const corestate& c, operandref& target) {
+    uint32_t p = c.runpoint;
+    if (size_t(p) + plaintargetsize > c.runtime.size() || c.runtime[p] != exprbegin || c.runtime[p + 1] != exprend)
+        return false;
+    target = getref(&c.runtime[p + 2]);
+    return true;
+}
+
 // Stores a string into a string target whose reference was just read.
 void storestring(runstate& rt, int rtcmd, operandref target, std::string_view text) {
     if (target.type == otstringvar) {
@@ -109,12 +120,11 @@ void procassign(runstate& rt, int rtcmd) {
     // extended in place as well when that gives the same blocks.
     if (source.type == otstringtemp && rtcmd == opassign && c.append.valid &&
         c.append.temp == source.number) {
-        uint32_t p = c.runpoint;
-        if (size_t(p) + 5 <= c.runtime.size() && c.runtime[p] == exprbegin && c.runtime[p + 1] == exprend &&
-            c.runtime[p + 2] == otstringvar) {
-            c.runpoint = p + 5;
-            if (assignappended(rt, getword(&c.runtime[p + 3]), source.number)) return;
-            c.runpoint = p;
+        operandref target;
+        if (plaintarget(c, target) && target.type == otstringvar) {
+            c.runpoint += plaintargetsize;
+            if (assignappended(rt, target.number, source.number)) return;
+            c.runpoint -= plaintargetsize;
         }
     }
     if (isint) {
@@ -125,16 +135,14 @@ void procassign(runstate& rt, int rtcmd) {
         fvalue = d.number;
     }
     // A plain variable target behind an empty block is stored at once.
-    uint32_t p = c.runpoint;
-    if (size_t(p) + 5 <= c.runtime.size() && c.runtime[p] == exprbegin && c.runtime[p + 1] == exprend) {
-        operandref target = getref(&c.runtime[p + 2]);
+    if (operandref target; plaintarget(c, target)) {
         if (target.type == otfloatvar && target.number < c.runtimedvars.size()) {
-            c.runpoint = p + 5;
+            c.runpoint += plaintargetsize;
             c.runtimedvars[target.number] = isint ? float(ivalue) : fvalue;
             return;
         }
         if (target.type == otintvar && target.number < c.runtimeintvars.size()) {
-            c.runpoint = p + 5;
+            c.runpoint += plaintargetsize;
             c.runtimeintvars[target.number] = isint ? ivalue : toint16(fvalue);
             return;
         }

@@ -449,11 +449,6 @@ void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, si
     for (size_t skip = from / charsperblock; skip > 0 && k < blocks; --skip)
         k = getword(heap + 8 * size_t(k));
     size_t at = from % charsperblock;
-    if (k < blocks && at + count <= charsperblock) {
-        // The part lies in one block (one character, say).
-        out.assign(reinterpret_cast<const char*>(heap + 8 * size_t(k) + 2 + at), count);
-        return;
-    }
     while (count > 0 && k < blocks) {
         size_t n = std::min(count, charsperblock - at);
         out.append(reinterpret_cast<const char*>(heap + 8 * size_t(k) + 2 + at), n);
