@@ -112,6 +112,7 @@ void resetconsole(consolestate& con) {
     con.currentcol = 1;
     con.pcurrentcol = 1;
     con.cprinterflag = 0;
+    con.itemdest = nullptr;
 }
 
 void loadconsole(consolestate& con, bool first) {
@@ -159,15 +160,13 @@ void cprint(runstate& rt, uint8_t c) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    if (con.currentrow > con.imaxrow) docrlf(rt); // the pending line feed
+    if (con.currentrow > con.imaxrow) screenlinefeed(rt); // the pending line feed
     switch (c) {
     case 7:
         rt.host.beep();
         break;
     case 10:
-    case 13:
-        docrlf(rt);
-        break;
+    case 13: screenlinefeed(rt); break;
     case 11: // home of the scroll region
         con.currentcol = con.imincol;
         con.currentrow = con.iminrow;
@@ -194,14 +193,8 @@ void cprint(runstate& rt, uint8_t c) {
     if (caret) showcaret(rt);
 }
 
-void docrlf(runstate& rt) {
+void screenlinefeed(runstate& rt) {
     consolestate& con = rt.console;
-    if (con.cprinterflag) {
-        pprint(rt, 13);
-        pprint(rt, 10);
-        con.pcurrentcol = 1;
-        return;
-    }
     rt.host.linefeed();
     con.currentcol = con.imincol;
     con.currentrow++;

@@ -296,6 +296,13 @@ void rtskip(runstate& rt, int rtcmd);
 // Opcode outside the table: error 999.
 void badopcode(runstate& rt, int rtcmd);
 
+// One item of a DATA text (and, later, of an INPUT # line), from text[p]
+// up to a zero byte or `size`: blanks skipped, a quoted item up to its
+// closing quote, any other up to a comma or a quote, blanks behind it
+// skipped. Returns the position after it; `more` tells whether a comma
+// follows, and the position is then after the comma.
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more);
+
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
 void jump(corestate& c, uint32_t t);
 
