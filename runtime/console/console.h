@@ -102,6 +102,7 @@ usingfield readusingfield(const usingstate& u);
 void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 // The characters printuinteger prints for one number in its field.
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
+// Prints a number in its field (formatusing's text) to the current destination.
 void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
 void rtprintu(runstate& rt, int rtcmd);  // 226: E format
 void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
@@ -172,6 +173,7 @@ void bitcls(consolestate& con);
 void cls(runstate& rt);
 // COLOR rta, rtb, folded into 0..15 on 0..7.
 void rtcolor(runstate& rt, int rta, int rtb);
+// The colour reference of colour number i (palettebase + i), as forergb and backrgb hold it.
 uint32_t setrgbcolor(int i);
 // The colour word of the current colours.
 uint16_t colorword(const consolestate& con);
@@ -316,6 +318,8 @@ constexpr int maxdecoded = 13;
 // ---- strfuncs.cpp
 // Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.
 double scannumber(std::string_view s);
+// The string functions, each named for its function (rtfasc is ASC,
+// rtfucase UCASE$): arguments at runpoint, the result into out.
 void rtfasc(runstate& rt, int code, datum& out);
 void rtfval(runstate& rt, int code, datum& out);
 void rtfinstr(runstate& rt, int code, datum& out);
@@ -329,6 +333,8 @@ void rtfspace(runstate& rt, int code, datum& out);
 void rtfucase(runstate& rt, int code, datum& out);
 
 // ---- numfuncs.cpp
+// The numeric, time and system functions, named the same way (rtfostype is
+// OSTYPE, rtfcsrlin CSRLIN).
 void rtfint(runstate& rt, int code, datum& out);
 void rtffix(runstate& rt, int code, datum& out);
 void rtfabs(runstate& rt, int code, datum& out);

@@ -41,10 +41,9 @@ void blankcells(consolestate& con, const cellrect& r) {
         }
 }
 
-// The caret's cell as the host is told it: the cursor, kept on the grid (a
-// pending line feed or a LOCATE outside the grid puts the mark on the nearest cell).
-int caretrow(const consolestate& con) { return std::clamp(con.currentrow, 1, screenrows); }
-int caretcol(const consolestate& con) { return std::clamp(con.currentcol, 1, screencols); }
+// The caret's cell as the host is told it.
+int caretrow(const consolestate& con) { return viewof(con).caretrow(); }
+int caretcol(const consolestate& con) { return viewof(con).caretcol(); }
 
 void createcaret(runstate& rt) {
     rt.console.caretexists = true;

@@ -430,6 +430,9 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
 void morefreedata(runstate& rt, uint32_t need);
 
 // ---- strings.cpp
+// Assigns s to string variable `number`, or to the string array element
+// whose descriptor is at heap offset thedata: the old chain goes back to
+// the heap, s takes the lowest free blocks.
 void putstring(runstate& rt, uint16_t number, std::string_view s);
 void putastring(runstate& rt, uint32_t thedata, std::string_view s);
 // Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
@@ -455,7 +458,9 @@ void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
 void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
 // 0 equal, 1 first less, 2 first greater; a shorter string is always less.
 int comparestring(std::string_view a, std::string_view b);
+// Frees the chain of a string of `length` characters starting at heap block `block`.
 void erasestring(runstate& rt, uint32_t block, uint32_t length);
+// Grows the string heap by at least theneed bytes (error 501 at the limit).
 void moresvdata(runstate& rt, uint32_t theneed);
 // Makes the block bits describe the heap as it stands (after a load).
 void resetblockmap(corestate& c);
