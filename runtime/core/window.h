@@ -85,6 +85,7 @@ struct shellstate {
     int rightcol = 80;
     int bottomrow = 25;
     std::array<char, windownamesize + 1> windowname{}; // zero byte kept behind 30 characters
+    std::string estring; // the program file the run time was started with, whole
     std::array<buttonlayout, maxbuttons> mybuttons{};
     int buttoncount = 0; // buttons ever created in this run; only tells whether there are any
     menulayout mymainmenu;
@@ -230,6 +231,11 @@ void WNDPROC(runstate& rt, const event& ev);
 // taken off the window).
 void resetshell(shellstate& sh);
 void releaseshell(runstate& rt);
+
+// "Make Current Font Default": writes the cell size into the font cell of
+// the program file (the image's first four bytes); a file that cannot be
+// opened is left alone.
+void savefontdefault(runstate& rt);
 
 // ---- rterror.cpp
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)

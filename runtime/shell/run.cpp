@@ -6,6 +6,7 @@
 namespace runtime {
 
 int runprogram(runstate& rt, const char* path) {
+    rt.shell.estring = path;
     int rc = readrt(rt, path, 0);
     if (rc != 0) {
         twerror(rt, rc);
