@@ -7,6 +7,7 @@
 #   xclose "$w"                      # WM_DELETE_WINDOW, as a window manager sends it
 #   xshot "$w" shot.png              # screenshot
 #   wait_until 10 grep -q "COMPILE COMPLETED" out.txt
+#   wait_exit "$pid" 10; [ "$exitcode" = 0 ]
 #
 # Every wait has a deadline in seconds (scaled by WTW_GUI_WAIT, a factor for
 # slow machines) and fails the test when it passes; nothing sleeps a fixed
@@ -160,15 +161,21 @@ xclick() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
 }
 
-# wait_exit PID SECONDS: waits for a child started with & to end and
-# prints its exit code.
+# wait_exit PID SECONDS: waits for a child started with & to end and puts
+# its exit code into $exitcode. (Call it directly, not in $(...): a
+# subshell cannot collect the exit code of its parent's child.)
 wait_exit() {
     local end
     end=$(gui_deadline "$2")
-    while kill -0 "$1" 2>/dev/null; do
+    until gui_ended "$1"; do
         [ "$(date +%s)" -le "$end" ] || fail "process $1 did not end"
         sleep 0.05
     done
     wait "$1"
-    echo $?
+    exitcode=$?
+}
+
+# True when process PID is gone or only a zombie waiting to be collected.
+gui_ended() {
+    [ ! -e "/proc/$1/stat" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
