@@ -55,7 +55,7 @@ start_wtw() {
 # The text of the dialog's file-name field, through the clipboard.
 fieldtext() {
     xkeys "$dialog" Home shift+End ctrl+c >/dev/null
-    xclip -o -selection clipboard 2>/dev/null
+    gui_limit xclip -o -selection clipboard 2>/dev/null
 }
 fieldis() { [ "$(fieldtext)" = "$1" ]; }
 

@@ -54,6 +54,12 @@ gui_deadline() {
     echo $(($(date +%s) + $1 * f))
 }
 
+# gui_limit COMMAND...: runs an X tool, which may wait for ever on a window
+# that went away, for 20 seconds at most.
+gui_limit() {
+    timeout $((20 * ${WTW_GUI_WAIT:-1})) "$@"
+}
+
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; fails the
 # test when the deadline passes first.
 wait_until() {
@@ -136,29 +142,29 @@ xwait_gone() {
 # xclose WINDOW: asks the window to close, as a window manager does (with
 # Debian's python3, which has python3-xlib).
 xclose() {
-    /usr/bin/python3 "$gui_helpers/xclose.py" "$1" || fail "could not send WM_DELETE_WINDOW to $1"
+    gui_limit /usr/bin/python3 "$gui_helpers/xclose.py" "$1" || fail "could not send WM_DELETE_WINDOW to $1"
 }
 
 # xshot WINDOW FILE: a PNG of the window's contents.
 xshot() {
-    import -window "$1" "$2" || fail "could not take a screenshot of $1"
+    gui_limit import -window "$1" "$2" || fail "could not take a screenshot of $1"
 }
 
 # xkeys WINDOW KEY...: gives WINDOW the keyboard focus and presses the keys.
 xkeys() {
     local w=$1
     shift
-    xdotool windowfocus --sync "$w" key --clearmodifiers "$@" || fail "could not press $* in $w"
+    gui_limit xdotool windowfocus --sync "$w" key --clearmodifiers "$@" || fail "could not press $* in $w"
 }
 
 # xtype WINDOW TEXT: gives WINDOW the keyboard focus and types TEXT.
 xtype() {
-    xdotool windowfocus --sync "$1" type --delay 20 "$2" || fail "could not type into $1"
+    gui_limit xdotool windowfocus --sync "$1" type --delay 20 "$2" || fail "could not type into $1"
 }
 
 # xclick WINDOW X Y: a left click at X, Y inside WINDOW.
 xclick() {
-    xdotool mousemove --sync --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
+    gui_limit xdotool mousemove --sync --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
 }
 
 # wait_exit PID SECONDS: waits for a child started with & to end and puts
