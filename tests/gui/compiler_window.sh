@@ -4,8 +4,10 @@
 #   list      type a name and OK: the listing on stdout and in the window,
 #             then RUN (focused, so Enter) starts the program and wtw ends
 #   restart   Restart opens the dialog with the previous name, which compiles again
-#   makeexe   "Make Exe File": Enter leaves and nothing is started
+#   makeexe   --gui SOURCE fills the field; "Make Exe File" with "Debug
+#             Output": the listing file is written, Enter leaves, nothing is started
 #   wildcard  *.TXT lists and keeps the dialog open with *.TXT in the field
+#   listclicks a click on a file names it, a double click lists a folder or compiles a file
 #   close     closing the window during a long compile stops it
 #   nodisplay without a display wtw alone prints its usage and exits 2
 # Screenshots go to WTW_GUI_ARTIFACTS (compiler-dialog.png, compiler-window.png).
@@ -52,8 +54,19 @@ start_wtw() {
     dialog=$(xwait_window "$dialogcaption")
 }
 
+# Where things are in the dialog: it is 245 x 116 dialog units, 4 units
+# to the average character width and 8 to the font height. The field is at
+# 47, 5 (76 x 15); the list at 7, 48 shows one line per font height.
+dialogunits() {
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    fieldxy="$((85 * WIDTH / 245)) $((25 * HEIGHT / 232))"
+}
+listline() { echo $((7 * WIDTH / 245 + 30)) $((48 * HEIGHT / 116 + 3 + (2 * $1 + 1) * 4 * HEIGHT / 116)); }
+
 # The text of the dialog's file-name field, through the clipboard.
 fieldtext() {
+    dialogunits
+    xclick "$dialog" $fieldxy
     xkeys "$dialog" Home shift+End ctrl+c >/dev/null
     gui_limit xclip -o -selection clipboard 2>/dev/null
 }
@@ -121,11 +134,13 @@ restart)
     ! grep -q "HELLO FROM DEMO" "$out" || fail "closing the window started the program"
     ;;
 makeexe)
-    start_wtw
-    xtype "$dialog" "DEMO"
-    xkeys "$dialog" Tab Tab space Return # "Make Exe File", then OK
+    start_wtw --gui DEMO
+    wait_until 20 fieldis "DEMO"
+    xkeys "$dialog" Tab Tab space Tab Tab space Return # "Make Exe File", "Debug Output", OK
     wait_until 30 listings 1
     [ "$(sed -n '1,8p' "$out")" = "$demolisting" ] || fail "listing on stdout: $(cat "$out")"
+    [ "$(cat "$work/DEMO.tmp")" = "$(printf '0  10 PRINT "HELLO FROM DEMO"\n6  FOO')" ] ||
+        fail "debug listing: $(cat "$work/DEMO.tmp")"
     xkeys "$main" Return # EXIT
     wait_exit "$wtw_pid" 30
     [ "$exitcode" = 0 ] || fail "wtw exited with $exitcode after EXIT"
@@ -149,6 +164,25 @@ wildcard)
     wait_exit "$wtw_pid" 30
     [ "$exitcode" = 0 ] || fail "wtw exited with $exitcode after Cancel"
     [ ! -s "$out" ] || fail "Cancel compiled something: $(cat "$out")"
+    ;;
+listclicks)
+    start_wtw
+    dialogunits
+    # [..], [sub], DEMO.BAS, notes.TXT: a click on a file names it, a
+    # double click on a folder lists it.
+    xclick "$dialog" $(listline 3)
+    wait_until 20 fieldis "notes.TXT"
+    xdoubleclick "$dialog" $(listline 1)
+    # The folder's list is [..], other.TXT: a double click on the file
+    # compiles it (the window takes the clicks in order, so this one finds
+    # the new list).
+    xdoubleclick "$dialog" $(listline 1)
+    wait_until 30 listings 1
+    grep -q "^File created: other.EXE$" "$out" || fail "listing: $(cat "$out")"
+    [ -s "$work/sub/other.EXE" ] || fail "sub/other.EXE was not written"
+    xclose "$main"
+    wait_exit "$wtw_pid" 30
+    [ "$exitcode" = 0 ] || fail "wtw exited with $exitcode after closing"
     ;;
 close)
     # Ten lines that include a file ten times, seven levels deep: far

@@ -6,6 +6,7 @@
 #   xdotool windowfocus --sync "$w"; xdotool type "DEMO"; xdotool key Return
 #   xclose "$w"                      # WM_DELETE_WINDOW, as a window manager sends it
 #   xshot "$w" shot.png              # screenshot
+#   xclick "$w" X Y; xdoubleclick "$w" X Y
 #   wait_until 10 grep -q "COMPILE COMPLETED" out.txt
 #   wait_exit "$pid" 10; [ "$exitcode" = 0 ]
 #
@@ -164,7 +165,13 @@ xtype() {
 
 # xclick WINDOW X Y: a left click at X, Y inside WINDOW.
 xclick() {
-    gui_limit xdotool mousemove --sync --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
+    gui_limit xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
+}
+
+# xdoubleclick WINDOW X Y: two left clicks in quick succession.
+xdoubleclick() {
+    gui_limit xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1 ||
+        fail "could not double-click $1 at $2,$3"
 }
 
 # wait_exit PID SECONDS: waits for a child started with & to end and puts
