@@ -302,7 +302,9 @@ struct filedialog {
         int index = f.files.value() - 1;
         if (index < 0) return;
         if (Fl::event_clicks() > 0 && (Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE)) {
+            // The next click starts afresh, even on the same place in the new list.
             Fl::event_clicks(0);
+            Fl::event_is_click(0);
             f.act(dialogdoubleclick(f.d, index));
         } else {
             dialogselect(f.d, index);
