@@ -1,4 +1,6 @@
 # Shared helpers for the window tests; source it from a bash test script.
+# A script is registered in tests/CMakeLists.txt with
+# wtw_gui_test(NAME SCRIPT ARGS...) and runs as: bash SCRIPT BIN REPO ARGS...
 #
 #   . "$(dirname "$0")/xvfb.sh"
 #   xvfb_start                       # private X server; DISPLAY is set, stopped at exit
