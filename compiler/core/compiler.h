@@ -32,6 +32,70 @@ constexpr int maxoperators = 13;  // last index of the operator table
 constexpr size_t windownamemax = 30;
 constexpr size_t maxnamelength = 127;
 
+// The compiler's diagnostic numbers, one list for every file. An error and
+// a warning may share a number (234, 238): warning() then lists the
+// numbered warning text.
+enum compileerror : int {
+    warnlabeltwice = 1,       // label defined more than once
+    warnunrecognized = 3,     // statement not recognized and ignored
+    warnincludeaccess = 4,    // cannot access include file
+    warnincludedepth = 5,     // too many includes
+    warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
+    errif = 201,              // IF statement not correct
+    errstringconstants = 202, // out of memory for string constants
+    errarraydefined = 204,    // array already defined
+    errarraynotdim = 206,     // array not dimensioned
+    errfor = 207,             // FOR statement not correct
+    errnofor = 208,           // NEXT without FOR
+    errillegalinput = 210,    // illegal input
+    errlocate = 211,          // LOCATE statement not correct
+    errlabelnotfound = 212,   // link pass: label not found
+    errnoexecutable = 213,    // executable file not made
+    errusing = 214,           // PRINT USING statement not correct
+    erropen = 215,            // OPEN statement not correct
+    erropenas = 216,          // AS part of OPEN not correct
+    erropenmode = 217,        // bad OPEN mode
+    errforlimit = 218,        // FOR nesting beyond maxfor
+    errclose = 219,           // CLOSE statement not correct
+    errnoruntime = 220,       // no memory for the bytecode buffer
+    errruntimefull = 221,     // the bytecode buffer is full
+    errconstants = 222,       // a constant pool is full
+    errliteralspace = 223,    // no memory for the literal buffers
+    errstringspace = 224,     // no memory for the string space budget
+    errnamespace = 225,       // the name table is full, or cannot be had
+    errsvindex = 226,         // no memory for the string index budget
+    errssvindex = 227,        // no memory for the temporary string index budget
+    errlabelspace = 228,      // the label table is full, or cannot be had
+    errsvdata = 229,          // no memory for the string data budget
+    errnumberspace = 230,     // no memory for a constant pool
+    errintspace = 231,        // out of integer space
+    errfloatspace = 232,      // out of float precision space
+    errheap = 233,            // heap too big
+    errwindowsize = 234,      // REM WINDOWS SIZE values missing
+    errcolor = 237,           // invalid COLOR statement
+    errinput = 238,           // INPUT statement not correct (raised as a warning)
+    errunrecognizable = 239,  // malformed expression
+    errlinetoolong = 240,     // a statement starts beyond offset 500 of its line
+    errseterrlevel = 246,     // invalid SETERRLEVEL statement
+    errmissingnext = 247,     // FOR without NEXT (found by the link pass)
+    errget = 248,             // invalid GET statement
+    errput = 249,             // invalid PUT statement
+    errdim = 250,             // invalid DIM statement
+    errnostub = 251,          // the stub file tw11.stb is missing
+    errsyntax = 252,          // syntax error
+    errintconstants = 253,    // no space for integer constants
+    errwrite = 254,           // invalid WRITE statement
+    errfield = 255,           // invalid FIELD statement
+    errsetcom = 256,          // invalid SETCOM statement
+    errcbutton = 257,         // invalid CBUTTON statement
+    errscrollarea = 258,      // invalid SCROLLAREA statement
+    errlenspec = 259,         // invalid LEN specifier of OPEN
+    erraddsubmenu = 260,      // invalid ADDSUBMENU statement
+    errtypes = 261,           // incompatible types in an assignment
+    errfreememory = 524,      // out of free memory
+    errbadopcode = 999,       // link pass: an opcode the walker does not know
+};
+
 // Where a line came from: file name as opened and physical line number in it.
 struct sourcepos {
     std::string file;
@@ -139,11 +203,7 @@ struct compilestate {
     unsigned firstdatapointer = 0, datapointer = 0, lastdatapointer = 0;
     std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
 
-    // --- memory budget (tables of the run-time side, kept for their sizes)
-    unsigned svdatamax = 0;
-    std::vector<uint8_t> svdata, freespace;
-    unsigned svindexmax = 0, ssvindexmax = 0; // entries of 8 bytes
-    std::vector<uint8_t> svindex, ssvindex;
+    // --- memory budget
     size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
 
     // --- result list and diagnostics
@@ -319,7 +379,7 @@ void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an
 // opcode the walker does not know (the compiler ends).
-[[nodiscard]] int execute(compilestate& cs, int pass);
+[[nodiscard]] int execute(compilestate& cs);
 
 // ---------------------------------------------------------------- writer.cpp
 // Writes cs.ofile: the stub, then the image. 0 when written, -1 when the

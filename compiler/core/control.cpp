@@ -13,11 +13,6 @@ namespace compiler {
 
 namespace {
 
-constexpr int errorif = 201;        // IF statement not correct
-constexpr int errorfor = 207;       // FOR statement not correct
-constexpr int errorsyntax = 252;    // Syntax error
-constexpr int errortypes = 261;     // Incompatible types
-
 // The offset of the statement's newline (or its end).
 int endof(const std::string& s) {
     size_t n = s.find('\n');
@@ -80,7 +75,7 @@ void doassign(compilestate& cs) {
     std::string value = s.substr(size_t(eq + 1), size_t(endof(s) - eq - 1));
     std::string target = s.substr(0, size_t(eq));
     if (isblanktext(value) || isblanktext(target)) {
-        error(cs, errorsyntax);
+        error(cs, errsyntax);
         return;
     }
     emitbyte(cs, cs.lsetflag ? common::oplset : common::opassign);
@@ -90,7 +85,7 @@ void doassign(compilestate& cs) {
     if (cs.errors != before) return; // the expression error says it all
     // A string may not be stored in a number or a number in a string; a
     // literal into a number and a function on either side are let through.
-    if ((isstringside(t) && !passesanyway(c)) || (isstringside(c) && !passesanyway(t))) error(cs, errortypes);
+    if ((isstringside(t) && !passesanyway(c)) || (isstringside(c) && !passesanyway(t))) error(cs, errtypes);
 }
 
 // GOTO label, GOSUB label, RESTORE label: the opcode, then the label.
@@ -101,7 +96,7 @@ void dogoto(compilestate& cs) {
     while (e < endof(s) && chr(s, e) != ' ') ++e;
     std::string name = s.substr(size_t(i), size_t(e - i));
     if (name.empty()) {
-        error(cs, errorsyntax); // a jump needs a label
+        error(cs, errsyntax); // a jump needs a label
         return;
     }
     int address = 0;
@@ -131,7 +126,7 @@ int ifcondition(compilestate& cs, int branch) {
     int then = findword(s, "THEN", from, end);
     std::string condition = s.substr(size_t(from), size_t((then < 0 ? end : then) - from));
     if (isblanktext(condition)) {
-        error(cs, errorif);
+        error(cs, errif);
         return -1;
     }
     emitbyte(cs, common::opif);
@@ -294,7 +289,7 @@ void dofor(compilestate& cs) {
     std::string name = s.substr(size_t(i), size_t(e - i));
     int type = name.empty() ? 0 : gettype(cs, name);
     if (type != common::otfloatvar && type != common::otintvar) {
-        error(cs, errorfor); // no variable, or not a simple numeric one
+        error(cs, errfor); // no variable, or not a simple numeric one
         return;
     }
     int start = e;
@@ -302,7 +297,7 @@ void dofor(compilestate& cs) {
     int to = findword(s, "TO", start, end);
     if (to < 0 || chr(s, to - 1) != ' ' || chr(s, to + 2) != ' ') to = -1;
     if (to < 0) {
-        error(cs, errorfor);
+        error(cs, errfor);
         return;
     }
     int step = findword(s, "STEP", to + 2, end);
@@ -324,7 +319,7 @@ void dofor(compilestate& cs) {
     std::string limit = s.substr(size_t(to + 2), size_t(limitend - to - 2));
     std::string stepvalue = step >= 0 ? s.substr(size_t(step + 4), size_t(end - step - 4)) : "1";
     if (isblanktext(startvalue) || isblanktext(limit) || isblanktext(stepvalue)) {
-        error(cs, errorfor);
+        error(cs, errfor);
         return;
     }
     int number = findname(cs, name, type);

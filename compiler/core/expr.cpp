@@ -33,9 +33,6 @@ constexpr std::array<uint8_t, maxoperators + 1> operators{
     common::bole,  common::bone,  common::boand, common::boor,
 };
 
-constexpr int errorunrecognizable = 239; // malformed expression
-constexpr int errorsyntax = 252;         // a function called the wrong way
-
 bool iscomparison(uint8_t op) {
     return op == common::boeq || op == common::bogt || op == common::bolt || op == common::boge ||
            op == common::bole || op == common::bone || op == common::boand || op == common::boor;
@@ -253,7 +250,7 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
     if (common::isarraykind(type)) {
         std::vector<std::string> items = listitems(name);
         if (items.size() > size_t(common::maxsubscripts)) {
-            w.fail(errorunrecognizable);
+            w.fail(errunrecognizable);
             items.resize(0);
         }
         emitref(cs, type, number);
@@ -276,7 +273,7 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
         if (getnumfuncelements(number) == 101) return; // RND, FREEMEM: no arguments
         if (int(items.size()) != args) {
             // A function that needs arguments written without them.
-            w.fail(errorsyntax);
+            w.fail(errsyntax);
             items.assign(size_t(args), "0");
         }
         for (const std::string& item : items) {
@@ -316,7 +313,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     compilestate& cs = w.cs;
     if (cs.statementvar >= common::maxtemps) {
         // More operations than the run time has temporaries.
-        w.fail(errorunrecognizable);
+        w.fail(errunrecognizable);
         return 0;
     }
     int n1 = 0, n2 = 0;
@@ -404,7 +401,7 @@ int reduceonelevel(exprwork& w, int a, int& b) {
                 from = l;
             }
             if (!(from <= p && p < rend)) {
-                w.fail(errorunrecognizable);
+                w.fail(errunrecognizable);
                 return done;
             }
             b += reduceoperation(w, op, left, right, from, rend);
@@ -544,7 +541,7 @@ void reducelist(exprwork& w, int lp) {
         shift += b - before;
         // What is left of an item must be one operand.
         int s, e;
-        if (!w.failed && (w.elementname(a, s, e).empty() || !isblank(w, e, b))) w.fail(errorunrecognizable);
+        if (!w.failed && (w.elementname(a, s, e).empty() || !isblank(w, e, b))) w.fail(errunrecognizable);
     }
     if (w.failed) return;
     ep = w.skipgroup(lp, '(', ')') - 1;
@@ -565,7 +562,7 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
 
     int code = lookforfunc(name);
     if (code == common::fninkey) {
-        w.fail(errorsyntax); // INKEY$ takes no arguments
+        w.fail(errsyntax); // INKEY$ takes no arguments
         return true;
     }
     if (code > 0) {
@@ -576,7 +573,7 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
         for (auto& item : items)
             if (isblank(w, item.first, item.second)) fits = false;
         if (!fits) {
-            w.fail(errorsyntax);
+            w.fail(errsyntax);
             return true;
         }
         reducelist(w, lp);
@@ -585,18 +582,18 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     // An array element: the array is declared on first use.
     int type = gettype(w.cs, "(" + name);
     if (!common::isarraykind(uint8_t(type))) {
-        w.fail(errorunrecognizable);
+        w.fail(errunrecognizable);
         return true;
     }
     findname(w.cs, "(" + name, type);
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
     for (auto& item : items)
         if (isblank(w, item.first, item.second)) {
-            w.fail(errorunrecognizable);
+            w.fail(errunrecognizable);
             return true;
         }
     if (items.size() > size_t(common::maxsubscripts)) {
-        w.fail(errorunrecognizable);
+        w.fail(errunrecognizable);
         return true;
     }
     reducelist(w, lp);
@@ -654,7 +651,7 @@ int evaluatestatement(compilestate& cs) {
 
     emitbyte(cs, common::exprbegin);
     cs.statementvar = 0;
-    if (!checkparentheses(w)) w.fail(errorunrecognizable);
+    if (!checkparentheses(w)) w.fail(errunrecognizable);
     if (!w.failed) dropignoredarguments(w);
 
     int resulttype = common::otfloatconst;
@@ -676,7 +673,7 @@ int evaluatestatement(compilestate& cs) {
             continue;
         }
         if (name.empty()) {
-            w.fail(errorunrecognizable);
+            w.fail(errunrecognizable);
             break;
         }
         int number;
@@ -688,7 +685,7 @@ int evaluatestatement(compilestate& cs) {
     if (!done) {
         // A malformed expression still gets a complete block, so the
         // statement's layout stays intact while the error is reported.
-        if (!w.failed) w.fail(errorunrecognizable);
+        if (!w.failed) w.fail(errunrecognizable);
         emitbyte(cs, common::exprend);
         emitref(cs, common::otfloatconst, 0);
         resulttype = common::otfloatconst;

@@ -197,7 +197,7 @@ void putname2(compilestate& cs, const std::string& name, int type) {
     }
     size_t len = 4 + n.size() + 1;
     if (cs.maxname < 20 || at > cs.maxname - 20 || at + len + 2 > cs.variablenames.size()) {
-        fatalerror(cs, 225);
+        fatalerror(cs, errnamespace);
         return;
     }
     uint8_t* p = cs.variablenames.data() + at;
@@ -244,7 +244,7 @@ int putfloatconst(compilestate& cs, const std::string& text) {
     }
     int index = cs.runfloatcpoint;
     if (index >= cs.maxrunfloatcpoint) {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
         return 0;
     }
@@ -252,7 +252,7 @@ int putfloatconst(compilestate& cs, const std::string& text) {
     if (index + 1 < cs.maxrunfloatcpoint) {
         ++cs.runfloatcpoint;
     } else {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
     }
     return index;
@@ -262,7 +262,7 @@ int putintconst(compilestate& cs, const std::string& text) {
     int16_t value = common::toint16(decimalvalue(text));
     int index = cs.runintcpoint;
     if (index >= cs.maxrunintcpoint) {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
         return 0;
     }
@@ -270,7 +270,7 @@ int putintconst(compilestate& cs, const std::string& text) {
     if (index + 1 < cs.maxrunintcpoint) {
         ++cs.runintcpoint;
     } else {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
     }
     return index;
@@ -285,7 +285,7 @@ int putsliteral(compilestate& cs, const std::string& text) {
     if (cs.sliteralbufp + 6 > cs.sliteralbufmax || cs.sliteralpbufp + 60 > cs.sliteralpbufmax ||
         cs.sliteralbufp + length > cs.sliteralbufmax || cs.sliteralbufp + length > cs.sliteralbuf.size() ||
         cs.sliteralpbufp + 6 > cs.sliteralpbuf.size()) {
-        error(cs, 202);
+        error(cs, errstringconstants);
         return -1;
     }
     int number = int(cs.sliteralpbufp / 6);

@@ -13,17 +13,6 @@ namespace compiler {
 
 namespace {
 
-// Diagnostics of this file.
-enum outputerror : int {
-    errlocate = 211,    // LOCATE statement not correct
-    errusing = 214,     // PRINT USING statement not correct
-    errcolor = 237,     // Invalid COLOR statement
-    warninput = 238,    // INPUT statement not correct (a warning)
-    errseterrlevel = 246, // Invalid SETERRLEVEL statement
-    errdim = 250,       // Invalid DIM statement
-    errsyntax = 252,    // Syntax error
-};
-
 bool isblanktext(const std::string& s) {
     for (char c : s)
         if (c != ' ' && c != '\n') return false;
@@ -169,7 +158,7 @@ void doinput(compilestate& cs) {
             } else if (chr(cs.statement, q) == ',') {
                 prompt = "\"" + text + "\"";
             } else {
-                warning(cs, warninput);
+                warning(cs, errinput);
                 return;
             }
             p = q + 1;
@@ -182,7 +171,7 @@ void doinput(compilestate& cs) {
         if (!isblanktext(item.text)) vars.push_back(item);
     if (vars.empty()) {
         // A prompt with nothing to read into.
-        warning(cs, warninput);
+        warning(cs, errinput);
         return;
     }
     if (keyboard) {

@@ -173,12 +173,12 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n') name += char(line[size_t(i++)]);
     }
     if (cs.fnumberlevel >= maxincludes - 1) {
-        warning(cs, 5);
+        warning(cs, warnincludedepth);
         return;
     }
     // A name that does not fit the 95-character buffer cannot be opened.
     if (name.empty() || name.size() > 95) {
-        warning(cs, 4);
+        warning(cs, warnincludeaccess);
         return;
     }
     FILE* f = fopen(name.c_str(), "rb");
@@ -193,7 +193,7 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         }
     }
     if (!f) {
-        warning(cs, 4);
+        warning(cs, warnincludeaccess);
         return;
     }
     ++cs.fnumberlevel;
@@ -233,9 +233,9 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
             values[k] = int(strtol(text.c_str(), nullptr, 10));
         }
         if (!present[1] || !present[2]) {
-            error(cs, 234);
+            error(cs, errwindowsize);
         } else if (!present[3]) {
-            warning(cs, 234);
+            warning(cs, errwindowsize);
         } else {
             cs.leftcol = values[0];
             cs.toprow = values[1];
@@ -248,7 +248,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         i += 4;
         while (chr(line, i) != '"') {
             if (chr(line, i) == 0 || chr(line, i) == '\n') {
-                warning(cs, 3);
+                warning(cs, warnunrecognized);
                 return;
             }
             ++i;
@@ -260,7 +260,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         cs.windowname = caption;
         return;
     }
-    warning(cs, 3);
+    warning(cs, warnunrecognized);
 }
 
 // --- statements
@@ -268,7 +268,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
 void inputtoraw(compilestate& cs) {
     if (!cs.statement.empty()) return;
     if (cs.inputposition > 500) {
-        fatalerror(cs, 240);
+        fatalerror(cs, errlinetoolong);
         return;
     }
     bool instring = false;
@@ -412,7 +412,7 @@ int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp
         // A number sign with no file number would leave the 236 without
         // its expression block, and the statement after it would be read
         // as that block.
-        if (evaluatestatement(cs) == 999) error(cs, 252);
+        if (evaluatestatement(cs) == 999) error(cs, errsyntax);
         if (chr(s, p) == ',') s[size_t(p)] = ' ';
         last = p;
         i = p;
@@ -476,7 +476,7 @@ void labeldefinition(compilestate& cs) {
     if (number == 0) return;
     // A label defined before keeps its first definition.
     if (getlabela(cs, number) != 0xFFFF)
-        warning(cs, 1);
+        warning(cs, warnlabeltwice);
     else
         putlabel1(cs, word, 0);
 }
@@ -580,7 +580,7 @@ void preprocess(compilestate& cs) {
     if (is("WRITE")) {
         int j = skipblanks(s, chr(s, lastp) == '#' ? lastp : lastp + 1);
         if (chr(s, lastp) == '\n' || chr(s, j) == '\n' || chr(s, j) == 0) {
-            error(cs, 254);
+            error(cs, errwrite);
             emptystatement(cs);
             return;
         }
@@ -654,7 +654,7 @@ void preprocess(compilestate& cs) {
                 --cs.forlevel;
                 inlined(inl.makenextstuff, 240);
             } else {
-                error(cs, 208);
+                error(cs, errnofor);
                 emptystatement(cs);
             }
         } else if (w == "MKDIR") {
@@ -690,7 +690,7 @@ void preprocess(compilestate& cs) {
 
     // No keyword: an assignment, or a statement this compiler does not know.
     if (s.find('=') != std::string::npos) return;
-    if (s.find_first_not_of(" \n") != std::string::npos) warning(cs, 3);
+    if (s.find_first_not_of(" \n") != std::string::npos) warning(cs, warnunrecognized);
     emptystatement(cs);
 }
 
