@@ -216,6 +216,50 @@ inline uint8_t chr(const std::string& s, int i) {
     return (i >= 0 && size_t(i) < s.size()) ? uint8_t(s[size_t(i)]) : 0;
 }
 
+// --- text helpers shared by the preprocessor and the statement compilers
+
+// Offset of the first non-blank character from i on.
+inline int skipblanks(const std::string& s, int i) {
+    while (chr(s, i) == ' ')
+        ++i;
+    return i;
+}
+// Offset of the statement's newline, or its length when it has none.
+inline int endofstatement(const std::string& s) {
+    size_t n = s.find('\n');
+    return n == std::string::npos ? int(s.size()) : int(n);
+}
+// True when the text holds nothing but blanks and newlines.
+inline bool isblanktext(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
+
+// Follows a text character by character: inside or outside a string
+// literal, and how deep in parentheses (a ")" never takes it below 0).
+struct textscan {
+    bool instring = false;
+    int depth = 0;
+    // Takes c into account; true when c stands outside quotes and parentheses.
+    bool step(uint8_t c) {
+        if (c == '"') instring = !instring;
+        if (!instring && c == '(') ++depth;
+        if (!instring && c == ')' && depth > 0) --depth;
+        return !instring && depth == 0;
+    }
+};
+// The offset of the first character from `from` on (and before `to`) that
+// is one of `stops` and stands outside quotes and parentheses; where the
+// scan ended (the newline, the end of the text or `to`) when there is none.
+inline int findoutside(const std::string& s, int from, const char* stops, int to = 1 << 30) {
+    textscan t;
+    int i = from;
+    for (; i < to; ++i) {
+        uint8_t c = chr(s, i);
+        if (c == 0 || c == '\n') break;
+        if (t.step(c) && std::char_traits<char>::find(stops, std::char_traits<char>::length(stops), char(c)))
+            break;
+    }
+    return i;
+}
+
 // A statement compiler. Driver-dispatched ones read cs.statement,
 // cs.mainthing and cs.mainthingp; those called by the preprocessor read
 // cs.firstp, cs.lastp and cs.realinputposition, and shared ones find their
@@ -224,7 +268,9 @@ using statementcompiler = void (*)(compilestate& cs);
 
 // ---------------------------------------------------------------- diagnostics.cpp
 void error(compilestate& cs, int n);
-void warning(compilestate& cs, int n);
+// Lists a warning; a warning text with "%s" shows `subject` there (the
+// keyword of a statement this build does not compile).
+void warning(compilestate& cs, int n, const std::string& subject = "");
 void serror(compilestate& cs, int n, const std::string& name); // link-pass label error
 void twerror(compilestate& cs, int n);                        // the same as error
 void wwprintf(compilestate& cs, const std::string& text);     // adds the error prefix and text
@@ -256,28 +302,33 @@ std::vector<std::string> summarylines(const compilestate& cs);
 // CLS, BEEP, RETURN, STOP: the token is the opcode.
 void dotoken(compilestate& cs);
 
-// ---------------------------------------------------------------- dispatch.cpp
-void nostatement(compilestate& cs); // compiles nothing, reports nothing
-void dispatchstatement(compilestate& cs);
-// Compilers called from the preprocessor when their keyword is recognised.
-struct inlinecompilers {
-    statementcompiler dofor;
-    statementcompiler makenextstuff;  // after forlevel was decreased
-    statementcompiler doif;           // single-line IF rewrite; token 202 is already in place
-    statementcompiler readmultiple;   // token 225 is already in place
-    statementcompiler doscrollarea;
-    statementcompiler domainmenu;
-    statementcompiler doaddsubmenu;
-    statementcompiler domenuitem;     // opcode 18 or 19 in mainthing
-    statementcompiler docbutton;
-    statementcompiler dobutton;       // opcode 12, 13 or 14 in mainthing
-    statementcompiler dosetcom;
-    statementcompiler filestuff;      // opcode 246, 247 or 248 in mainthing
-    statementcompiler dochain;
-    statementcompiler dofield;
-    statementcompiler docommon;
+// ---------------------------------------------------------------- statements.cpp
+// How the preprocessor treats a recognised keyword.
+enum statementform : uint8_t {
+    tokenform,  // the keyword is replaced by the opcode as its token; the driver calls the compiler
+    inlineform, // the compiler is called at once with the opcode in mainthing; the statement is emptied
 };
-const inlinecompilers& inlinetable();
+struct statementlayout;
+// The preprocessor's own handling of a keyword, for the statements whose
+// token depends on what follows the keyword or whose text is rewritten
+// first. Reads cs.firstp and cs.lastp; false when the word is not this
+// statement after all (LINE without INPUT, END followed by neither IF nor
+// the statement's end), which the preprocessor then treats as no keyword.
+using keywordrule = bool (*)(compilestate& cs, const statementlayout& row);
+// One statement of the dialect.
+struct statementlayout {
+    const char* keyword; // upper case; nullptr: a further form, reached through another row's rule
+    uint8_t opcode;      // its token or the opcode handed to the compiler; 0: none
+    statementform form;
+    statementcompiler compile; // nullptr: in the dialect, but not compiled by this build (a warning names it)
+    keywordrule rule = nullptr; // nullptr: the form alone says what happens
+};
+// The row of the keyword that is the word at firstp of that length; nullptr when none.
+const statementlayout* findstatement(const std::string& s, int firstp, int length);
+// True for the bytes the statement-type scan stops at: tokens and "=".
+bool isstatementtype(uint8_t c);
+// Compiles the statement whose type getstatementtype found.
+void dispatchstatement(compilestate& cs);
 
 // ---------------------------------------------------------------- source.cpp
 int legalvariable(int c); // character class 0..3
@@ -292,6 +343,18 @@ int compare(const std::string& s, int namep, const char* keyword, int length);
 void substitute(std::string& statement, int mfirstp, int mlastp, int token);
 void preprocess(compilestate& cs);
 void getstatementtype(compilestate& cs);
+// Keyword rules of the statement table (see keywordrule).
+bool keywordrem(compilestate& cs, const statementlayout& row);       // drops the rest of the line
+bool keywordlset(compilestate& cs, const statementlayout& row);      // LSET target = value
+bool keywordlprint(compilestate& cs, const statementlayout& row);    // printer echo, then as PRINT
+bool keywordprint(compilestate& cs, const statementlayout& row);     // PRINT [#n,] [USING]
+bool keywordwrite(compilestate& cs, const statementlayout& row);     // WRITE [#n,] items
+bool keywordinput(compilestate& cs, const statementlayout& row);     // INPUT [;] / INPUT #n,
+bool keywordlineinput(compilestate& cs, const statementlayout& row); // LINE INPUT [#n,]
+bool keywordread(compilestate& cs, const statementlayout& row);      // READ list: one variable each
+bool keywordnext(compilestate& cs, const statementlayout& row);      // NEXT closes the open FOR
+bool keywordif(compilestate& cs, const statementlayout& row);        // single-line IF rewrite
+bool keywordend(compilestate& cs, const statementlayout& row);       // END IF, or END alone
 
 // ---------------------------------------------------------------- names.cpp
 int gettype(compilestate& cs, const std::string& name);

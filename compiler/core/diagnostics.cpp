@@ -76,6 +76,7 @@ constexpr messagelayout warningtexts[] = {
     {warnunrecognized, "  **Warning: Statement not recognized and ignored"},
     {warnincludeaccess, "  **Warning: Cannot access include file"},
     {warnincludedepth, "  **Warning: Too many includes"},
+    {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile
@@ -140,17 +141,19 @@ void error(compilestate& cs, int n) {
 
 void twerror(compilestate& cs, int n) { error(cs, n); }
 
-void warning(compilestate& cs, int n) {
+void warning(compilestate& cs, int n, const std::string& subject) {
     ++cs.warnings;
     xxprintf(cs, cs.einputline);
     ++cs.errorlinesprinted;
-    const char* t = warningtext(n);
+    std::string t = warningtext(n) ? warningtext(n) : "";
+    // A text with "%s" names its subject there.
+    if (size_t at = t.find("%s"); at != std::string::npos) t.replace(at, 2, subject);
     char numbered[40];
     snprintf(numbered, sizeof numbered, "  Warning error #%d", n);
-    xxprintf(cs, t ? t : numbered);
+    xxprintf(cs, !t.empty() ? t : numbered);
     std::string text;
-    if (t) {
-        text = trimmed(t);
+    if (!t.empty()) {
+        text = trimmed(t.c_str());
         constexpr const char* w = "**Warning: ";
         if (text.compare(0, strlen(w), w) == 0) text.erase(0, strlen(w));
     } else {

@@ -611,21 +611,10 @@ void pullexpression(compilestate& cs, int& p, const std::string& statement, int 
         p = i;
         return;
     }
-    bool instring = false;
-    int depth = 0;
-    for (;; ++i) {
-        uint8_t c = chr(statement, i);
-        if (c == 0 || c == '\n') break;
-        if (c == '"') instring = !instring;
-        if (!instring) {
-            if (c == '(') ++depth;
-            if (c == ')' && depth > 0) --depth;
-            if (depth == 0 && (c == ',' || (tflag == 1 && c == ' '))) break;
-        }
-        cs.expression += char(c);
-    }
+    int end = findoutside(statement, i, tflag == 1 ? ", " : ",");
+    cs.expression += statement.substr(size_t(i), size_t(end - i));
     cs.expression += "\n";
-    p = i;
+    p = end;
 }
 
 int evaluatestatement(compilestate& cs) {
