@@ -370,7 +370,10 @@ int putintconst(compilestate& cs, const std::string& text);
 int putsliteral(compilestate& cs, const std::string& text); // text starts at the opening quote
 // Built-in function recognition: code, or 0 when the text names no function.
 int lookforfunc(const std::string& name);
-int getnumfuncelements(int code); // argument rule: count, 101 skip, 102/103 variable
+// Whether a call of the function may be written with n arguments (its own
+// count or that of its alternative form; never for a function whose
+// arguments are dropped).
+bool acceptsarguments(int code, int n);
 
 // ---------------------------------------------------------------- labels.cpp
 // Reference: the label's number and current offset (0 when new, -1 when

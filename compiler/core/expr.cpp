@@ -265,12 +265,13 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
     if (type == common::otfunction) {
         std::vector<std::string> items = listitems(name);
         // The form of INSTR, INPUT$ and DIR$ is chosen by its argument count.
-        if (number == common::fninstr3 && items.size() == 2) number = common::fninstr2;
-        if (number == common::fninput1 && items.size() == 2) number = common::fninput2;
-        if (number == common::fndir1 && items.size() == 2) number = common::fndir2;
+        const common::functioninfo& f = common::getfunctioninfo(uint16_t(number));
+        if (f.args > 0 && f.alternative &&
+            items.size() == size_t(common::getfunctioninfo(f.alternative).args))
+            number = f.alternative;
         int args = common::getfunctioninfo(uint16_t(number)).args;
         emitref(cs, type, number);
-        if (getnumfuncelements(number) == 101) return; // RND, FREEMEM: no arguments
+        if (common::getfunctioninfo(uint16_t(number)).ignoresargs) return; // RND, FREEMEM: no arguments
         if (int(items.size()) != args) {
             // A function that needs arguments written without them.
             w.fail(errsyntax);
@@ -429,7 +430,7 @@ void dropignoredarguments(exprwork& w) {
         int code = lookforfunc(w.t.substr(size_t(i), size_t(j - i)));
         int k = j;
         while (w.at(k) == ' ') ++k;
-        if ((code == common::fnrnd || code == common::fnfreemem) && w.at(k) == '(') {
+        if (common::getfunctioninfo(uint16_t(code)).ignoresargs && w.at(k) == '(') {
             int stop = w.skipgroup(k, '(', ')');
             w.t.erase(size_t(j), size_t(stop - j));
         }
@@ -520,13 +521,6 @@ bool isblank(const exprwork& w, int a, int b) {
     return true;
 }
 
-// How many arguments a function accepts.
-bool argumentsfit(int code, int rule, int n) {
-    if (rule == 102) return n == 1 || n == 2;                  // INPUT$
-    if (rule == 103) return code == common::fndir1 ? (n == 1 || n == 2) : (n == 2 || n == 3); // DIR$, INSTR
-    return n == rule;
-}
-
 // Reduces the items of a function call or array subscript list in turn,
 // then marks the group with square brackets.
 void reducelist(exprwork& w, int lp) {
@@ -561,15 +555,12 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::string name = w.t.substr(size_t(start), size_t(end - start));
 
     int code = lookforfunc(name);
-    if (code == common::fninkey) {
-        w.fail(errsyntax); // INKEY$ takes no arguments
-        return true;
-    }
     if (code > 0) {
-        if (code == common::fndir0) code = common::fndir1;
-        int rule = getnumfuncelements(code);
+        // A function without arguments may have a form with them (DIR$).
+        const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+        if (f.args == 0 && f.alternative) code = f.alternative;
         std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
-        bool fits = rule != 101 && argumentsfit(code, rule, int(items.size()));
+        bool fits = acceptsarguments(code, int(items.size()));
         for (auto& item : items)
             if (isblank(w, item.first, item.second)) fits = false;
         if (!fits) {
