@@ -267,14 +267,17 @@ inline int findoutside(const std::string& s, int from, const char* stops, int to
 using statementcompiler = void (*)(compilestate& cs);
 
 // ---------------------------------------------------------------- diagnostics.cpp
+// Lists the current source line and error n, and counts it; past 20
+// listed lines the compile stops (killflag).
 void error(compilestate& cs, int n);
 // Lists a warning; a warning text with "%s" shows `subject` there (the
 // keyword of a statement this build does not compile).
 void warning(compilestate& cs, int n, const std::string& subject = "");
-void serror(compilestate& cs, int n, const std::string& name); // link-pass label error
-void twerror(compilestate& cs, int n);                        // the same as error
-void wwprintf(compilestate& cs, const std::string& text);     // adds the error prefix and text
-void xxprintf(compilestate& cs, const std::string& text);     // adds text unchanged
+// The link pass's error about label `name`: 212 "Label not found", or
+// any other n listed as a fatal error.
+void serror(compilestate& cs, int n, const std::string& name);
+void wwprintf(compilestate& cs, const std::string& text); // adds a result line: the error prefix and text
+void xxprintf(compilestate& cs, const std::string& text); // adds a result line: the text unchanged
 // Ends the compiler process with n after listing it as an error.
 void fatalerror(compilestate& cs, int n);
 // The message texts: nullptr when n has no text of its own.
@@ -287,13 +290,16 @@ const char* warningtext(int n);
 // One complete compile of cs.sourcefile. Returns 0, or the number of a
 // condition that ends the compiler process.
 [[nodiscard]] int main(compilestate& cs);
+// Empties the constant pools, the DATA chain and the IF and FOR state.
 void setupcommon(compilestate& cs);
+// Opens cs.sourcefile as include level 0 (and the debug listing); 1 when it cannot be opened.
 [[nodiscard]] int opensfile(compilestate& cs);
+// After the link pass: writes the executable when there were no errors.
 void compiledone(compilestate& cs);
 // Appends the bytes; past runpointmax nothing is written and error 221 ends the compile.
 void emitbyte(compilestate& cs, int b);
 void emitword(compilestate& cs, int w);       // high byte first
-void emitref(compilestate& cs, int type, int number);
+void emitref(compilestate& cs, int type, int number); // operand reference: type, then number
 void numberinrun(compilestate& cs, int number); // label reference 0, 0, number
 // The path with the extension of its last component removed.
 std::string pathstem(const std::string& path);
@@ -334,14 +340,27 @@ void dispatchstatement(compilestate& cs);
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
 void getstatementa(compilestate& cs);
+// REM $INCLUDE: 'name' in a comment of `line`; i is just after the "$".
 void metacheck(compilestate& cs, const std::string& line, int i);
+// REM WINDOWS SIZE l, t, r, b and REM WINDOWS NAME "caption"; lastp is
+// just after the word WINDOWS.
 void setwindows(compilestate& cs, const std::string& line, int lastp);
+// Cuts the next colon-separated statement of inputline into cs.statement
+// (only when that is empty); error 240 ends the compiler beyond offset 500.
 void inputtoraw(compilestate& cs);
+// Upper case outside quotes, tabs to blanks, AND, OR, <=, >= and <> to their operator codes.
 void makeupper(std::string& statement);
+// Removes the character at offset ii (never the newline).
 void crunch(std::string& statement, int ii);
+// 0 when the `length` characters at namep are the whole keyword (either case), else 1.
 int compare(const std::string& s, int namep, const char* keyword, int length);
+// Blanks offsets mfirstp..mlastp and puts the token byte at mfirstp.
 void substitute(std::string& statement, int mfirstp, int mlastp, int token);
+// Prepares the next statement for the driver: what is left in cs.statement
+// holds its token (or "="); statements compiled on the spot leave it empty.
 void preprocess(compilestate& cs);
+// Sets mainthing to the first token byte or "=" of cs.statement (0 when it
+// has none) and mainthingp to its offset.
 void getstatementtype(compilestate& cs);
 // Keyword rules of the statement table (see keywordrule).
 bool keywordrem(compilestate& cs, const statementlayout& row);       // drops the rest of the line
@@ -357,13 +376,16 @@ bool keywordif(compilestate& cs, const statementlayout& row);        // single-l
 bool keywordend(compilestate& cs, const statementlayout& row);       // END IF, or END alone
 
 // ---------------------------------------------------------------- names.cpp
+// The operand type of an operand text (a common::operandtype, 253 for a
+// built-in function); a leading "(" names an array.
 int gettype(compilestate& cs, const std::string& name);
 // Looks a name of that type up; true and its number when found.
 bool lookupname2(compilestate& cs, const std::string& name, int type, int& number);
+// Adds a name record; error 225 ends the compile when the table is full.
 void putname2(compilestate& cs, const std::string& name, int type);
 // Looks up and declares on first use; -1 when the name table is full.
 int findname(compilestate& cs, const std::string& name, int type);
-int findnumtype1(const compilestate& cs, int type);
+int findnumtype1(const compilestate& cs, int type); // how many names of that type
 // Constant insertion; each returns the pool index (literal number), -1 on failure.
 int putfloatconst(compilestate& cs, const std::string& text);
 int putintconst(compilestate& cs, const std::string& text);
@@ -412,14 +434,17 @@ void pullexpression(compilestate& cs, int& p, const std::string& statement, int 
 int evaluatestatement(compilestate& cs);
 
 // ---------------------------------------------------------------- control.cpp
-void doassign(compilestate& cs);
+void doassign(compilestate& cs); // [LET] target = value, LSET target = value
 void dogoto(compilestate& cs); // also GOSUB and RESTORE by mainthing
-void doifblock(compilestate& cs);
-void doelseif(compilestate& cs);
-void doelse(compilestate& cs);
-void doendif(compilestate& cs);
-void dofor(compilestate& cs);
+void doifblock(compilestate& cs); // IF c THEN (block form)
+void doelseif(compilestate& cs);  // ELSEIF c THEN
+void doelse(compilestate& cs);    // ELSE
+void doendif(compilestate& cs);   // END IF
+void dofor(compilestate& cs);     // FOR v = a TO b [STEP s] (preprocessor)
+// NEXT (preprocessor, after forlevel was decreased): 240, and the loop's
+// exit label defined after it.
 void makenextstuff(compilestate& cs);
+// Single-line IF: rewrites the rest of the line into block IF statements.
 void doif(compilestate& cs);
 // END on its own: a jump to the label endlabelname, which the driver
 // defines at the final end opcode, so the run ends there with exit code 0.

@@ -139,8 +139,6 @@ void error(compilestate& cs, int n) {
     }
 }
 
-void twerror(compilestate& cs, int n) { error(cs, n); }
-
 void warning(compilestate& cs, int n, const std::string& subject) {
     ++cs.warnings;
     xxprintf(cs, cs.einputline);
