@@ -430,8 +430,10 @@ std::string forexitlabel(const compilestate& cs); // exit label of forlabels[for
 // Copies the next comma-ended (tflag 1: also blank-ended) item after
 // offset p of statement into expression; p is left on its terminator.
 void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag);
-// Compiles cs.expression; returns the result type, 999 when it is blank.
+// Compiles cs.expression; returns the result type, blankexpression when
+// it is blank (nothing is written then).
 int evaluatestatement(compilestate& cs);
+constexpr int blankexpression = 999;
 
 // ---------------------------------------------------------------- control.cpp
 void doassign(compilestate& cs); // [LET] target = value, LSET target = value

@@ -18,7 +18,7 @@ bool isnamechar(uint8_t c) {
     return k >= 1 && k <= 3;
 }
 
-// Compiles a text as an expression block; returns its result type (999
+// Compiles a text as an expression block; returns its result type (blankexpression
 // when the text is blank: nothing is written then).
 int compiletext(compilestate& cs, const std::string& text) {
     cs.expression = " " + text + "\n";

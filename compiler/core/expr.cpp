@@ -612,7 +612,7 @@ int evaluatestatement(compilestate& cs) {
     exprwork w{cs, {}};
     size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
     w.t = cs.expression.substr(0, stop);
-    if (w.t.find_first_not_of(' ') == std::string::npos) return 999;
+    if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
 
     // Outside literals, runs of blanks shrink to one and no blank stays
     // between a name and its parenthesis.

@@ -14,7 +14,7 @@ namespace compiler {
 namespace {
 
 // Compiles one operand text as an expression block; returns its result
-// type, 999 when the text is blank (nothing is written then).
+// type, blankexpression when the text is blank (nothing is written then).
 int compileitem(compilestate& cs, const std::string& text) {
     cs.expression = " ";
     cs.expression += text;

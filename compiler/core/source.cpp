@@ -395,7 +395,7 @@ int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp
         // A number sign with no file number would leave the 236 without
         // its expression block, and the statement after it would be read
         // as that block.
-        if (evaluatestatement(cs) == 999) error(cs, errsyntax);
+        if (evaluatestatement(cs) == blankexpression) error(cs, errsyntax);
         if (chr(s, p) == ',') s[size_t(p)] = ' ';
         last = p;
         i = p;
