@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -328,9 +329,14 @@ struct statementlayout {
     statementform form;
     statementcompiler compile; // nullptr: in the dialect, but not compiled by this build (a warning names it)
     keywordrule rule = nullptr; // nullptr: the form alone says what happens
+    // The keyword makes a statement by itself: written alone before a colon
+    // it is this statement, not the definition of a label of that name.
+    bool alone = false;
 };
 // The row of the keyword that is the word at firstp of that length; nullptr when none.
 const statementlayout* findstatement(const std::string& s, int firstp, int length);
+// Every row, in the order the keywords are compared.
+std::span<const statementlayout> statementtable();
 // True for the bytes the statement-type scan stops at: tokens and "=".
 bool isstatementtype(uint8_t c);
 // Compiles the statement whose type getstatementtype found.

@@ -417,11 +417,8 @@ void emptystatement(compilestate& cs) { cs.statement.clear(); }
 // Words that stand alone as a statement: followed directly by a colon they
 // compile as that statement, not as a label of that name.
 bool standalonekeyword(const std::string& w) {
-    static constexpr const char* words[] = {"BEEP", "CLS",  "PRINT", "LPRINT", "RETURN",
-                                            "STOP", "NEXT", "ELSE",  "CLOSE",  "END"};
-    for (const char* k : words)
-        if (w == k) return true;
-    return false;
+    const statementlayout* row = findstatement(w, 0, int(w.size()));
+    return row && row->alone;
 }
 
 // --- the stages of preprocessing one statement

@@ -13,12 +13,13 @@ namespace {
 // Rows in the order the keywords are compared. The order only matters for
 // words that are the same; keep new rows in the group of their kind.
 // A row without a keyword is a further form of the statement above it: its
-// token is chosen by that statement's keyword rule.
+// token is chosen by that statement's keyword rule. The last field marks
+// the keywords that make a statement by themselves.
 constexpr statementlayout statements[] = {
     {"REM", 0, tokenform, nullptr, keywordrem},   // a comment after a label
     {"LSET", 0, tokenform, nullptr, keywordlset}, // continues as an assignment
-    {"LPRINT", common::opprint, tokenform, doprint, keywordlprint},
-    {"PRINT", common::opprint, tokenform, doprint, keywordprint},
+    {"LPRINT", common::opprint, tokenform, doprint, keywordlprint, true},
+    {"PRINT", common::opprint, tokenform, doprint, keywordprint, true},
     {nullptr, common::opfprint, tokenform, doprint},              // PRINT #n,
     {nullptr, common::opprintusing, tokenform, doprintf},         // PRINT USING
     {nullptr, common::opfprintusing, tokenform, doprintf},        // PRINT #n, USING
@@ -43,8 +44,8 @@ constexpr statementlayout statements[] = {
     {"RADIOON", common::opradioon, inlineform, nullptr},
     {"RADIOOFF", common::opradiooff, inlineform, nullptr},
     {"SETCOM", common::opsetcom, inlineform, nullptr},
-    {"CLOSE", common::opclose, tokenform, nullptr},
-    {"NEXT", common::opnext, inlineform, makenextstuff, keywordnext},
+    {"CLOSE", common::opclose, tokenform, nullptr, nullptr, true},
+    {"NEXT", common::opnext, inlineform, makenextstuff, keywordnext, true},
     {"LOCATE", common::oplocate, tokenform, dolocate},
     {"SETERRLEVEL", common::opseterrlevel, tokenform, doseterrlevel},
     {"MKDIR", common::opmkdir, inlineform, nullptr},
@@ -58,16 +59,16 @@ constexpr statementlayout statements[] = {
     {"RESTORE", common::oprestore, tokenform, dogoto},
     {"GOTO", common::opgoto, tokenform, dogoto},
     {"GOSUB", common::opgosub, tokenform, dogoto},
-    {"RETURN", common::opreturn, tokenform, dotoken},
-    {"STOP", common::opstop, tokenform, dotoken},
-    {"CLS", common::opcls, tokenform, dotoken},
-    {"BEEP", common::opbeep, tokenform, dotoken},
+    {"RETURN", common::opreturn, tokenform, dotoken, nullptr, true},
+    {"STOP", common::opstop, tokenform, dotoken, nullptr, true},
+    {"CLS", common::opcls, tokenform, dotoken, nullptr, true},
+    {"BEEP", common::opbeep, tokenform, dotoken, nullptr, true},
     {"DATA", common::opdata, tokenform, dodata},
     {"IF", common::opif, tokenform, doifblock, keywordif}, // also the single-line IF after its rewrite
     {"ELSEIF", common::opelseif, tokenform, doelseif},
-    {"ELSE", common::opelse, tokenform, doelse},
-    {"END", common::opendif, tokenform, doendif, keywordend}, // END IF; END alone ends the program
-    {nullptr, common::opassign, tokenform, doassign},         // found by its equals sign
+    {"ELSE", common::opelse, tokenform, doelse, nullptr, true},
+    {"END", common::opendif, tokenform, doendif, keywordend, true}, // END IF; END alone ends the program
+    {nullptr, common::opassign, tokenform, doassign},               // found by its equals sign
 };
 
 constexpr int rowcount = int(sizeof statements / sizeof statements[0]);
@@ -100,6 +101,8 @@ const statementlayout* findstatement(const std::string& s, int firstp, int lengt
         if (row.keyword && compare(s, firstp, row.keyword, length) == 0) return &row;
     return nullptr;
 }
+
+std::span<const statementlayout> statementtable() { return statements; }
 
 bool isstatementtype(uint8_t c) { return tokenrows[c] != 0; }
 
