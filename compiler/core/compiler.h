@@ -148,27 +148,30 @@ struct compilestate {
     int realinputposition = 0;    // inputposition before the current statement was cut
     std::string statement;        // the statement being compiled, ends with "\n"
     int filestatus = 1;           // 1 while lines are delivered, 0 at the end of the source
-    int lsetflag = 0;
-    int cprinterflag = 0;
+    int lsetflag = 0;             // 1: the statement is LSET, compiled as an assignment with 252
+    int cprinterflag = 0;         // 1: LPRINT turned the printer echo on; 249 follows the statement
     int killflag = 0;             // nonzero ends the compile at the next statement
     int fatal = 0;                // error number that ends the compiler process, 0 if none
     bool runtimefull = false;     // error 221 was raised: leave the compile at once
     bool executablemade = false;  // the executable was written without errors
-    int errors = 0;
-    int warnings = 0;
-    int errorlinesprinted = 0;
+    int errors = 0;               // errors listed in this compile
+    int warnings = 0;             // warnings listed in this compile
+    int errorlinesprinted = 0;    // result lines of diagnostics so far (limits 20 and 40)
     int filelinenumber = 1;       // next physical line over all files, from 1
     int fnumberlevel = 0;         // include depth, 0..9
     std::array<includelayout, maxincludes> fnumber;
-    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25;
+    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25; // REM WINDOWS SIZE, for the image
     std::string windowname;       // caption, at most 30 characters
-    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0;
+    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0; // COMMON names of each kind
+    // Block IF depth, IF number counter, FOR depth and FOR number counter;
+    // per depth the IF number, its branch counter and the FOR number, from
+    // which the generated labels are named (labels.cpp).
     int endiflevel = 0, masteriflabel = 0, forlevel = 0, forcounter = 0;
     std::array<int, maxlevels> iflabelbase{}, elselevel{}, forlabels{};
     std::array<std::string, maxlevels> ifline; // source line of the IF open at each depth
     std::array<sourcepos, maxlevels> ifpos;
     int debuglevel = 0;           // 2: write the debug listing
-    fileptr debugnumber;
+    fileptr debugnumber;          // the debug listing (source stem + .tmp)
     std::string sourcefile;       // path of the source as opened
     std::string ofile;            // path of the executable; empty: derived from sourcefile
     int mainthing = 0;            // statement type: token byte or '='; inline compilers: the opcode
@@ -181,10 +184,10 @@ struct compilestate {
 
     // --- names and constants
     std::vector<uint8_t> variablenames; // records: length, type, name, 0; a zero length ends
-    unsigned maxname = 0;
-    std::vector<int16_t> runtimeintc;
+    unsigned maxname = 0;               // capacity of variablenames in 2-byte units
+    std::vector<int16_t> runtimeintc;   // integer constant pool: next free entry, capacity
     int runintcpoint = 0, maxrunintcpoint = 0;
-    std::vector<float> runtimefloatc;
+    std::vector<float> runtimefloatc;              // float constant pool: next free entry, capacity
     int runfloatcpoint = 1, maxrunfloatcpoint = 0; // entry 0 is reserved
     std::vector<uint8_t> sliteralbuf;  // literal characters back to back
     uint32_t sliteralbufp = 0, sliteralbufmax = 0;
