@@ -90,6 +90,7 @@ if [ ${#only[@]} -eq 0 ]; then
     # The classic eight first, then the others, start-up last; any workload
     # folder not named here follows in alphabetical order.
     order="bm1 bm2 bm3 bm4 bm5 bm6 bm7 bm8 sieve intmath floats arrays gosub strings print"
+    order="$order concat textproc bsort gosubarr using printnull printpipe"
     for n in $order; do [ -e "$here/$n/$n.c" ] && only+=("$n"); done
     for d in "$here"/*/; do
         n=$(basename "$d")
@@ -193,6 +194,17 @@ done
 [ "$checkonly" = 1 ] && exit 0
 
 # ---- timing ----------------------------------------------------------------
+# destination WORKLOAD: where the timed runs' output goes. A workload folder
+# may hold a file `output` that says `null` (/dev/null) or `pipe` (a pipe that
+# hyperfine reads and throws away); otherwise it is a file.
+destination() {
+    local o
+    o=$(cat "$here/$1/output" 2> /dev/null)
+    case $o in
+    null | pipe) echo "$o" ;;
+    *) echo "$work/$1/timed.out" ;;
+    esac
+}
 declare -A median
 for w in "${only[@]}"; do
     [ -d "$work/$w" ] || continue
@@ -205,7 +217,7 @@ for w in "${only[@]}"; do
         if awk -v t="${time[$w,$s]}" 'BEGIN { exit !(t > 10) }'; then r=3; wu=0; fi
         say "timing $w on $s"
         (cd "$work/$w" && hyperfine -N --style none --warmup "$wu" --runs "$r" \
-            --output "$work/$w/timed.out" --export-csv "$work/$w/$s.csv" \
+            --output "$(destination "$w")" --export-csv "$work/$w/$s.csv" \
             "${cmd[$w,$s]}" > /dev/null 2> "$work/$w/$s.hf") ||
             { say "$w/$s: hyperfine failed: $(tail -n 3 "$work/$w/$s.hf")"; continue; }
         median[$w,$s]=$(awk -F, 'NR == 2 { print $4 }' "$work/$w/$s.csv")

@@ -1,0 +1,10 @@
+10 REM PRINT to /dev/null: text and numbers, line after line
+20 N = 0
+30 FOR R = 1 TO 200
+40 FOR I% = 1 TO 1000
+50 PRINT "LINE"; I%; "OF BLOCK"; R; "IS WRITTEN AND THROWN AWAY"
+60 N = N + I%
+70 NEXT I%
+80 IF N >= 1000000 THEN N = N - 1000000
+90 NEXT R
+100 PRINT "CHECK"; R; I%; N
