@@ -2,7 +2,6 @@
 // the screen, keys come from stdin (end of input counts as a close), and the
 // final screen goes to the file named by WTW_SCREENDUMP.
 #include <poll.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,13 +19,13 @@ namespace runtime {
 namespace {
 
 // The transcript is written out when the program waits for a key, shows a
-// message or ends, and at every line end when stdout is a pipe, a terminal
-// or a socket, so whoever reads it sees lines as they happen. Into a plain
-// file it is written when this much has gathered, and at a poll of the host
-// once this long has passed since it was last written, so output still
-// appears soon without a write for every line.
+// message or ends, and at every line end when stdout is a terminal, so
+// whoever watches it sees lines as they happen. Into anything else (a file,
+// a pipe, a socket, /dev/null) it is written when this much has gathered,
+// and at a poll of the host once this long has passed since it was last
+// written, so output still arrives soon without a write for every line.
 constexpr size_t flushsize = 32768;
-constexpr long flushnanoseconds = 50'000'000;
+constexpr long flushnanoseconds = 20'000'000;
 
 long long nanosecondsnow() {
     timespec ts{};
@@ -48,8 +47,7 @@ struct headlesshost final : host {
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
-        struct stat st{};
-        if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) everyline = false;
+        everyline = isatty(STDOUT_FILENO) == 1;
     }
     ~headlesshost() override { flush(); }
 
@@ -121,8 +119,16 @@ struct headlesshost final : host {
     void setmenu(const menulayout&) override {}
     void wrote(uint8_t c) override { appendcp437(out, c); }
     void wrotetext(const uint8_t* text, size_t n) override {
-        for (size_t i = 0; i < n; ++i)
-            appendcp437(out, text[i]);
+        // Runs of ASCII go in one piece.
+        size_t i = 0;
+        while (i < n) {
+            size_t j = i;
+            while (j < n && text[j] < 128)
+                ++j;
+            out.append(reinterpret_cast<const char*>(text + i), j - i);
+            if (j < n) appendcp437(out, text[j++]);
+            i = j;
+        }
     }
     void linefeed() override {
         out.push_back('\n');
