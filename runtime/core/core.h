@@ -127,21 +127,27 @@ struct quickstmt {
     uint16_t label = 0; // IF: the false target
 };
 
-// S$ = S$ + X in place (strings.cpp). After string variable `var` was
-// assigned from string temporary `temp`, the two hold the same string in
-// chains of their own. Building the temporary again as the variable
-// followed by X, and then assigning it to the variable, frees each chain
-// and takes the lowest free blocks again; while no free block lies below a
-// chain's last block, that gives the same blocks back, so the chain is
-// extended where it lies instead. Any other change to either string ends
-// the pairing.
+// S$ = S$ + X + Y ... in place (strings.cpp). A statement of that kind
+// builds a chain of temporaries, each the one before followed by a term,
+// and assigns the last to S$. Building a temporary or the variable afresh
+// frees its chain and takes the lowest free blocks again; while no free
+// block lies below the chain's last block, that gives the same blocks back,
+// so the chain is extended where it lies instead. The strings tracked here
+// (the members) each hold the start of `text`, their chains whole and
+// rising; any other change to a member drops it.
+struct appendmember {
+    bool var = false; // a string variable, else a string temporary
+    uint16_t number = 0;
+    uint32_t length = 0; // the member holds text[0, length)
+    uint32_t last = 0;   // the last block of its chain
+};
 struct appendtrack {
+    static constexpr int maxmembers = 8;
     bool valid = false;
-    uint16_t temp = 0;
-    uint16_t var = 0;
-    uint32_t templast = 0; // the last block of each chain
-    uint32_t varlast = 0;
-    std::string tail; // what the temporary holds beyond the variable's string
+    int count = 0;
+    std::array<appendmember, maxmembers> members{};
+    std::string text;
+    std::string piece; // what a temporary is extended by
 };
 
 struct corestate {
@@ -441,17 +447,27 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
 // Sets string temporary tonum to a followed by b: the same blocks and the
 // same result as setting it to a and extending it with b, in one pass.
 void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b);
-// S$ = S$ + X in place (see appendtrack). appendready: temporary tonum
-// and variable number hold the same string, so that appendtemp may set the
-// temporary to the variable's string followed by b; appendtemp returns
-// false, having changed nothing, when building the temporary afresh could
-// take other blocks. assignappended assigns temporary tonum to variable
-// number in the same way (false: nothing changed). notecopy records, after
-// the variable was assigned from the temporary, whether they now pair.
-bool appendready(const corestate& c, uint16_t tonum, uint16_t number);
-bool appendtemp(runstate& rt, uint16_t tonum, uint16_t number, std::string_view b);
+// S$ = S$ + X + Y ... in place (see appendtrack). appendinplace sets
+// temporary tonum to r1's string followed by b when r1 is a member holding
+// all of the tracked text and the temporary is a member whose chain can
+// grow where it lies; it returns false, having changed nothing, when
+// building afresh could take other blocks. appendtracked: r1 is a member;
+// appendread gives its string (false: not a member), and noteappend,
+// after the temporary was built afresh as r1's string followed by b,
+// makes it a member. assignappended assigns temporary
+// tonum to variable number in the same way (false: nothing changed).
+// notecopy records, after the variable was assigned from the temporary,
+// whether they are members.
+bool appendinplace(runstate& rt, uint16_t tonum, common::operandref r1, std::string_view b);
+bool appendtracked(const corestate& c, common::operandref r1);
+bool appendread(const corestate& c, common::operandref r1, std::string& out);
+void noteappend(runstate& rt, uint16_t tonum, common::operandref r1, std::string_view b);
 bool assignappended(runstate& rt, uint16_t number, uint16_t tonum);
 void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
+// The member that is variable (var) or temporary `number`, or null; a
+// change to a string outside the in-place paths drops it.
+appendmember* findmember(appendtrack& t, bool var, uint16_t number);
+void dropmember(appendtrack& t, bool var, uint16_t number);
 // LSET: the value padded with blanks to the target's current length, then
 // assigned. The target is string variable `number` (type 2) or the element
 // at heap offset thedata (type 5).

@@ -94,16 +94,22 @@ void evaluate(runstate& rt, int) {
             if (int e = intoperation(c, op, s, a, b)) displayrterror(rt, e);
         } else {
             operandref r1 = nextref(rt);
-            if (op == boadd && r1.type == otstringvar && appendready(c, s, r1.number)) {
-                // S$ + X into the temporary last assigned to S$: the
-                // temporary is extended in place when that gives the same
-                // blocks. Reading S$ has no effect of its own (its number
-                // is in range) and X cannot change it, so S$ is read only
-                // when the temporary is built afresh after all.
+            if (op == boadd && appendtracked(c, r1)) {
+                // A + X where A is a string the in-place appending tracks
+                // (see appendtrack): the temporary is extended in place when
+                // that gives the same blocks. Reading A has no effect of its
+                // own and X cannot change it, so A is taken from the tracked
+                // text, before X as after it.
+                d1.number = 0;
                 operandref r2 = nextref(rt);
                 getdata(rt, r2, d2);
-                if (isstringkind(r2.type, r2.number) && appendtemp(rt, s, r1.number, d2.text)) continue;
-                getdata(rt, r1, d1);
+                if (isstringkind(r2.type, r2.number) && appendinplace(rt, s, r1, d2.text)) continue;
+                appendread(c, r1, d1.text);
+                if (isstringkind(r2.type, r2.number)) {
+                    mixedoperation(rt, op, s, r1, d1, r2, d2);
+                    noteappend(rt, s, r1, d2.text);
+                    continue;
+                }
                 mixedoperation(rt, op, s, r1, d1, r2, d2);
                 continue;
             }

@@ -135,10 +135,9 @@ void procassign(runstate& rt, int rtcmd) {
     // next; a number leaves it empty, which a string target then receives.
     datum& d = c.assignsource;
     d.text.clear();
-    // S$ = S$ + X, the temporary having been extended in place: S$ is
+    // S$ = S$ + X ..., the temporary having been extended in place: S$ is
     // extended in place as well when that gives the same blocks.
-    if (source.type == otstringtemp && rtcmd == opassign && c.append.valid &&
-        c.append.temp == source.number) {
+    if (source.type == otstringtemp && rtcmd == opassign && c.append.valid) {
         operandref target;
         if (plaintarget(c, target) && target.type == otstringvar) {
             c.runpoint += plaintargetsize;

@@ -16,6 +16,7 @@
 namespace runtime {
 
 using common::getword;
+using common::operandref;
 using common::putword;
 
 namespace {
@@ -224,8 +225,7 @@ void resetblockmap(corestate& c) {
 }
 
 void putstring(runstate& rt, uint16_t number, std::string_view s) {
-    appendtrack& t = rt.core.append;
-    if (t.valid && t.var == number) t.valid = false;
+    dropmember(rt.core.append, true, number);
     assigndescriptor(rt, svdescriptor(rt, number, errsvassign), s);
 }
 
@@ -237,7 +237,7 @@ void putastring(runstate& rt, uint32_t thedata, std::string_view s) {
 
 void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name) {
     corestate& c = rt.core;
-    if (c.append.valid && c.append.temp == tonum) c.append.valid = false;
+    dropmember(c.append, false, tonum);
     uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
     uint16_t oldlen = getword(desc + 1);
     if (addnew == 0) {
@@ -270,7 +270,7 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
 
 void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b) {
     corestate& c = rt.core;
-    if (c.append.valid && c.append.temp == tonum) c.append.valid = false;
+    dropmember(c.append, false, tonum);
     uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
     uint16_t oldlen = getword(desc + 1);
     if (oldlen > 0) erasestring(rt, getword(desc + 4), oldlen);
@@ -291,54 +291,6 @@ void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_v
     putword(desc + 4, uint16_t(newlen > 0 ? head : 0));
 }
 
-bool appendready(const corestate& c, uint16_t tonum, uint16_t number) {
-    const appendtrack& t = c.append;
-    return t.valid && t.temp == tonum && t.var == number && t.tail.empty();
-}
-
-bool appendtemp(runstate& rt, uint16_t tonum, uint16_t number, std::string_view b) {
-    corestate& c = rt.core;
-    appendtrack& t = c.append;
-    if (!appendready(c, tonum, number)) return false;
-    uint8_t* desc = &c.ssvindex[descriptorsize * tonum];
-    size_t length = getword(desc + 1);
-    // Within the length that reading a string delivers whole, nothing is cut.
-    if (length + b.size() > maxstringlen) return false;
-    // Building afresh frees the chain (lowering firstemptyblock to its first
-    // block) and searches from there: with every block up to the chain's
-    // last in use, it takes the chain's own blocks again, in order, and
-    // goes on from its last block as an append does.
-    uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
-    if (firstclear(c, from) <= t.templast) return false;
-    c.firstemptyblock = from;
-    size_t used = length - charsperblock * (blockcount(uint32_t(length)) - 1);
-    t.templast = extendchain(rt, t.templast, used, b);
-    desc = &c.ssvindex[descriptorsize * tonum];
-    putword(desc + 1, uint16_t(length + b.size()));
-    t.tail.assign(b);
-    return true;
-}
-
-bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
-    corestate& c = rt.core;
-    appendtrack& t = c.append;
-    if (!t.valid || t.temp != tonum || t.var != number) return false;
-    uint8_t* desc = &c.svindex[descriptorsize * number];
-    size_t length = getword(desc + 1);
-    if (getword(&c.ssvindex[descriptorsize * tonum + 1]) != length + t.tail.size()) return false;
-    // As for the temporary: the assignment frees the variable's chain and
-    // takes the lowest free blocks, which are its own while every block up
-    // to its last is in use.
-    uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
-    if (firstclear(c, from) <= t.varlast) return false;
-    size_t used = length - charsperblock * (blockcount(uint32_t(length)) - 1);
-    t.varlast = extendchain(rt, t.varlast, used, t.tail);
-    c.firstemptyblock = t.varlast + 1;
-    putword(desc + 1, uint16_t(length + t.tail.size()));
-    t.tail.clear();
-    return true;
-}
-
 namespace {
 
 // The last block of a chain of `length` characters from block k, when the
@@ -357,28 +309,152 @@ bool chainlast(const corestate& c, uint32_t k, size_t length, uint32_t& last) {
     return true;
 }
 
+bool addmember(appendtrack& t, bool var, uint16_t number, uint32_t length, uint32_t last) {
+    if (t.count >= appendtrack::maxmembers) return false;
+    t.members[size_t(t.count++)] = {var, number, length, last};
+    return true;
+}
+
+// The characters in the last block of a chain of `length` (> 0) characters.
+size_t lastused(size_t length) { return length - charsperblock * (blockcount(uint32_t(length)) - 1); }
+
 } // namespace
+
+appendmember* findmember(appendtrack& t, bool var, uint16_t number) {
+    if (!t.valid) return nullptr;
+    for (int i = 0; i < t.count; ++i) {
+        appendmember& m = t.members[size_t(i)];
+        if (m.var == var && m.number == number) return &m;
+    }
+    return nullptr;
+}
+
+void dropmember(appendtrack& t, bool var, uint16_t number) {
+    if (appendmember* m = findmember(t, var, number)) {
+        *m = t.members[size_t(--t.count)];
+        if (t.count == 0) t.valid = false;
+    }
+}
+
+namespace {
+
+const appendmember* trackedmember(const corestate& c, operandref r1) {
+    const appendtrack& t = c.append;
+    if (!t.valid || (r1.type != common::otstringvar && r1.type != common::otstringtemp)) return nullptr;
+    for (int i = 0; i < t.count; ++i) {
+        const appendmember& m = t.members[size_t(i)];
+        if (m.var == (r1.type == common::otstringvar) && m.number == r1.number) return &m;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool appendtracked(const corestate& c, operandref r1) { return trackedmember(c, r1) != nullptr; }
+
+bool appendread(const corestate& c, operandref r1, std::string& out) {
+    const appendmember* m = trackedmember(c, r1);
+    if (!m) return false;
+    out.assign(c.append.text, 0, m->length);
+    return true;
+}
+
+bool appendinplace(runstate& rt, uint16_t tonum, operandref r1, std::string_view b) {
+    corestate& c = rt.core;
+    appendtrack& t = c.append;
+    if (r1.type != common::otstringvar && r1.type != common::otstringtemp) return false;
+    const appendmember* a = findmember(t, r1.type == common::otstringvar, r1.number);
+    appendmember* m = findmember(t, false, tonum);
+    if (!a || !m || a == m || a->length != t.text.size()) return false;
+    // Within the length that reading a string delivers whole, nothing is cut.
+    if (t.text.size() + b.size() > maxstringlen) return false;
+    uint8_t* desc = &c.ssvindex[descriptorsize * tonum];
+    if (getword(desc + 1) != m->length) return false;
+    // Building afresh frees the chain (lowering firstemptyblock to its first
+    // block) and searches from there: with every block up to the chain's
+    // last in use, it takes the chain's own blocks again, in order, and
+    // goes on from its last block as an append does. The temporary holds
+    // the start of r1's string already; the rest and b follow.
+    uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
+    if (firstclear(c, from) <= m->last) return false;
+    c.firstemptyblock = from;
+    if (m->length == t.text.size()) {
+        m->last = extendchain(rt, m->last, lastused(m->length), b);
+    } else {
+        t.piece.assign(t.text, m->length);
+        t.piece.append(b);
+        m->last = extendchain(rt, m->last, lastused(m->length), t.piece);
+    }
+    t.text.append(b);
+    m->length = uint32_t(t.text.size());
+    desc = &c.ssvindex[descriptorsize * tonum];
+    putword(desc + 1, uint16_t(m->length));
+    return true;
+}
+
+void noteappend(runstate& rt, uint16_t tonum, operandref r1, std::string_view b) {
+    corestate& c = rt.core;
+    appendtrack& t = c.append;
+    if (r1.type != common::otstringvar && r1.type != common::otstringtemp) return;
+    const appendmember* a = findmember(t, r1.type == common::otstringvar, r1.number);
+    if (!a || a->length != t.text.size() || findmember(t, false, tonum)) return;
+    size_t length = t.text.size() + b.size();
+    if (length > maxstringlen || tonum >= ssvindexmax || c.ssvindex.size() < descriptorsize * ssvindexmax)
+        return;
+    const uint8_t* desc = &c.ssvindex[descriptorsize * tonum];
+    uint32_t last = 0;
+    if (getword(desc + 1) != length || !chainlast(c, getword(desc + 4), length, last)) return;
+    if (addmember(t, false, tonum, uint32_t(length), last)) t.text.append(b);
+}
+
+bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
+    corestate& c = rt.core;
+    appendtrack& t = c.append;
+    appendmember* tm = findmember(t, false, tonum);
+    appendmember* vm = findmember(t, true, number);
+    if (!tm || !vm || tm->length < vm->length) return false;
+    uint8_t* desc = &c.svindex[descriptorsize * number];
+    if (getword(desc + 1) != vm->length || getword(&c.ssvindex[descriptorsize * tonum + 1]) != tm->length)
+        return false;
+    // As for the temporary: the assignment frees the variable's chain and
+    // takes the lowest free blocks, which are its own while every block up
+    // to its last is in use.
+    uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
+    if (firstclear(c, from) <= vm->last) return false;
+    std::string_view rest = std::string_view(t.text).substr(vm->length, tm->length - vm->length);
+    vm->last = extendchain(rt, vm->last, lastused(vm->length), rest);
+    c.firstemptyblock = vm->last + 1;
+    vm->length = tm->length;
+    putword(desc + 1, uint16_t(vm->length));
+    return true;
+}
 
 void notecopy(runstate& rt, uint16_t number, uint16_t tonum) {
     corestate& c = rt.core;
     appendtrack& t = c.append;
-    t.valid = false;
-    if (number >= c.svindexmax || tonum >= ssvindexmax || c.ssvindex.size() < descriptorsize * ssvindexmax)
+    if (number >= c.svindexmax || tonum >= ssvindexmax || c.ssvindex.size() < descriptorsize * ssvindexmax) {
+        t.valid = false;
         return;
+    }
     const uint8_t* v = &c.svindex[descriptorsize * number];
     const uint8_t* s = &c.ssvindex[descriptorsize * tonum];
     size_t length = getword(v + 1);
-    // A string cut on reading, or one kept in its descriptor, does not pair.
-    if (length <= shortmax || length > maxstringlen || getword(s + 1) != length) return;
+    // A string cut on reading, or one kept in its descriptor, does not join.
+    bool fits = length > shortmax && length <= maxstringlen && getword(s + 1) == length;
     uint32_t varlast = 0, templast = 0;
-    if (!chainlast(c, getword(v + 4), length, varlast) || !chainlast(c, getword(s + 4), length, templast))
+    if (!fits || !chainlast(c, getword(v + 4), length, varlast)) return;
+    // The variable joins the temporary's members, or the two start afresh.
+    if (const appendmember* tm = findmember(t, false, tonum); tm && tm->length == length) {
+        addmember(t, true, number, uint32_t(length), varlast);
         return;
+    }
+    t.valid = false;
+    if (!chainlast(c, getword(s + 4), length, templast)) return;
     t.valid = true;
-    t.temp = tonum;
-    t.var = number;
-    t.templast = templast;
-    t.varlast = varlast;
-    t.tail.clear();
+    t.count = 0;
+    addmember(t, false, tonum, uint32_t(length), templast);
+    addmember(t, true, number, uint32_t(length), varlast);
+    readdescriptor(rt, s, true, t.text);
 }
 
 void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s) {

@@ -309,6 +309,75 @@ TEST(StringHeap, AppendingInPlaceMatchesTheModel) {
         expectappendsasmodel(between, count, "a block freed between the chains");
 }
 
+// LET V$ = W$ + X1 + X2 ... as the compiler writes it: temporary 0 is W$
+// followed by X1, temporary k the one before followed by Xk+1, the last is
+// assigned to V$. Several such statements take turns, as in a loop that
+// builds two strings, with plain assignments in between that free or take
+// blocks below the chains.
+struct termstep {
+    uint16_t v, w;
+    std::vector<std::string> terms; // none: V$ = "" (or a literal in w's place)
+    std::string plain;
+};
+
+void expecttermsasmodel(const std::vector<termstep>& steps, const std::string& what) {
+    assembler a;
+    a.sv(vars - 1);
+    modelheap m;
+    for (const termstep& st : steps) {
+        if (st.terms.empty()) {
+            a.let(assembler::E(a.lit(st.plain)), assembler::E(a.sv(st.v)));
+            m.assign(st.v, st.plain);
+            continue;
+        }
+        bytes ops; // the operations one after the other
+        for (size_t k = 0; k < st.terms.size(); ++k) {
+            bytes first = k == 0 ? a.sv(st.w) : assembler::st(uint8_t(k - 1));
+            bytes o = assembler::fop(common::boadd, uint8_t(k), first, a.lit(st.terms[k]));
+            ops.insert(ops.end(), o.begin(), o.end());
+            m.temp(0, uint16_t(k), k == 0 ? m.var(st.w) : m.tempvalue(uint16_t(k - 1)));
+            m.temp(1, uint16_t(k), st.terms[k]);
+        }
+        a.let(assembler::E({ops}, assembler::st(uint8_t(st.terms.size() - 1))), assembler::E(a.sv(st.v)));
+        m.assign(st.v, m.tempvalue(uint16_t(st.terms.size() - 1)));
+    }
+    machine mc;
+    ASSERT_EQ(mc.loadandrun(a), 0);
+    const corestate& c = mc.rt.core;
+    EXPECT_TRUE(c.svdata == m.svdata && c.svdatamax == m.svdatamax &&
+                c.firstemptyblock == m.firstemptyblock && c.svindex == m.svindex && c.ssvindex == m.ssvindex)
+        << what;
+}
+
+TEST(StringHeap, AppendingSeveralTermsInPlaceMatchesTheModel) {
+    for (uint32_t seed : {5u, 17u, 900u}) {
+        sequence r(seed);
+        std::vector<termstep> steps;
+        for (int i = 0; i < 1200; ++i) {
+            termstep st{uint16_t(r.next(2)), 0, {}, {}};
+            switch (r.next(12)) {
+            case 0: // a plain assignment to some variable
+                st.v = uint16_t(r.next(6));
+                st.plain = r.text(r.next(3) == 0 ? r.next(60) : 0);
+                break;
+            case 1: // another variable first
+                st.w = uint16_t(3 + r.next(3));
+                st.terms = {r.text(r.next(8)), r.text(1)};
+                break;
+            default: // V$ = V$ + two to five terms, mostly one character each
+                st.w = st.v;
+                for (uint32_t k = 2 + r.next(4); k > 0; --k)
+                    st.terms.push_back(r.text(r.next(5) == 0 ? r.next(9) : 1));
+                break;
+            }
+            steps.push_back(st);
+        }
+        for (size_t count : {size_t(30), size_t(250), steps.size()})
+            expecttermsasmodel(std::vector<termstep>(steps.begin(), steps.begin() + long(count)),
+                               "seed " + std::to_string(seed) + ", " + std::to_string(count) + " statements");
+    }
+}
+
 TEST(StringHeap, AppendingInPlaceRunsOutAtTheSameStatement) {
     // Variable after variable grown to 1,998 characters, nine at a time in
     // a loop, until the heap cannot grow; the error must come in the same
