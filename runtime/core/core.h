@@ -150,6 +150,15 @@ struct appendtrack {
     std::string piece; // what a temporary is extended by
 };
 
+// The characters of the string variable read last, kept whole so that
+// reading it again (INSTR, MID$ over a long text) copies them at once
+// instead of following its chain. `desc` is its descriptor in svindex (null:
+// none); every assignment to that descriptor, and every load, drops it.
+struct flatstring {
+    const uint8_t* desc = nullptr;
+    std::string text;
+};
+
 struct corestate {
     std::vector<uint8_t> runtime; // bytecode, followed by two zero bytes
     uint32_t runpoint = 0;        // offset of the next byte to read
@@ -184,6 +193,7 @@ struct corestate {
     // through the string store (strings.cpp), which keeps the bits.
     std::vector<uint64_t> blockused;
     appendtrack append;
+    flatstring flat;
 
     std::array<float, common::maxtemps> statementarea{};
     std::array<int16_t, common::maxtemps> istatementarea{};

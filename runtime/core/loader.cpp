@@ -71,7 +71,8 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
     // a bad image never leaves half a program behind.
     if (readimage(data, size, img) != 0 || validateimage(img) != 0) return errbadimage;
     bool first = readtype == 0 || !c.loaded;
-    c.append.valid = false; // the variables and temporaries are laid out anew
+    c.append.valid = false;
+    c.flat.desc = nullptr; // the variables and temporaries are laid out anew
     loadconsole(rt.console, first);
     if (first) {
         loadwindow(rt.shell, img);
@@ -181,6 +182,7 @@ void releasecore(corestate& c) {
     c.svdatamax = 0;
     c.blockused = {};
     c.append.valid = false;
+    c.flat.desc = nullptr;
     c.freespace = {};
     c.freepointer = 0;
     c.maxfreespace = 0;

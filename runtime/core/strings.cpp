@@ -160,6 +160,7 @@ uint32_t extendchain(runstate& rt, uint32_t last, size_t used, std::string_view 
 // heap grows).
 void assigndescriptor(runstate& rt, uint8_t* desc, std::string_view s) {
     corestate& c = rt.core;
+    if (c.flat.desc == desc) c.flat.desc = nullptr;
     uint16_t oldlen = getword(desc + 1);
     if (oldlen > shortmax) erasestring(rt, getword(desc + 4), oldlen);
     std::memset(desc, 0, descriptorsize);
@@ -414,6 +415,7 @@ bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
     appendmember* vm = findmember(t, true, number);
     if (!tm || !vm || tm->length < vm->length) return false;
     uint8_t* desc = &c.svindex[descriptorsize * number];
+    if (c.flat.desc == desc) c.flat.desc = nullptr;
     if (getword(desc + 1) != vm->length || getword(&c.ssvindex[descriptorsize * tonum + 1]) != tm->length)
         return false;
     // As for the temporary: the assignment frees the variable's chain and
@@ -475,8 +477,21 @@ void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
         putastring(rt, thedata, padded);
 }
 
+// Reads the chain of a long string of `length` characters into out.
+void readchain(const corestate& c, const uint8_t* desc, size_t length, std::string& out);
+
+namespace {
+
+// A string variable's descriptor, which the flat copy may keep.
+bool flatvariable(const corestate& c, const uint8_t* desc, bool temporary) {
+    return !temporary && !c.svindex.empty() && desc >= c.svindex.data() &&
+           desc < c.svindex.data() + c.svindex.size();
+}
+
+} // namespace
+
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out) {
-    const corestate& c = rt.core;
+    corestate& c = rt.core;
     size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
     if (length == 0) {
         out.clear();
@@ -486,6 +501,18 @@ void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::stri
         out.assign(reinterpret_cast<const char*>(desc + 3), length);
         return;
     }
+    if (c.flat.desc == desc) {
+        out.assign(c.flat.text);
+        return;
+    }
+    readchain(c, desc, length, out);
+    if (flatvariable(c, desc, temporary)) {
+        c.flat.desc = desc;
+        c.flat.text.assign(out);
+    }
+}
+
+void readchain(const corestate& c, const uint8_t* desc, size_t length, std::string& out) {
     const uint8_t* heap = c.svdata.data();
     size_t blocks = c.svdata.size() / blocksize;
     uint32_t k = getword(desc + 4);
@@ -508,13 +535,23 @@ void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::stri
 
 void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count,
               std::string& out) {
-    const corestate& c = rt.core;
+    corestate& c = rt.core;
     out.clear();
     size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
     if (from >= length) return;
     count = std::min(count, length - from);
     if (!temporary && getword(desc + 1) <= shortmax) {
         out.assign(reinterpret_cast<const char*>(desc + 3 + from), count);
+        return;
+    }
+    // A long variable is read whole once; its parts come from that copy.
+    if (flatvariable(c, desc, temporary) && c.flat.desc != desc) {
+        readchain(c, desc, length, c.flat.text);
+        c.flat.desc = desc;
+    }
+    if (c.flat.desc == desc) {
+        // A broken chain gives what reading the whole string gives of the part.
+        if (from < c.flat.text.size()) out.assign(c.flat.text, from, count);
         return;
     }
     const uint8_t* heap = c.svdata.data();
