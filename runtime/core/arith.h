@@ -31,6 +31,19 @@ inline int powfailure(double a, double b, double r) {
 
 inline int16_t truth(bool v) { return v ? -1 : 0; }
 
+// pow(a, b) for the double values of two numbers. A small whole exponent
+// whose result is exact in a double is multiplied out: pow's error is below
+// one unit in the last place, so it returns an exact result exactly, and the
+// product is that result (a whole |a| up to 8192 keeps a^4 within 53 bits;
+// any float's square takes at most 48). Everything else goes to pow.
+inline double power(double a, double b) {
+    if (b == 2) return a * a;
+    if (b == 1) return a;
+    if ((b == 3 || b == 4) && std::fabs(a) <= 8192 && a == std::trunc(a))
+        return b == 3 ? a * a * a : (a * a) * (a * a);
+    return std::pow(a, b);
+}
+
 // Integer mode: both operands are 16-bit integers; + - * wrap at 16 bits.
 // Any other operator code does nothing.
 inline int intoperation(corestate& c, uint8_t op, uint8_t s, int16_t a, int16_t b) {
@@ -49,7 +62,7 @@ inline int intoperation(corestate& c, uint8_t op, uint8_t s, int16_t a, int16_t 
         r = wrap16(int32_t(a) / b); // -32768 / -1 wraps to -32768
         return 0;
     case bopow: {
-        double p = std::pow(double(a), double(b));
+        double p = power(double(a), double(b));
         c.statementarea[s] = float(p);
         r = toint16(p);
         return powfailure(a, b, p);
@@ -94,7 +107,7 @@ inline int floatoperation(corestate& c, uint8_t op, uint8_t s, float a, float b)
         return 0;
     }
     case bopow: {
-        double p = std::pow(double(a), double(b));
+        double p = power(double(a), double(b));
         f = float(p);
         return powfailure(a, b, p);
     }

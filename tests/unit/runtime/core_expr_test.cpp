@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "runtime/core/arith.h"
 #include "tests/unit/runtime/asm.h"
 
 namespace runtime::testing {
@@ -136,6 +137,25 @@ TEST(Evaluate, PowFailuresAreNumbered) {
         machine m;
         EXPECT_EQ(m.loadandrun(a), c.want) << c.a << "^" << c.b;
     }
+}
+
+// Small whole exponents are multiplied out: the results and the errors must
+// be pow's, bit for bit, for every kind of base.
+TEST(Evaluate, SmallWholePowersGivePowsResults) {
+    const double bases[] = {0.0,        -0.0,   1.0,        -1.0,     3.0,       -7.0,    8192.0, -8192.0,
+                            8193.0,     1.5,    -2.75,      0.1f,     1e-30f,    -1e-30f, 1e30f,  3.4e38f,
+                            16777215.0, 1e-45f, 12345.678f, INFINITY, -INFINITY, NAN};
+    for (double a : bases)
+        for (double b : {1.0, 2.0, 3.0, 4.0}) {
+            double want = std::pow(a, b), got = power(a, b);
+            EXPECT_TRUE((std::isnan(want) && std::isnan(got)) ||
+                        (want == got && std::signbit(want) == std::signbit(got)))
+                << a << "^" << b << ": " << got << " against " << want;
+            EXPECT_EQ(powfailure(a, b, got), powfailure(a, b, want)) << a << "^" << b;
+        }
+    for (int a = -32768; a <= 32767; a += 7)
+        for (double b : {2.0, 3.0, 4.0})
+            EXPECT_EQ(float(power(a, b)), float(std::pow(double(a), b))) << a << "^" << b;
 }
 
 TEST(Evaluate, ResultReadersConvert) {
