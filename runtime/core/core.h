@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@
 
 #include "common/bytes.h"
 #include "common/image.h"
+#include "common/numconv.h"
+#include "common/opcodes.h"
 #include "common/operands.h"
 #include "runtime/console/console.h"
 #include "runtime/core/window.h"
@@ -323,16 +326,79 @@ size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, b
 void jump(corestate& c, uint32_t t);
 
 // ---- quick.cpp
-// Decodes the number assignments and IFs of the bytecode now in `runtime`
-// into quick forms (again after every change of the bytecode or of the
-// variable and constant tables: a start of execute, a CHAIN).
+// Decodes the number assignments, IFs and statements of flow of the
+// bytecode now in `runtime` into quick forms (again after every change of
+// the bytecode or of the variable and constant tables: a start of execute,
+// a CHAIN).
 void buildquick(runstate& rt);
 // Runs quick form q of the statement at runpoint exactly as its handler
 // would. Returns false, having stored nothing, when it meets anything the
 // handler must deal with itself (an error to report, an array that does
 // not fit its subscripts); the handler then runs the statement from its
-// start.
-bool runquick(runstate& rt, const quickstmt& q);
+// start. runquickexpression runs the assignments and IFs; the statements
+// of flow are run here, inline in the statement loop.
+bool runquickexpression(runstate& rt, const quickstmt& q);
+
+// NEXT as its handler steps the innermost loop. Where the handler would
+// report an error, or an integer loop variable's next value would leave
+// the 16-bit range (the handler decides what happens then), it gives up.
+inline bool quicknext(corestate& c) {
+    if (c.forindex <= 0) return false;
+    const forlevel& f = c.forlevels[size_t(c.forindex)];
+    bool ended = false;
+    if (f.fortype == common::otfloatvar) {
+        if (f.fornumber >= c.runtimedvars.size()) return false;
+        float& v = c.runtimedvars[f.fornumber];
+        v += f.forsteptype ? float(f.forstepi) : f.forstep;
+        float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+        ended = f.forstepi >= 0 ? v > limit : v < limit;
+    } else if (f.fortype == common::otintvar) {
+        if (f.fornumber >= c.runtimeintvars.size()) return false;
+        int16_t& v = c.runtimeintvars[f.fornumber];
+        float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
+        if (!(next >= -32768.0f && next <= 32767.0f)) return false;
+        v = common::toint16(next);
+        if (f.fortoptype)
+            ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+        else
+            ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+    } else {
+        return false;
+    }
+    if (ended) {
+        c.runpoint = f.forno;
+        --c.forindex;
+    } else {
+        c.runpoint = f.foryes;
+    }
+    return true;
+}
+
+// GOTO, GOSUB, RETURN and NEXT as their handlers run them, giving up where
+// a handler would report an error; assignments and IFs in quick.cpp.
+inline bool runquick(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    switch (q.opcode) {
+    case common::opnext: return quicknext(c);
+    case common::opgoto:
+        c.runpoint = q.next;
+        jump(c, q.label);
+        return true;
+    case common::opgosub:
+        if (c.runtimegosubp >= maxgosub) return false;
+        c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+        c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
+        c.runpoint = q.label;
+        return true;
+    case common::opreturn:
+        if (c.runtimegosubp <= 0) return false;
+        --c.runtimegosubp;
+        c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
+        c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
+        return true;
+    default: return runquickexpression(rt, q);
+    }
+}
 
 // ---- optable.cpp
 extern const std::array<handler, 256> optable;

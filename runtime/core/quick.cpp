@@ -1,15 +1,16 @@
 // Quick forms. Most of a number-crunching program's time goes into a few
 // kinds of statement: assignments of numbers and IFs whose expressions
 // combine plain numbers (constants, variables, temporaries) and elements of
-// number arrays. Before the run each such statement is decoded once into a
-// form whose operands are resolved to addresses, so running it reads no
-// bytecode. The bytecode stays the program: a quick form runs exactly what
-// its handler would, leaves runpoint where the handler would, and whenever
-// the handler would do anything more (report or trap an error, refuse an
-// array) the quick form gives up before it has stored anything and the
-// handler runs the statement from its start instead. Its operations only
-// write temporaries the statement itself computes first, so running them
-// again gives the same values.
+// number arrays, and the statements of flow (GOTO, GOSUB, RETURN, NEXT).
+// Before the run each such statement is decoded once into a form whose
+// operands are resolved to addresses, so running it reads no bytecode. The
+// bytecode stays the program: a quick form runs exactly what its handler
+// would, leaves runpoint where the handler would, and whenever the handler
+// would do anything more (report or trap an error, refuse an array) the
+// quick form gives up before it has stored anything and the handler runs
+// the statement from its start instead. Its operations only write
+// temporaries the statement itself computes first, so running them again
+// gives the same values.
 #include <array>
 #include <cstring>
 
@@ -162,7 +163,10 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type)) return false;
         in.word();
         q.label = in.word();
-    } else {
+    } else if (q.opcode == opgoto || q.opcode == opgosub) {
+        in.word();
+        q.label = in.word();
+    } else if (q.opcode != opreturn && q.opcode != opnext) {
         return false;
     }
     if (in.bad) return false;
@@ -283,7 +287,7 @@ void buildquick(runstate& rt) {
     }
 }
 
-bool runquick(runstate& rt, const quickstmt& q) {
+bool runquickexpression(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (!runops(c, q.ops, q.nops)) return false;
     if (q.opcode == opif) {
