@@ -31,10 +31,10 @@ constexpr std::array<statementcompiler, 256> makedispatchtable() {
     t[242] = doseterrlevel; // SETERRLEVEL
     t[226] = doprintf;    // PRINT USING
     t[233] = doprintf;    // PRINT # USING
-    t[244] = nostatement; // GET (a result above 0 raises 248)
-    t[245] = nostatement; // PUT (a result above 0 raises 249)
-    t[229] = nostatement; // OPEN
-    t[231] = nostatement; // CLOSE
+    t[244] = doget;       // GET
+    t[245] = doput;       // PUT
+    t[229] = doopen;      // OPEN
+    t[231] = doclose;     // CLOSE
     t[200] = doprint;     // PRINT
     t[232] = doprint;     // PRINT #
     t[250] = doprint;     // WRITE, WRITE #
@@ -59,9 +59,9 @@ constexpr inlinecompilers inlines{
     .docbutton = nostatement,
     .dobutton = nostatement,
     .dosetcom = nostatement,
-    .filestuff = nostatement,
+    .filestuff = filestuff,
     .dochain = dochain,
-    .dofield = nostatement,
+    .dofield = dofield,
     .docommon = docommon,
 };
 

@@ -72,6 +72,12 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fndate] = rtfdate;
     t[fninkey] = rtfinkey;
     t[fntab] = rtftab;
+    t[fneof] = rtfeof;
+    t[fnloc] = rtfeof;
+    t[fninput2] = rtfinputd;
+    t[fndir0] = rtfdir;
+    t[fndir1] = rtfdir;
+    t[fndir2] = rtfdir;
     return t;
 }
 

@@ -168,6 +168,9 @@ int readrt(runstate& rt, const char* path, int readtype) {
 }
 
 void cleanup(runstate& rt) {
+    // Every channel is closed first, so output files get their last bytes
+    // and their end mark however the run ended.
+    closeallfiles(rt.files);
     corestate& c = rt.core;
     c.runtime = {};
     c.runtimeintvars = {};

@@ -1,10 +1,195 @@
 // File channels, records, serial ports and the directory statements.
+//
+// A program reaches a file through a channel: the number it gave in OPEN,
+// found in one of the ten file control blocks. Text files keep this
+// system's own format on every machine: lines end with CR LF (written here,
+// since the host translates nothing) and a file written by OUTPUT or APPEND
+// ends with the end mark 26, which every reader stops at.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace runtime {
 
-struct filesstate {
-    int currentfile = 0; // the #n prefix of the channel statements
+struct runstate;
+struct datum;
+
+constexpr int maxfcb = 10;                // channels open at once
+constexpr int maxfields = 128;            // FIELD entries of one RANDOM channel
+constexpr int32_t maxrecordlength = 2050; // bytes of a RANDOM record
+constexpr int32_t defaultrecordlength = 128;
+constexpr uint8_t endmark = 26; // ends a text file; as the look-ahead byte: none
+constexpr int fieldlimit = 256; // characters of one INPUT # field
+
+// Channel modes (`opentype`); the OPEN statement's mode byte is 1 to 5.
+enum openmode : int16_t {
+    modenone = 0,
+    moderandom = 1,
+    modeinput = 2,
+    modeoutput = 3,
+    modebinary = 4,
+    modeappend = 5,
+    modeserial = 6,
 };
+
+// Run-time errors of the channels and the file system. Those from 1000 up
+// can be trapped with SETERRLEVEL 5.
+enum fileserror : int {
+    errrecordlength = 531, // a RANDOM record length outside 1..2050
+    errfieldcount = 532,   // more than 128 FIELD entries on one channel
+    errwrite = 533,        // a file cannot be written (the disk is full, a device refuses)
+    errposition = 534,     // a GET or PUT position beyond the largest file offset
+    erropeninput = 1000,   // OPEN FOR INPUT: the file cannot be opened
+    errpastend = 1001,     // input past the end of a file
+    errnotopen = 1002,     // the #n file number is not open
+    errread = 1003,        // a file cannot be read
+    errinuse = 1007,       // OPEN: the file number is in use, or 0
+    errnoblock = 1008,     // OPEN: all 10 blocks are in use
+    errcreate = 1009,      // OPEN: the file can be neither opened nor created
+    errmode = 1010,        // the channel's mode does not allow the operation
+    errnotwritable = 1011, // PRINT # or WRITE # to a channel not open for writing
+    errfnnotopen = 1012,   // EOF, LOC or INPUT$ of a file number that is not open
+    errrmdir = 1014,
+    errmkdir = 1015,
+    errkill = 1016,
+    errfieldtarget = 1018, // FIELD into something that is not a string variable
+    errfieldlength = 1019, // FIELD past the record length
+    errposzero = 1020,     // GET or PUT at position 0
+    errserial = 1021,      // the serial port cannot be opened or set up
+};
+
+// Closes a channel's stream; the end mark is written before, by closeblock.
+struct streamcloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using streamptr = std::unique_ptr<std::FILE, streamcloser>;
+
+// One FIELD entry: a string variable (type 2) or a string array element
+// (type 5) laid over bytes fieldstart..fieldend of the record. An element
+// is kept as its offset from the array's data start, so the entry stays
+// valid when the array heap moves.
+struct fieldlayout {
+    int16_t fieldtype = 0; // 0: entry free
+    int16_t fieldstart = 0;
+    int16_t fieldend = 0;
+    int32_t fieldnumber = 0; // type 2: variable number; type 5: element offset from apointer
+    int16_t sarnumber = 0;   // the variable's or the array's number
+};
+
+// One file control block. A block is free while `usernumber` is 0.
+struct fcblayout {
+    streamptr filenumber; // the open stream; none for a serial device
+    int16_t opentype = modenone;
+    int16_t usernumber = 0;      // the program's file number
+    int16_t fcurrentcol = 1;     // column of the next PRINT # character, 1 = first
+    int16_t eofstatus = 0;       // 1 once a reader met the end of the file
+    uint8_t flastchar = endmark; // look-ahead byte of an input file; endmark: none
+    int32_t flength = 0;         // record length (RANDOM), else 1
+    int16_t fieldcount = 0;      // FIELD entries defined
+    int32_t fieldpos = 0;        // where the next FIELD entry starts in the record
+    // Serial settings (the serial channel keeps them here once it is built).
+    uint32_t fspeed = 0;
+    int16_t fparity = 0;
+    int16_t fdata = 0;
+    int16_t fstop = 0;
+    int16_t fcomnumber = 0;
+    int16_t fdtr = 0;
+    int16_t frts = 0;
+    uint16_t comstat = 0;
+    std::vector<uint8_t> fbuffer;      // RANDOM: the record, flength bytes
+    std::vector<fieldlayout> myfields; // RANDOM: maxfields entries
+};
+
+// One directory entry found by DIR$: its name and attribute byte.
+struct direntrylayout {
+    std::string name;
+    uint8_t attribute = 0;
+};
+
+struct filesstate {
+    std::array<fcblayout, maxfcb> fcbs{};
+    int currentfile = 0; // the #n prefix of the channel statements
+    // DIR$: the entries of the last search with a pattern, in name order,
+    // the next one to look at, and the attribute byte searched for.
+    std::vector<direntrylayout> dirfound;
+    size_t dirnext = 0;
+    uint16_t attr = 0;
+    // When not empty, every name a program gives is taken inside this
+    // folder: an absolute name starts there and ".." stops there (the fuzz
+    // targets run programs this way).
+    std::string rootfolder;
+};
+
+// ---- fcb.cpp
+// The block in use whose usernumber is n, or -1. Free blocks hold 0, so
+// file number 0 is never open.
+int findfcb(const filesstate& f, int n);
+// The host path for a name a program gave: a backslash is a folder
+// separator; inside rootfolder when one is set. False for a name the
+// system cannot open (a zero byte in it).
+bool hostpath(const filesstate& f, std::string_view name, std::string& path);
+// Closes block i as CLOSE does: the end mark behind the text of an OUTPUT
+// or APPEND channel, then the stream. Returns false when the stream
+// reported a write error.
+bool closeblock(fcblayout& b);
+// Closes every channel (program end, also after an error). Channels stay
+// open across CHAIN.
+void closeallfiles(filesstate& f);
+// OPEN (229): E name, E file number, E record length, mode byte, 0, 0.
+void rtopen(runstate& rt, int rtcmd);
+// CLOSE (231): E file number, 0 closing every channel.
+void rtclose(runstate& rt, int rtcmd);
+void rtfclose(runstate& rt, int fcbnumber);
+
+// ---- sequential.cpp
+// One byte to channel i; a line end (10) on a disk channel is CR LF.
+void fmprintf(runstate& rt, int thefcb, uint8_t c);
+// PRINT # items: 232 line end, 234 nothing, 235 next zone.
+void rtfprint(runstate& rt, int rtcmd);
+// WRITE # items: 250 line end, 251 a comma.
+void rtfwrite(runstate& rt, int rtcmd);
+// INPUT # (238) and LINE INPUT # (243): one target each.
+void rtfinput(runstate& rt, int rtcmd);
+void rtflineinput(runstate& rt, int rtcmd);
+// EOF(n) and LOC(n), functions 18 and 26.
+void rtfeof(runstate& rt, int code, datum& out);
+// INPUT$(count, n), function 116.
+void rtfinputd(runstate& rt, int code, datum& out);
+// The block of the current channel (error 1002 when it is not open), or
+// -1 after that error was trapped.
+int currentfcb(runstate& rt);
+
+// ---- random.cpp
+// FIELD entries (3 the first, 4 each further one) on the current channel.
+void rtfield(runstate& rt, int rtcmd);
+// GET (244, 7, 8) and PUT (245, 5, 6).
+void rtget(runstate& rt, int rtcmd);
+void rtput(runstate& rt, int rtcmd);
+// After LSET assigned `value` to a string variable (type 2, number) or
+// array element (type 5, array number, heap offset thedata): copies it into
+// every record field laid over that target.
+void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value);
+
+// ---- dirs.cpp
+// MKDIR (246), RMDIR (247), KILL (248): E name.
+void rtfilestuff(runstate& rt, int rtcmd);
+// DIR$ (110 next entry, 111 with a pattern, 112 with a pattern and an attribute).
+void rtfdir(runstate& rt, int code, datum& out);
+// Does a name match a pattern of ? and * the way DIR$ matches: without
+// regard to case, ? one character, * any run of characters, and a pattern
+// ending in ".*" also matching a name without a dot.
+bool dirmatch(std::string_view pattern, std::string_view name);
+// The attribute byte of a directory entry (16 directory, 1 read-only,
+// 2 hidden, 32 every other plain file); false for entries that are neither
+// files nor directories.
+bool dirattribute(const std::string& path, std::string_view name, uint8_t& attribute);
 
 } // namespace runtime

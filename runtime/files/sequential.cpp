@@ -1,0 +1,356 @@
+// Sequential text through a channel: PRINT #, WRITE #, INPUT #, LINE
+// INPUT #, and the functions EOF, LOC and INPUT$. Readers take the file a
+// byte at a time with one byte of look-ahead (`flastchar`), which is what
+// makes EOF true as soon as only line ends and separators remain.
+#include "common/numconv.h"
+#include "common/opcodes.h"
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
+#include "runtime/files/files.h"
+
+namespace runtime {
+
+using namespace common;
+
+namespace {
+
+constexpr uint8_t cr = 13;
+constexpr uint8_t lf = 10;
+constexpr int readfailed = -1; // readbyte: the stream reported an error
+
+// The next byte of an input channel: the look-ahead byte when there is
+// one, else the stream's next byte; the end mark at the end of the file.
+int readbyte(fcblayout& b) {
+    if (b.flastchar != endmark) {
+        uint8_t c = b.flastchar;
+        b.flastchar = endmark;
+        return c;
+    }
+    std::FILE* f = b.filenumber.get();
+    if (!f || std::feof(f)) return endmark;
+    int c = std::fgetc(f);
+    if (c == EOF) return std::ferror(f) ? readfailed : endmark;
+    return c;
+}
+
+// After an item: drops blanks, commas and line ends up to the first other
+// byte, which becomes the look-ahead byte; a third line-end byte in a row
+// stops the skip as well, so a blank line still reads as an empty item.
+// `ends` counts the line-end bytes already met. 0 or an error number.
+int skipseparators(fcblayout& b, int ends, bool commas) {
+    for (;;) {
+        int c = readbyte(b);
+        if (c == readfailed) return errread;
+        if (c == endmark) {
+            b.eofstatus = 1;
+            return 0;
+        }
+        if (commas && (c == ' ' || c == ',')) {
+            ends = 0;
+            continue;
+        }
+        if (c == cr || c == lf) {
+            if (++ends < 3) continue;
+        }
+        b.flastchar = uint8_t(c);
+        return 0;
+    }
+}
+
+// One INPUT # field into out (at most 256 characters). Items end at a
+// comma or a line end, numbers also at a blank. A string field that
+// starts with a double quote runs to the closing quote, so the commas and
+// blanks that WRITE # wrote inside one are kept; elsewhere quotes are
+// dropped. 0 or an error number.
+int readfield(fcblayout& b, bool isstring, std::string& out) {
+    out.clear();
+    bool pastblankflag = false; // content, or a first line end, was met
+    bool content = false;       // a byte other than blank and line end was met
+    bool quoted = false;
+    size_t keep = 0; // characters inside quotes: never trimmed
+    int terminator = 0;
+    while (out.size() < size_t(fieldlimit)) {
+        int c = readbyte(b);
+        if (c == readfailed) {
+            out.clear();
+            return errread;
+        }
+        if (c == endmark) {
+            b.eofstatus = 1;
+            if (!pastblankflag) return errpastend;
+            break;
+        }
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+                keep = out.size();
+            } else {
+                out.push_back(char(c));
+            }
+            continue;
+        }
+        if ((c == cr || c == lf) && !pastblankflag) {
+            pastblankflag = true;
+            if (c == lf) {
+                terminator = c;
+                break;
+            }
+            continue;
+        }
+        if (isstring && c == '"' && !content) {
+            out.clear(); // the blanks before the quote
+            quoted = true;
+            content = pastblankflag = true;
+            continue;
+        }
+        if (c != ' ' && c != cr && c != lf) content = pastblankflag = true;
+        if (c == cr || c == ',' || c == lf || (!isstring && c == ' ' && pastblankflag)) {
+            terminator = c;
+            break;
+        }
+        if (isstring && c == '"') continue;
+        out.push_back(char(c));
+    }
+    if (b.eofstatus == 0) {
+        int rc = skipseparators(b, terminator == cr || terminator == lf ? 1 : 0, true);
+        if (rc != 0) return rc;
+    }
+    while (out.size() > keep && out.back() == ' ')
+        out.pop_back();
+    return 0;
+}
+
+// One LINE INPUT # line: up to a carriage return (one that follows a line
+// feed is part of the line) or the end of the file, at most maxstringlen
+// characters; a longer line goes on as the next one. 0 or an error number.
+int readline(fcblayout& b, std::string& out) {
+    out.clear();
+    bool ended = false;
+    while (out.size() < maxstringlen) {
+        int c = readbyte(b);
+        if (c == readfailed) {
+            out.clear();
+            return errread;
+        }
+        if (c == endmark) {
+            b.eofstatus = 1;
+            break;
+        }
+        if (c == cr && (out.empty() || uint8_t(out.back()) != lf)) {
+            ended = true;
+            break;
+        }
+        out.push_back(char(c));
+    }
+    if (ended && b.eofstatus == 0) return skipseparators(b, 1, false);
+    return 0;
+}
+
+// The channel an INPUT # or LINE INPUT # reads: open FOR INPUT and not at
+// its end; -1 after a trapped error.
+int inputfcb(runstate& rt) {
+    int i = currentfcb(rt);
+    if (i < 0) return -1;
+    const fcblayout& b = rt.files.fcbs[size_t(i)];
+    if (b.opentype != modeinput) {
+        displayrterror(rt, errmode);
+        return -1;
+    }
+    if (b.eofstatus == 1) {
+        displayrterror(rt, errpastend);
+        return -1;
+    }
+    return i;
+}
+
+// Stores what a reader read into the target whose reference was just
+// read (its subscripts follow): strings as read, numbers as VAL reads them.
+void storeinput(runstate& rt, operandref target, const std::string& text) {
+    switch (target.type) {
+    case otintvar:
+    case otintarray:
+    case otfloatvar:
+    case otfloatarray: putdata(rt, target, float(scannumber(text))); break;
+    case otstringvar: putstring(rt, target.number, text); break;
+    case otstringarray: putastring(rt, pointtoarrayelement(rt, target.type, target.number), text); break;
+    default: skiplist(rt, target); break;
+    }
+}
+
+// The channel of a function's file-number argument, compared as a number
+// with every block's file number; -1 after the trapped error 1012.
+int functionfcb(runstate& rt, float n) {
+    for (int i = 0; i < maxfcb; ++i) {
+        const fcblayout& b = rt.files.fcbs[size_t(i)];
+        if (b.usernumber != 0 && float(b.usernumber) == n) return i;
+    }
+    displayrterror(rt, errfnnotopen);
+    return -1;
+}
+
+// Writes text to channel i, counting its columns.
+void channeltext(runstate& rt, int i, std::string_view text) {
+    for (char c : text) {
+        fmprintf(rt, i, uint8_t(c));
+        rt.files.fcbs[size_t(i)].fcurrentcol++;
+    }
+}
+
+void channellineend(runstate& rt, int i) {
+    fmprintf(rt, i, lf);
+    rt.files.fcbs[size_t(i)].fcurrentcol = 1;
+}
+
+// The channel for PRINT # (pwtype 0) or WRITE # (1): open for writing;
+// -1 after a trapped error.
+int outputfcb(runstate& rt, int pwtype) {
+    int i = currentfcb(rt);
+    if (i < 0) return -1;
+    int16_t mode = rt.files.fcbs[size_t(i)].opentype;
+    bool ok = mode == modeoutput || mode == modeappend || (pwtype == 0 && mode == modeserial);
+    if (!ok) {
+        displayrterror(rt, errnotwritable);
+        return -1;
+    }
+    return i;
+}
+
+// The text of one PRINT # or WRITE # value: a string's bytes (in quotes
+// for WRITE #), integers in integer form and other numbers in float form.
+void itemtext(operandref r, const datum& item, int pwtype, std::string& out) {
+    if (isstringkind(r.type, r.number)) {
+        out = pwtype == 1 ? "\"" + item.text + "\"" : item.text;
+    } else if (r.type == otintvar || r.type == otintarray || r.type == otintconst) {
+        out = printfinteger(toint16(item.number), pwtype);
+    } else {
+        out = printffloat(item.number, pwtype);
+    }
+}
+
+} // namespace
+
+int currentfcb(runstate& rt) {
+    int i = findfcb(rt.files, rt.files.currentfile);
+    if (i < 0) displayrterror(rt, errnotopen);
+    return i;
+}
+
+void fmprintf(runstate& rt, int thefcb, uint8_t c) {
+    fcblayout& b = rt.files.fcbs[size_t(thefcb)];
+    std::FILE* f = b.filenumber.get();
+    if (!f) return; // a serial channel: its port is not reachable in this version
+    if (c == lf && std::fputc(cr, f) == EOF) displayrterror(rt, errwrite);
+    if (std::fputc(c, f) == EOF) displayrterror(rt, errwrite);
+}
+
+// PRINT # item: E value. 232 ends the line, 235 pads with blanks to the
+// next zone (columns 15, 29, 43, 57, 71), 234 writes nothing more. TAB in
+// the item moves the screen's cursor, never the channel's column.
+void rtfprint(runstate& rt, int rtcmd) {
+    evaluate(rt, rtcmd);
+    operandref r = nextref(rt);
+    datum item;
+    getdata(rt, r, item);
+    int i = outputfcb(rt, 0);
+    if (i < 0) return;
+    std::string text;
+    itemtext(r, item, 0, text);
+    channeltext(rt, i, text);
+    if (rtcmd == opfprint) {
+        channellineend(rt, i);
+    } else if (rtcmd == opfprintcomma) {
+        int col = rt.files.fcbs[size_t(i)].fcurrentcol;
+        for (int zone : {15, 29, 43, 57, 71}) {
+            if (col > zone) continue;
+            while (rt.files.fcbs[size_t(i)].fcurrentcol < zone)
+                channeltext(rt, i, " ");
+            break;
+        }
+    }
+}
+
+// WRITE # item: E value. 250 ends the line, 251 writes a comma.
+void rtfwrite(runstate& rt, int rtcmd) {
+    evaluate(rt, rtcmd);
+    operandref r = nextref(rt);
+    datum item;
+    getdata(rt, r, item);
+    int i = outputfcb(rt, 1);
+    if (i < 0) return;
+    std::string text;
+    itemtext(r, item, 1, text);
+    channeltext(rt, i, text);
+    if (rtcmd == opwrite)
+        channellineend(rt, i);
+    else
+        channeltext(rt, i, ",");
+}
+
+// INPUT # target: E subscripts, the target reference. A trapped error
+// leaves the target as it was.
+void rtfinput(runstate& rt, int rtcmd) {
+    evaluate(rt, rtcmd);
+    operandref target = nextref(rt);
+    int i = inputfcb(rt);
+    std::string field;
+    int rc = 0;
+    if (i >= 0) {
+        bool isstring = target.type == otstringvar || target.type == otstringarray;
+        rc = readfield(rt.files.fcbs[size_t(i)], isstring, field);
+    }
+    if (i < 0 || rc != 0) {
+        skiplist(rt, target);
+        if (rc != 0) displayrterror(rt, rc);
+        return;
+    }
+    storeinput(rt, target, field);
+}
+
+// LINE INPUT # target: E subscripts, the target reference.
+void rtflineinput(runstate& rt, int rtcmd) {
+    evaluate(rt, rtcmd);
+    operandref target = nextref(rt);
+    int i = inputfcb(rt);
+    std::string line;
+    int rc = 0;
+    if (i >= 0) rc = readline(rt.files.fcbs[size_t(i)], line);
+    if (i < 0 || rc != 0) {
+        skiplist(rt, target);
+        if (rc != 0) displayrterror(rt, rc);
+        return;
+    }
+    storeinput(rt, target, line);
+}
+
+// EOF(n): -1 once the channel met its end, else 0. LOC(n): the byte
+// position of the stream (for an input channel, the look-ahead byte
+// counts as read).
+void rtfeof(runstate& rt, int code, datum& out) {
+    datum arg;
+    getdata(rt, nextref(rt), arg);
+    out.number = 0;
+    out.text.clear();
+    int i = functionfcb(rt, arg.number);
+    if (i < 0) return;
+    const fcblayout& b = rt.files.fcbs[size_t(i)];
+    if (code == fneof) {
+        out.number = b.eofstatus == 1 ? -1.0f : 0.0f;
+    } else if (std::FILE* f = b.filenumber.get()) {
+        long pos = std::ftell(f);
+        out.number = pos < 0 ? 0.0f : float(pos);
+    }
+}
+
+// INPUT$(count, n): characters that arrived on a serial channel; a disk
+// channel gives the empty string.
+void rtfinputd(runstate& rt, int, datum& out) {
+    datum count, n;
+    getdata(rt, nextref(rt), count);
+    getdata(rt, nextref(rt), n);
+    out.number = 0;
+    out.text.clear();
+    if (toint16(count.number) == 0) return;
+    functionfcb(rt, n.number);
+}
+
+} // namespace runtime
