@@ -108,25 +108,36 @@ void doopen(compilestate& cs) {
             error(cs, erropenmode);
             return;
         }
-        word = takeitem(cs, p);
     } else {
         p = savei;
-        word = takeitem(cs, p);
     }
+    int asstart = skipblanks(s, p);
+    word = takeitem(cs, p);
     if (!startswith(word, "AS")) {
         error(cs, erropenas);
         return;
     }
-    // AS#1 written without a blank: the number follows in the same item.
-    std::string number = word.substr(word.find("AS") + 2);
-    if (blank(number)) number = takeitem(cs, p);
-    number = dropnumbersign(number);
+    // The file number runs to a comma, to LEN after a blank, or to the end
+    // (AS#1 may be written without a blank).
+    p = skipblanks(s, asstart + 2);
+    std::string number = " ";
+    for (int depth = 0; chr(s, p) != '\n' && chr(s, p) != 0; ++p) {
+        uint8_t c = chr(s, p);
+        if (c == '"') instringflag = !instringflag;
+        if (!instringflag) {
+            if (c == '(') ++depth;
+            if (c == ')' && depth > 0) --depth;
+            if (depth == 0 && (c == ',' || (c == ' ' && chr(s, p + 1) == 'L' && chr(s, p + 2) == 'E' &&
+                                            chr(s, p + 3) == 'N')))
+                break;
+        }
+        number += char(c);
+    }
+    number = dropnumbersign(number) + "\n";
     if (blank(number)) {
         error(cs, erropenas);
         return;
     }
-    if (number.back() != '\n') number += "\n";
-    if (number[0] != ' ') number.insert(0, " ");
     std::string length = " 128\n";
     if (filemode != 1) {
         length = " 1\n";
@@ -140,7 +151,7 @@ void doopen(compilestate& cs) {
                 return;
             }
             ++q;
-            length = takeitem(cs, q);
+            length = takeitem(cs, q, 0);
             if (blank(length)) {
                 error(cs, errlen);
                 return;
@@ -172,8 +183,7 @@ void doclose(compilestate& cs) {
             error(cs, errclose);
             return;
         }
-        std::string number = takeitem(cs, p);
-        number = dropnumbersign(number);
+        std::string number = dropnumbersign(takeitem(cs, p));
         if (blank(number)) {
             error(cs, errclose);
             return;
@@ -203,7 +213,7 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
     for (int k = cs.mainthingp + 1; chr(s, k) != '\n' && chr(s, k) != 0; ++k)
         if (chr(s, k) == ',') ++commas;
     int p = cs.mainthingp + 1;
-    std::string number = dropnumbersign(takeitem(cs, p));
+    std::string number = dropnumbersign(takeitem(cs, p, 0));
     if (blank(number)) {
         error(cs, err);
         return;
@@ -212,7 +222,7 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
     auto next = [&]() {
         while (chr(s, p) == ' ' || chr(s, p) == ',')
             ++p;
-        return takeitem(cs, p);
+        return takeitem(cs, p, 0);
     };
     if (commas >= 1) {
         std::string r = next();
