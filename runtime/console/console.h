@@ -83,6 +83,7 @@ constexpr uint8_t usingendmark = 10;
 struct usingstate {
     std::array<uint8_t, usingsize> usingbuf{usingendmark}; // the format
     int16_t usingp = 0;
+    int usingfile = 0; // PRINT # USING: the file number written to; 0 the screen
 };
 // One field: w positions ('#' and '.'), d decimals, k commas, its characters.
 struct usingfield {
@@ -102,7 +103,7 @@ void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 // The characters printuinteger prints for one number in its field.
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
 void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
-void rtprintu(runstate& rt, int rtcmd);  // 226: E format
+void rtprintu(runstate& rt, int rtcmd);  // 226, 233: E format
 void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
 
 // Closes the printer file.

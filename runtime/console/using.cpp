@@ -148,21 +148,50 @@ void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, s
     printstring(rt, formatusing(rtresult, l, d, commacount, formatstring));
 }
 
-// 226: E format. A string result becomes the format and its text up to the
-// first field is printed; any other result leaves no field.
+namespace {
+
+// The channel a PRINT # USING statement writes to (its number was taken
+// from the # prefix by 233), or -1: the screen or the printer. A channel
+// that is not open or not open for writing is an error; -2 after it was
+// trapped, and the item is abandoned.
+int usingchannel(runstate& rt) {
+    int n = rt.console.printusing.usingfile;
+    if (n == 0) return -1;
+    rt.files.currentfile = n;
+    int i = writablefcb(rt, 0);
+    return i < 0 ? -2 : i;
+}
+
+// Text of a PRINT USING statement to its destination: the screen, the
+// printer while LPRINT's echo is on, or the channel of PRINT # USING.
+void usingtext(runstate& rt, int channel, std::string_view text) {
+    if (channel >= 0)
+        channeltext(rt, channel, text);
+    else
+        printstring(rt, text);
+}
+
+} // namespace
+
+// 226 (PRINT USING) and 233 (PRINT # USING): E format. A string result
+// becomes the format and its text up to the first field is written; any
+// other result leaves no field.
 void rtprintu(runstate& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
     datum format;
     getdata(rt, r, format);
     usingstate& u = rt.console.printusing;
+    u.usingfile = rtcmd == common::opfprintusing ? rt.files.currentfile : 0;
     if (!common::isstringkind(r.type, r.number)) {
         clearusing(u);
         return;
     }
     std::string literal;
     setusing(u, format.text, literal);
-    printstring(rt, literal);
+    int channel = usingchannel(rt);
+    if (channel == -2) return;
+    usingtext(rt, channel, literal);
 }
 
 // 227, 230: E item. The item takes the next field; 230 ends the line after
@@ -175,6 +204,18 @@ void rtprintuc(runstate& rt, int rtcmd) {
     common::operandref r = nextref(rt);
     datum item;
     getdata(rt, r, item);
+    int channel = usingchannel(rt);
+    if (channel == -2) return;
+    if (channel >= 0) {
+        // The same characters as on the screen, into the file.
+        std::string text = common::isstringkind(r.type, r.number) ? item.text
+                                                                  : formatusing(item.number, f.w, f.d, f.k, f.formatstring);
+        std::string literal;
+        nextusingliteral(u, f, literal);
+        channeltext(rt, channel, text + literal);
+        if (rtcmd == common::opprintulast) channellineend(rt, channel);
+        return;
+    }
     if (common::isstringkind(r.type, r.number)) {
         // Strings are not shaped by the field.
         for (char c : item.text) {
@@ -188,7 +229,7 @@ void rtprintuc(runstate& rt, int rtcmd) {
     }
     std::string literal;
     nextusingliteral(u, f, literal);
-    printstring(rt, literal);
+    usingtext(rt, channel, literal);
     if (rtcmd != common::opprintulast) return;
     if (con.cprinterflag) {
         pprint(rt, 13);

@@ -72,6 +72,7 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opcolor] = proccolor;
     t[opopen] = rtopen;
     t[opprintulast] = rtprintuc;
+    t[opfprintusing] = rtprintu;
     t[opclose] = rtclose;
     t[opfprint] = rtfprint;
     t[opfprintsemi] = rtfprint;

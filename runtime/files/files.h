@@ -166,6 +166,12 @@ void rtfinputd(runstate& rt, int code, datum& out);
 // The block of the current channel (error 1002 when it is not open), or
 // -1 after that error was trapped.
 int currentfcb(runstate& rt);
+// The current channel when PRINT # (pwtype 0) or WRITE # (1) may write to
+// it (error 1011 when not), or -1 after a trapped error.
+int writablefcb(runstate& rt, int pwtype);
+// Text to channel i, each byte counted in its column; a line end.
+void channeltext(runstate& rt, int i, std::string_view text);
+void channellineend(runstate& rt, int i);
 
 // ---- random.cpp
 // FIELD entries (3 the first, 4 each further one) on the current channel.

@@ -188,32 +188,6 @@ int functionfcb(runstate& rt, float n) {
     return -1;
 }
 
-// Writes text to channel i, counting its columns.
-void channeltext(runstate& rt, int i, std::string_view text) {
-    for (char c : text) {
-        fmprintf(rt, i, uint8_t(c));
-        rt.files.fcbs[size_t(i)].fcurrentcol++;
-    }
-}
-
-void channellineend(runstate& rt, int i) {
-    fmprintf(rt, i, lf);
-    rt.files.fcbs[size_t(i)].fcurrentcol = 1;
-}
-
-// The channel for PRINT # (pwtype 0) or WRITE # (1): open for writing;
-// -1 after a trapped error.
-int outputfcb(runstate& rt, int pwtype) {
-    int i = currentfcb(rt);
-    if (i < 0) return -1;
-    int16_t mode = rt.files.fcbs[size_t(i)].opentype;
-    bool ok = mode == modeoutput || mode == modeappend || (pwtype == 0 && mode == modeserial);
-    if (!ok) {
-        displayrterror(rt, errnotwritable);
-        return -1;
-    }
-    return i;
-}
 
 // The text of one PRINT # or WRITE # value: a string's bytes (in quotes
 // for WRITE #), integers in integer form and other numbers in float form.
@@ -228,6 +202,30 @@ void itemtext(operandref r, const datum& item, int pwtype, std::string& out) {
 }
 
 } // namespace
+
+void channeltext(runstate& rt, int i, std::string_view text) {
+    for (char c : text) {
+        fmprintf(rt, i, uint8_t(c));
+        rt.files.fcbs[size_t(i)].fcurrentcol++;
+    }
+}
+
+void channellineend(runstate& rt, int i) {
+    fmprintf(rt, i, lf);
+    rt.files.fcbs[size_t(i)].fcurrentcol = 1;
+}
+
+int writablefcb(runstate& rt, int pwtype) {
+    int i = currentfcb(rt);
+    if (i < 0) return -1;
+    int16_t mode = rt.files.fcbs[size_t(i)].opentype;
+    bool ok = mode == modeoutput || mode == modeappend || (pwtype == 0 && mode == modeserial);
+    if (!ok) {
+        displayrterror(rt, errnotwritable);
+        return -1;
+    }
+    return i;
+}
 
 int currentfcb(runstate& rt) {
     int i = findfcb(rt.files, rt.files.currentfile);
@@ -251,7 +249,7 @@ void rtfprint(runstate& rt, int rtcmd) {
     operandref r = nextref(rt);
     datum item;
     getdata(rt, r, item);
-    int i = outputfcb(rt, 0);
+    int i = writablefcb(rt, 0);
     if (i < 0) return;
     std::string text;
     itemtext(r, item, 0, text);
@@ -275,7 +273,7 @@ void rtfwrite(runstate& rt, int rtcmd) {
     operandref r = nextref(rt);
     datum item;
     getdata(rt, r, item);
-    int i = outputfcb(rt, 1);
+    int i = writablefcb(rt, 1);
     if (i < 0) return;
     std::string text;
     itemtext(r, item, 1, text);

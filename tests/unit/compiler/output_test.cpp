@@ -102,6 +102,7 @@ TEST_F(outputtest, PrintUsingFormatThenOneStatementPerItem) {
         {"PRINT USING \"##.#\"; X; Y", "USING { } lit0=\"##.#\" | USING, { } fv1 | USINGEND { } fv2"},
         {"PRINT USING \"#,##\"; X,", "USING { } lit0=\"#,##\" | USING, { } fv1"},
         {"PRINT USING F$", "USING { } sv0"},
+        {"PRINT #2, USING \"##\"; X", "# { } ic0=2 | USING# { } lit0=\"##\" | USINGEND { } fv1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(listing(c.source), c.listing) << c.source;
