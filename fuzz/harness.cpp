@@ -90,11 +90,12 @@ struct fuzzhost final : runtime::host {
 // folders and files of its own there).
 void removetree(const std::string& path) {
     nftw(
-        path.c_str(), [](const char* p, const struct stat*, int, FTW*) {
+        path.c_str(),
+        [](const char* p, const struct stat*, int, FTW*) {
             std::remove(p);
             return 0;
-        }, 16,
-        FTW_DEPTH | FTW_PHYS);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string makeworkfolder() {
@@ -145,8 +146,8 @@ void absolutepaths(int* argc, char*** argv) {
         std::free(c);
     }
     auto absolute = [&](const std::string& p) { return p.empty() || p[0] == '/' ? p : cwd + "/" + p; };
-    constexpr const char* pathflags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=",
-                                         "-features_dir=", "-dict="};
+    constexpr const char* pathflags[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=", "-features_dir=", "-dict="};
     texts.clear();
     for (int i = 0; i < *argc; ++i) {
         std::string a = (*argv)[i];
@@ -156,7 +157,8 @@ void absolutepaths(int* argc, char*** argv) {
         texts.push_back(a);
     }
     args.clear();
-    for (std::string& t : texts) args.push_back(t.data());
+    for (std::string& t : texts)
+        args.push_back(t.data());
     args.push_back(nullptr);
     *argv = args.data();
 }
@@ -203,9 +205,29 @@ void scratchfile::write(const uint8_t* data, size_t size, size_t at) {
 }
 
 int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget) {
+    // The program's files live in a folder of their own inside the working
+    // folder, whatever names it gives (absolute ones, or ones with ".."),
+    // and go after the run; the executables the targets write stay apart.
+    static const std::string root = workfolder() + "/files";
+    if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::perror("wtw fuzz: cannot make the program's folder");
+        std::abort();
+    }
     fuzzhost h(keys, nkeys, budget);
-    runtime::runstate rt{h};
-    return runtime::runprogram(rt, path.c_str());
+    int rc;
+    {
+        runtime::runstate rt{h};
+        rt.files.rootfolder = root;
+        rc = runtime::runprogram(rt, path.c_str());
+    }
+    bool used = false;
+    if (DIR* d = opendir(root.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) used = true;
+        closedir(d);
+    }
+    if (used) removetree(root);
+    return rc;
 }
 
 } // namespace fuzz
