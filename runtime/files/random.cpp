@@ -51,10 +51,12 @@ void assignfields(runstate& rt, const fcblayout& b) {
         std::string_view bytes(reinterpret_cast<const char*>(b.fbuffer.data()) + e.fieldstart,
                                size_t(e.fieldend - e.fieldstart + 1));
         uint32_t thedata = 0;
-        if (e.fieldtype == otstringvar)
-            putstring(rt, uint16_t(e.fieldnumber), bytes);
-        else if (fieldelement(rt.core, e, thedata))
+        // After a CHAIN the variable may be gone: its field is passed over.
+        if (e.fieldtype == otstringvar) {
+            if (uint32_t(e.fieldnumber) < rt.core.svindexmax) putstring(rt, uint16_t(e.fieldnumber), bytes);
+        } else if (fieldelement(rt.core, e, thedata)) {
             putastring(rt, thedata, bytes);
+        }
     }
 }
 

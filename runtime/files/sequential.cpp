@@ -206,7 +206,8 @@ void itemtext(operandref r, const datum& item, int pwtype, std::string& out) {
 void channeltext(runstate& rt, int i, std::string_view text) {
     for (char c : text) {
         fmprintf(rt, i, uint8_t(c));
-        rt.files.fcbs[size_t(i)].fcurrentcol++;
+        int16_t& col = rt.files.fcbs[size_t(i)].fcurrentcol;
+        if (col < INT16_MAX) col++; // a line of 32,767 characters and more stays past every zone
     }
 }
 
