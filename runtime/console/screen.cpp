@@ -15,7 +15,6 @@
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
 
 namespace runtime {
 
@@ -42,10 +41,9 @@ void blankcells(consolestate& con, const cellrect& r) {
         }
 }
 
-// The caret's cell as the host is told it: the cursor, kept on the grid (a
-// pending line feed or a LOCATE outside the grid puts the mark on the nearest cell).
-int caretrow(const consolestate& con) { return std::clamp(con.currentrow, 1, screenrows); }
-int caretcol(const consolestate& con) { return std::clamp(con.currentcol, 1, screencols); }
+// The caret's cell as the host is told it.
+int caretrow(const consolestate& con) { return viewof(con).caretrow(); }
+int caretcol(const consolestate& con) { return viewof(con).caretcol(); }
 
 void createcaret(runstate& rt) {
     rt.console.caretexists = true;
@@ -109,6 +107,23 @@ void scrollregion(runstate& rt) {
 
 } // namespace
 
+void resetconsole(consolestate& con) {
+    con.currentcol = 1;
+    con.pcurrentcol = 1;
+    con.cprinterflag = 0;
+    con.itemdest = nullptr;
+}
+
+void loadconsole(consolestate& con, bool first) {
+    clearusing(con.printusing);
+    if (first) con.currentcol = con.currentrow = 1;
+}
+
+void releaseconsole(consolestate& con) {
+    con.printer.reset();
+    con.printeropened = false;
+}
+
 uint16_t colorword(const consolestate& con) {
     return uint16_t(((con.backrgb & 0xFF) << 8) | (con.forergb & 0xFF));
 }
@@ -144,15 +159,13 @@ void cprint(runstate& rt, uint8_t c) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    if (con.currentrow > con.imaxrow) docrlf(rt); // the pending line feed
+    if (con.currentrow > con.imaxrow) screenlinefeed(rt); // the pending line feed
     switch (c) {
     case 7:
         rt.host.beep();
         break;
     case 10:
-    case 13:
-        docrlf(rt);
-        break;
+    case 13: screenlinefeed(rt); break;
     case 11: // home of the scroll region
         con.currentcol = con.imincol;
         con.currentrow = con.iminrow;
@@ -179,14 +192,8 @@ void cprint(runstate& rt, uint8_t c) {
     if (caret) showcaret(rt);
 }
 
-void docrlf(runstate& rt) {
+void screenlinefeed(runstate& rt) {
     consolestate& con = rt.console;
-    if (con.cprinterflag) {
-        pprint(rt, 13);
-        pprint(rt, 10);
-        con.pcurrentcol = 1;
-        return;
-    }
     rt.host.linefeed();
     con.currentcol = con.imincol;
     con.currentrow++;
@@ -227,7 +234,12 @@ void cls(runstate& rt) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    // The buttons in use are removed here once the shell keeps them.
+    // Every button in use goes, as DBUTTON takes it away.
+    for (size_t i = 0; i < rt.shell.mybuttons.size(); ++i) {
+        if (rt.shell.mybuttons[i].buttontype == buttonfree) continue;
+        rt.shell.mybuttons[i] = buttonlayout{};
+        rt.host.setbutton(int(i), nullptr);
+    }
     bitcls(con);
     redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
     con.currentrow = 1; // the grid's home, not the scroll region's

@@ -150,25 +150,14 @@ void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, s
 
 namespace {
 
-// The channel a PRINT # USING statement writes to (its number was taken
-// from the # prefix by 233), or -1: the screen or the printer. A channel
-// that is not open or not open for writing is an error; -2 after it was
-// trapped, and the item is abandoned.
-int usingchannel(runstate& rt) {
+// Where a PRINT USING statement writes: the channel of PRINT # USING (its
+// number was taken from the # prefix by 233), else the screen, or the
+// printer while LPRINT's echo is on.
+const outputdest& usingdest(runstate& rt) {
     int n = rt.console.printusing.usingfile;
-    if (n == 0) return -1;
+    if (n == 0) return printdest(rt);
     rt.files.currentfile = n;
-    int i = writablefcb(rt, 0);
-    return i < 0 ? -2 : i;
-}
-
-// Text of a PRINT USING statement to its destination: the screen, the
-// printer while LPRINT's echo is on, or the channel of PRINT # USING.
-void usingtext(runstate& rt, int channel, std::string_view text) {
-    if (channel >= 0)
-        channeltext(rt, channel, text);
-    else
-        printstring(rt, text);
+    return channeldest();
 }
 
 } // namespace
@@ -189,55 +178,27 @@ void rtprintu(runstate& rt, int rtcmd) {
     }
     std::string literal;
     setusing(u, format.text, literal);
-    int channel = usingchannel(rt);
-    if (channel == -2) return;
-    usingtext(rt, channel, literal);
+    usingdest(rt).put(rt, literal);
 }
 
 // 227, 230: E item. The item takes the next field; 230 ends the line after
 // the literal text that follows the field.
 void rtprintuc(runstate& rt, int rtcmd) {
     usingstate& u = rt.console.printusing;
-    consolestate& con = rt.console;
     usingfield f = readusingfield(u);
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
     datum item;
     getdata(rt, r, item);
-    int channel = usingchannel(rt);
-    if (channel == -2) return;
-    if (channel >= 0) {
-        // The same characters as on the screen, into the file.
-        std::string text = common::isstringkind(r.type, r.number) ? item.text
-                                                                  : formatusing(item.number, f.w, f.d, f.k, f.formatstring);
-        std::string literal;
-        nextusingliteral(u, f, literal);
-        channeltext(rt, channel, text + literal);
-        if (rtcmd == common::opprintulast) channellineend(rt, channel);
-        return;
-    }
-    if (common::isstringkind(r.type, r.number)) {
-        // Strings are not shaped by the field.
-        for (char c : item.text) {
-            if (con.cprinterflag)
-                pprint(rt, uint8_t(c));
-            else
-                cprint(rt, uint8_t(c));
-        }
-    } else {
-        printuinteger(rt, item.number, f.w, f.d, f.k, f.formatstring);
-    }
+    const outputdest& d = usingdest(rt);
+    if (common::isstringkind(r.type, r.number))
+        d.put(rt, item.text); // strings are not shaped by the field
+    else
+        d.put(rt, formatusing(item.number, f.w, f.d, f.k, f.formatstring));
     std::string literal;
     nextusingliteral(u, f, literal);
-    usingtext(rt, channel, literal);
-    if (rtcmd != common::opprintulast) return;
-    if (con.cprinterflag) {
-        pprint(rt, 13);
-        pprint(rt, 10);
-        con.pcurrentcol = 1;
-    } else {
-        cprint(rt, 10);
-    }
+    d.put(rt, literal);
+    if (rtcmd == common::opprintulast) d.endusing(rt);
 }
 
 } // namespace runtime

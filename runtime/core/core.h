@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/image.h"
 #include "common/operands.h"
 #include "runtime/console/console.h"
+#include "runtime/core/window.h"
 #include "runtime/files/files.h"
-#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -217,12 +218,12 @@ struct runstate {
 using handler = void (*)(runstate& rt, int rtcmd);
 
 // Called before every statement and inside every wait: polls the host on
-// every pollinterval-th call, and on every call with `waiting` set (the
-// program waits for a key). Returns a positive value when the program must
-// end.
-inline int messagecheck(runstate& rt, bool waiting = false) {
-    if (!waiting && ++rt.shell.messagecheckcount < pollinterval) return 0;
-    return messagepoll(rt, waiting);
+// every pollinterval-th call, and on every call with waitms > 0 (the
+// program waits for a key; the host may block that long). Returns a
+// positive value when the program must end.
+inline int messagecheck(runstate& rt, int waitms = 0) {
+    if (waitms <= 0 && ++rt.shell.messagecheckcount < pollinterval) return 0;
+    return messagepoll(rt, waitms);
 }
 
 // ---- bytecode reading: reads past the end give 0.
@@ -275,17 +276,32 @@ void skipref(runstate& rt);
 [[nodiscard]] int readrt(runstate& rt, const char* path, int readtype);
 // Loads an image already in memory (the bytes after the stub).
 [[nodiscard]] int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype);
-// Releases everything the run holds.
+// The shell's part of the first load: the window geometry and caption.
+void loadwindow(shellstate& sh, const common::programimage& img);
+// The core's memory given back (cleanup).
+void releasecore(corestate& c);
+// Releases everything the run holds: every subsystem's release, in one place.
 void cleanup(runstate& rt);
 
 // ---- execute.cpp
 // Runs the loaded program until it ends; a fatal error or STOP throws runend.
 void execute(runstate& rt);
+// The start of execution: every subsystem's reset, in one place, then the
+// quick forms of the bytecode.
+void startexecution(runstate& rt);
+void resetcore(corestate& c);
 // Stub handler for statements of subsystems not built yet: consumes exactly
 // the operands of rtcmd.
 void rtskip(runstate& rt, int rtcmd);
 // Opcode outside the table: error 999.
 void badopcode(runstate& rt, int rtcmd);
+
+// One item of a DATA text (and, later, of an INPUT # line), from text[p]
+// up to a zero byte or `size`: blanks skipped, a quoted item up to its
+// closing quote, any other up to a comma or a quote, blanks behind it
+// skipped. Returns the position after it; `more` tells whether a comma
+// follows, and the position is then after the comma.
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more);
 
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
 void jump(corestate& c, uint32_t t);
@@ -414,6 +430,9 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
 void morefreedata(runstate& rt, uint32_t need);
 
 // ---- strings.cpp
+// Assigns s to string variable `number`, or to the string array element
+// whose descriptor is at heap offset thedata: the old chain goes back to
+// the heap, s takes the lowest free blocks.
 void putstring(runstate& rt, uint16_t number, std::string_view s);
 void putastring(runstate& rt, uint32_t thedata, std::string_view s);
 // Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
@@ -439,7 +458,9 @@ void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
 void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
 // 0 equal, 1 first less, 2 first greater; a shorter string is always less.
 int comparestring(std::string_view a, std::string_view b);
+// Frees the chain of a string of `length` characters starting at heap block `block`.
 void erasestring(runstate& rt, uint32_t block, uint32_t length);
+// Grows the string heap by at least theneed bytes (error 501 at the limit).
 void moresvdata(runstate& rt, uint32_t theneed);
 // Makes the block bits describe the heap as it stands (after a load).
 void resetblockmap(corestate& c);

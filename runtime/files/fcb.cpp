@@ -1,6 +1,6 @@
-// The file control blocks: OPEN, CLOSE, the lookup of a channel by its
-// file number, the names a program gives turned into host paths, and the
-// closing of every channel when the program ends.
+// The file control blocks: emptying the table, OPEN, CLOSE, the lookup of
+// a channel by its file number, the names a program gives turned into host
+// paths, and the closing of every channel when the program ends.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,7 +69,7 @@ int openstream(fcblayout& b, const std::string& path, int mode) {
             f = nullptr;
         }
         if (!f) return erropeninput;
-        b.filenumber.reset(f);
+        b.filenumber = channelstream(f, streamcloser{false});
         {
             int c = std::fgetc(f);
             if (c == EOF || c == endmark)
@@ -85,7 +85,8 @@ int openstream(fcblayout& b, const std::string& path, int mode) {
     default: return errcreate;
     }
     if (!f) return errcreate;
-    b.filenumber.reset(f);
+    // OUTPUT and APPEND streams write the end mark when they close.
+    b.filenumber = channelstream(f, streamcloser{mode == modeoutput || mode == modeappend});
     if (mode == modeappend) toappendpoint(f);
     return 0;
 }
@@ -94,7 +95,7 @@ int openstream(fcblayout& b, const std::string& path, int mode) {
 
 int findfcb(const filesstate& f, int n) {
     if (n == 0) return -1;
-    for (int i = 0; i < maxfcb; ++i)
+    for (int i = 0; i < f.maxfcb; ++i)
         if (f.fcbs[size_t(i)].usernumber == n) return i;
     return -1;
 }
@@ -128,23 +129,46 @@ bool hostpath(const filesstate& f, std::string_view name, std::string& path) {
     return true;
 }
 
-bool closeblock(fcblayout& b) {
-    bool ok = true;
-    if (std::FILE* f = b.filenumber.release()) {
-        if ((b.opentype == modeoutput || b.opentype == modeappend) && std::fputc(endmark, f) == EOF)
-            ok = false;
-        if (std::fclose(f) != 0) ok = false;
-    }
+void closefcb(fcblayout& b) {
+    b.filenumber.reset(); // the closer writes the end mark of OUTPUT and APPEND
+    b.fdevicenum.reset();
     b.fbuffer = {};
     b.myfields = {};
     b.usernumber = 0;
+}
+
+void initfcbs(filesstate& f) {
+    for (fcblayout& b : f.fcbs) {
+        closefcb(b);
+        b.opentype = modenone;
+    }
+    f.maxfcb = maxfcbs;
+}
+
+void resetfiles(filesstate& f) { f.currentfile = 0; }
+
+void releasefiles(filesstate& f) {
+    for (fcblayout& b : f.fcbs)
+        if (b.usernumber != 0) closefcb(b);
+}
+
+namespace {
+
+// Closes block b as CLOSE does, and tells whether the stream took all its
+// bytes and the end mark.
+bool closechecked(fcblayout& b) {
+    bool ok = true;
+    if (std::FILE* f = b.filenumber.get()) {
+        bool mark = b.filenumber.get_deleter().writemark;
+        b.filenumber.release();
+        if (mark && std::fputc(endmark, f) == EOF) ok = false;
+        if (std::fclose(f) != 0) ok = false;
+    }
+    closefcb(b);
     return ok;
 }
 
-void closeallfiles(filesstate& f) {
-    for (fcblayout& b : f.fcbs)
-        if (b.usernumber != 0) closeblock(b);
-}
+} // namespace
 
 // OPEN: E name, E file number, E record length, the mode byte, 0, 0. Every
 // operand is read before anything is checked, so a trapped error leaves
@@ -161,7 +185,7 @@ void rtopen(runstate& rt, int rtcmd) {
     bool serial = isserialname(name);
     if (serial) mode = modeserial;
     int chosen = -1;
-    for (int i = 0; i < maxfcb; ++i) {
+    for (int i = 0; i < f.maxfcb; ++i) {
         const fcblayout& b = f.fcbs[size_t(i)];
         if (b.usernumber == number) {
             displayrterror(rt, errinuse);
@@ -210,7 +234,7 @@ void rtfclose(runstate& rt, int fcbnumber) {
     bool ok = true;
     for (fcblayout& b : rt.files.fcbs) {
         if (b.usernumber == 0) continue;
-        if (fcbnumber == 0 || b.usernumber == fcbnumber) ok = closeblock(b) && ok;
+        if (fcbnumber == 0 || b.usernumber == fcbnumber) ok = closechecked(b) && ok;
     }
     // The channel is closed all the same; the program learns that its
     // last bytes did not reach the file.

@@ -1,11 +1,14 @@
-// File channels, records, serial ports and the directory statements.
+// File channels, records, serial ports and the directory statements. A
+// program reaches files and serial ports through numbered channels, one
+// file control block per open channel in the fixed table `fcbs`.
 //
-// A program reaches a file through a channel: the number it gave in OPEN,
-// found in one of the ten file control blocks. Text files keep this
-// system's own format on every machine: lines end with CR LF (written here,
-// since the host translates nothing) and a file written by OUTPUT or APPEND
-// ends with the end mark 26, which every reader stops at.
+// Text files keep this system's own format on every machine: lines end
+// with CR LF (written here, since the host translates nothing) and a file
+// written by OUTPUT or APPEND ends with the end mark 26, which every reader
+// stops at.
 #pragma once
+
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -19,17 +22,18 @@ namespace runtime {
 
 struct runstate;
 struct datum;
+struct outputdest;
 
-constexpr int maxfcb = 10;                // channels open at once
-constexpr int maxfields = 128;            // FIELD entries of one RANDOM channel
-constexpr int32_t maxrecordlength = 2050; // bytes of a RANDOM record
+constexpr int maxfcbs = 10;                // channels open at once
+constexpr int maxfields = 128;             // FIELD entries of a RANDOM channel
+constexpr uint8_t endmark = 26;            // the end-of-file mark of text files (and "no look-ahead byte")
+constexpr int32_t maxrecordlength = 2050;  // bytes of a RANDOM record
 constexpr int32_t defaultrecordlength = 128;
-constexpr uint8_t endmark = 26; // ends a text file; as the look-ahead byte: none
-constexpr int fieldlimit = 256; // characters of one INPUT # field
+constexpr int fieldlimit = 256;            // characters of one INPUT # field
 
-// Channel modes (`opentype`); the OPEN statement's mode byte is 1 to 5.
-enum openmode : int16_t {
-    modenone = 0,
+// Channel modes (opentype).
+enum channelmode : int16_t {
+    modenone = 0, // a block never used
     moderandom = 1,
     modeinput = 2,
     modeoutput = 3,
@@ -64,48 +68,76 @@ enum fileserror : int {
     errserial = 1021,      // the serial port cannot be opened or set up
 };
 
-// Closes a channel's stream; the end mark is written before, by closeblock.
+// Closes a channel's stream; OUTPUT and APPEND streams get the end-of-file
+// mark behind their data first, so a file is never left without it.
 struct streamcloser {
+    bool writemark = false;
     void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
+        if (!f) return;
+        if (writemark) std::fputc(endmark, f);
+        std::fclose(f);
     }
 };
-using streamptr = std::unique_ptr<std::FILE, streamcloser>;
+using channelstream = std::unique_ptr<std::FILE, streamcloser>;
 
-// One FIELD entry: a string variable (type 2) or a string array element
-// (type 5) laid over bytes fieldstart..fieldend of the record. An element
-// is kept as its offset from the array's data start, so the entry stays
-// valid when the array heap moves.
+// An open serial device; closes itself.
+struct devicehandle {
+    int fd = -1;
+    devicehandle() = default;
+    explicit devicehandle(int d) : fd(d) {}
+    devicehandle(devicehandle&& o) noexcept : fd(o.fd) { o.fd = -1; }
+    devicehandle& operator=(devicehandle&& o) noexcept {
+        if (this != &o) {
+            reset();
+            fd = o.fd;
+            o.fd = -1;
+        }
+        return *this;
+    }
+    devicehandle(const devicehandle&) = delete;
+    devicehandle& operator=(const devicehandle&) = delete;
+    ~devicehandle() { reset(); }
+    void reset() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+// One FIELD entry: a string variable (fieldtype 2) or string array element
+// (5) laid over bytes fieldstart..fieldend of the record buffer; 0 = free.
 struct fieldlayout {
-    int16_t fieldtype = 0; // 0: entry free
+    int16_t fieldtype = 0;
     int16_t fieldstart = 0;
     int16_t fieldend = 0;
-    int32_t fieldnumber = 0; // type 2: variable number; type 5: element offset from apointer
+    int32_t fieldnumber = 0; // variable number, or the element's offset from its array's data start
     int16_t sarnumber = 0;   // the variable's or the array's number
 };
 
-// One file control block. A block is free while `usernumber` is 0.
+// One file control block. The stream, the serial device and the buffers
+// are released with the block; usernumber 0 marks it free.
 struct fcblayout {
-    streamptr filenumber; // the open stream; none for a serial device
+    channelstream filenumber; // the open stream; none for a serial device
     int16_t opentype = modenone;
-    int16_t usernumber = 0;      // the program's file number
-    int16_t fcurrentcol = 1;     // column of the next PRINT # character, 1 = first
-    int16_t eofstatus = 0;       // 1 once a reader met the end of the file
-    uint8_t flastchar = endmark; // look-ahead byte of an input file; endmark: none
-    int32_t flength = 0;         // record length (RANDOM), else 1
+    int16_t usernumber = 0;      // the program's file number; 0: free
+    int16_t fcurrentcol = 1;     // output column, 1 = first
+    int16_t eofstatus = 0;       // 1 once the end of an input file was met
+    uint8_t flastchar = endmark; // look-ahead byte of an input file; 26: none
+    int32_t flength = 0;         // record length (RANDOM), 1 otherwise; a serial buffer's size
     int16_t fieldcount = 0;      // FIELD entries defined
-    int32_t fieldpos = 0;        // where the next FIELD entry starts in the record
-    // Serial settings (the serial channel keeps them here once it is built).
-    uint32_t fspeed = 0;
-    int16_t fparity = 0;
-    int16_t fdata = 0;
-    int16_t fstop = 0;
-    int16_t fcomnumber = 0;
-    int16_t fdtr = 0;
-    int16_t frts = 0;
-    uint16_t comstat = 0;
-    std::vector<uint8_t> fbuffer;      // RANDOM: the record, flength bytes
+    int32_t fieldpos = 0;        // next free byte of the record for FIELD
+    uint32_t fspeed = 0;         // serial settings: baud rate
+    int16_t fparity = 0;         // parity letter
+    int16_t fdata = 0;           // data bits as a digit character
+    int16_t fstop = 0;           // stop-bit code character
+    int16_t fcomnumber = 0;      // port index (port digit - 1)
+    int16_t fdtr = 0;            // DTR setting character
+    int16_t frts = 0;            // RTS setting character
+    uint16_t comstat = 0;        // latched error status
+    uint16_t fin = 0;            // cleared at OPEN, read nowhere
+    uint16_t fout = 0;
+    std::vector<uint8_t> fbuffer;      // RANDOM: the record; serial: the receive buffer
     std::vector<fieldlayout> myfields; // RANDOM: maxfields entries
+    devicehandle fdevicenum;           // serial: the open port
 };
 
 // One directory entry found by DIR$: its name and attribute byte.
@@ -115,8 +147,9 @@ struct direntrylayout {
 };
 
 struct filesstate {
-    std::array<fcblayout, maxfcb> fcbs{};
-    int currentfile = 0; // the #n prefix of the channel statements
+    std::array<fcblayout, maxfcbs> fcbs{};
+    int maxfcb = maxfcbs; // blocks the lookup scans
+    int currentfile = 0;  // the #n prefix of the channel statements
     // DIR$: the entries of the last search with a pattern, in name order,
     // the next one to look at, and the attribute byte searched for.
     std::vector<direntrylayout> dirfound;
@@ -129,6 +162,13 @@ struct filesstate {
 };
 
 // ---- fcb.cpp
+// Empties the table (the first load; channels stay open across CHAIN).
+void initfcbs(filesstate& f);
+// Closes block b as CLOSE does (the end mark for OUTPUT and APPEND) and frees it.
+void closefcb(fcblayout& b);
+// Start of execution, and the end of a run (every open channel closed).
+void resetfiles(filesstate& f);
+void releasefiles(filesstate& f);
 // The block in use whose usernumber is n, or -1. Free blocks hold 0, so
 // file number 0 is never open.
 int findfcb(const filesstate& f, int n);
@@ -136,13 +176,6 @@ int findfcb(const filesstate& f, int n);
 // separator; inside rootfolder when one is set. False for a name the
 // system cannot open (a zero byte in it).
 bool hostpath(const filesstate& f, std::string_view name, std::string& path);
-// Closes block i as CLOSE does: the end mark behind the text of an OUTPUT
-// or APPEND channel, then the stream. Returns false when the stream
-// reported a write error.
-bool closeblock(fcblayout& b);
-// Closes every channel (program end, also after an error). Channels stay
-// open across CHAIN.
-void closeallfiles(filesstate& f);
 // OPEN (229): E name, E file number, E record length, mode byte, 0, 0.
 void rtopen(runstate& rt, int rtcmd);
 // CLOSE (231): E file number, 0 closing every channel.
@@ -172,6 +205,10 @@ int writablefcb(runstate& rt, int pwtype);
 // Text to channel i, each byte counted in its column; a line end.
 void channeltext(runstate& rt, int i, std::string_view text);
 void channellineend(runstate& rt, int i);
+// The output destination of PRINT # and PRINT # USING: the current
+// channel, looked up at every write (errors 1002 and 1011); TAB in its
+// items acts on the screen or the printer.
+const outputdest& channeldest();
 
 // ---- random.cpp
 // FIELD entries (3 the first, 4 each further one) on the current channel.
@@ -197,5 +234,6 @@ bool dirmatch(std::string_view pattern, std::string_view name);
 // 2 hidden, 32 every other plain file); false for entries that are neither
 // files nor directories.
 bool dirattribute(const std::string& path, std::string_view name, uint8_t& attribute);
+
 
 } // namespace runtime

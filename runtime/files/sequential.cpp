@@ -180,7 +180,7 @@ void storeinput(runstate& rt, operandref target, const std::string& text) {
 // The channel of a function's file-number argument, compared as a number
 // with every block's file number; -1 after the trapped error 1012.
 int functionfcb(runstate& rt, float n) {
-    for (int i = 0; i < maxfcb; ++i) {
+    for (int i = 0; i < rt.files.maxfcb; ++i) {
         const fcblayout& b = rt.files.fcbs[size_t(i)];
         if (b.usernumber != 0 && float(b.usernumber) == n) return i;
     }
@@ -242,30 +242,38 @@ void fmprintf(runstate& rt, int thefcb, uint8_t c) {
     if (std::fputc(c, f) == EOF) displayrterror(rt, errwrite);
 }
 
-// PRINT # item: E value. 232 ends the line, 235 pads with blanks to the
-// next zone (columns 15, 29, 43, 57, 71), 234 writes nothing more. TAB in
-// the item moves the screen's cursor, never the channel's column.
-void rtfprint(runstate& rt, int rtcmd) {
-    evaluate(rt, rtcmd);
-    operandref r = nextref(rt);
-    datum item;
-    getdata(rt, r, item);
-    int i = writablefcb(rt, 0);
-    if (i < 0) return;
-    std::string text;
-    itemtext(r, item, 0, text);
-    channeltext(rt, i, text);
-    if (rtcmd == opfprint) {
-        channellineend(rt, i);
-    } else if (rtcmd == opfprintcomma) {
-        int col = rt.files.fcbs[size_t(i)].fcurrentcol;
-        for (int zone : {15, 29, 43, 57, 71}) {
-            if (col > zone) continue;
-            while (rt.files.fcbs[size_t(i)].fcurrentcol < zone)
-                channeltext(rt, i, " ");
-            break;
-        }
+namespace {
+
+// The current channel as an output destination.
+struct fileoutput final : outputdest {
+    int column(runstate& rt) const override {
+        int i = findfcb(rt.files, rt.files.currentfile);
+        return i < 0 ? 1 : rt.files.fcbs[size_t(i)].fcurrentcol;
     }
+    void put(runstate& rt, std::string_view text) const override {
+        int i = writablefcb(rt, 0);
+        if (i >= 0) channeltext(rt, i, text);
+    }
+    void newline(runstate& rt) const override {
+        int i = writablefcb(rt, 0);
+        if (i >= 0) channellineend(rt, i);
+    }
+    const outputdest& tabdest(const runstate& rt) const override { return printdest(rt); }
+};
+
+} // namespace
+
+const outputdest& channeldest() {
+    static constexpr fileoutput channel;
+    return channel;
+}
+
+// PRINT # item: E value. 232 ends the line, 235 pads with blanks to the
+// next zone (columns 15, 29, 43, 57, 71) of the channel's line, 234 writes
+// nothing more: what PRINT does, on the channel.
+void rtfprint(runstate& rt, int rtcmd) {
+    int ending = rtcmd == opfprint ? itemendline : rtcmd == opfprintcomma ? itemendzone : itemendnone;
+    printitem(rt, channeldest(), rtcmd, ending);
 }
 
 // WRITE # item: E value. 250 ends the line, 251 writes a comma.

@@ -1,11 +1,12 @@
 // One run of a compiled program: load, open the window, execute, clean up.
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
 int runprogram(runstate& rt, const char* path) {
+    rt.shell.estring = path;
     int rc = readrt(rt, path, 0);
     if (rc != 0) {
         twerror(rt, rc);
@@ -13,8 +14,9 @@ int runprogram(runstate& rt, const char* path) {
         return rc;
     }
     shellstate& sh = rt.shell;
-    rt.host.openwindow(sh.windowname.data(), sh.rightcol - sh.leftcol + 1, sh.bottomrow - sh.toprow + 1,
-                       sh.charxsize, sh.charysize);
+    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console));
+    sh.charxsize = cell.width;
+    sh.charysize = cell.height;
     screenstart(rt);
     int code = 0;
     try {
@@ -23,7 +25,7 @@ int runprogram(runstate& rt, const char* path) {
         code = e.code;
     }
     rt.host.flush();
-    rt.host.endofrun(rt.console);
+    rt.host.endofrun();
     cleanup(rt);
     return code;
 }
