@@ -12,26 +12,6 @@ namespace compiler {
 
 namespace {
 
-enum fileserror : int {
-    erropen = 215,     // OPEN statement not correct
-    erropenas = 216,   // 'AS' part of OPEN statement not correct
-    erropenmode = 217, // Bad OPEN MODE
-    errclose = 219,    // CLOSE statement not correct
-    errget = 248,      // Invalid GET statement
-    errput = 249,      // Invalid PUT statement
-    errsyntax = 252,   // Syntax error
-    errfield = 255,    // Invalid FIELD statement
-    errlen = 259,      // Invalid LEN specifier
-};
-
-bool blank(const std::string& text) { return text.find_first_not_of(" \n") == std::string::npos; }
-
-int skipblanks(const std::string& s, int i) {
-    while (chr(s, i) == ' ')
-        ++i;
-    return i;
-}
-
 bool startswith(const std::string& item, const char* word) {
     // An item taken by pullexpression has a blank in front.
     size_t i = item.find_first_not_of(' ');
@@ -134,7 +114,7 @@ void doopen(compilestate& cs) {
         number += char(c);
     }
     number = dropnumbersign(number) + "\n";
-    if (blank(number)) {
+    if (isblanktext(number)) {
         error(cs, erropenas);
         return;
     }
@@ -147,13 +127,13 @@ void doopen(compilestate& cs) {
         if (chr(s, q) == 'L' && chr(s, q + 1) == 'E' && chr(s, q + 2) == 'N') {
             q = skipblanks(s, q + 3);
             if (chr(s, q) != '=') {
-                error(cs, errlen);
+                error(cs, errlenspec);
                 return;
             }
             ++q;
             length = takeitem(cs, q, 0);
-            if (blank(length)) {
-                error(cs, errlen);
+            if (isblanktext(length)) {
+                error(cs, errlenspec);
                 return;
             }
         }
@@ -184,7 +164,7 @@ void doclose(compilestate& cs) {
             return;
         }
         std::string number = dropnumbersign(takeitem(cs, p));
-        if (blank(number)) {
+        if (isblanktext(number)) {
             error(cs, errclose);
             return;
         }
@@ -214,7 +194,7 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
         if (chr(s, k) == ',') ++commas;
     int p = cs.mainthingp + 1;
     std::string number = dropnumbersign(takeitem(cs, p, 0));
-    if (blank(number)) {
+    if (isblanktext(number)) {
         error(cs, err);
         return;
     }
@@ -226,11 +206,11 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
     };
     if (commas >= 1) {
         std::string r = next();
-        if (!blank(r)) record = r;
+        if (!isblanktext(r)) record = r;
     }
     if (commas >= 2) {
         item = next();
-        if (blank(item)) {
+        if (isblanktext(item)) {
             error(cs, err);
             return;
         }
@@ -260,7 +240,7 @@ void dofield(compilestate& cs) {
     const std::string& s = cs.statement;
     int p = cs.lastp;
     std::string number = dropnumbersign(takeitem(cs, p));
-    if (blank(number)) {
+    if (isblanktext(number)) {
         error(cs, errsyntax);
         return;
     }
@@ -282,7 +262,7 @@ void dofield(compilestate& cs) {
         ++fieldcount;
         emititem(cs, width);
         std::string target = takeitem(cs, p);
-        if (blank(target)) {
+        if (isblanktext(target)) {
             error(cs, errfield);
             return;
         }
@@ -295,7 +275,7 @@ void dofield(compilestate& cs) {
 void filestuff(compilestate& cs) {
     int p = cs.lastp;
     std::string name = takeitem(cs, p, 0);
-    if (blank(name)) {
+    if (isblanktext(name)) {
         error(cs, errsyntax);
         return;
     }
