@@ -189,16 +189,16 @@ int functionfcb(runstate& rt, float n) {
 }
 
 
-// The text of one PRINT # or WRITE # value: a string's bytes (in quotes
-// for WRITE #), integers in integer form and other numbers in float form.
-void itemtext(operandref r, const datum& item, int pwtype, std::string& out) {
-    if (isstringkind(r.type, r.number)) {
-        out = pwtype == 1 ? "\"" + item.text + "\"" : item.text;
-    } else if (r.type == otintvar || r.type == otintarray || r.type == otintconst) {
-        out = printfinteger(toint16(item.number), pwtype);
-    } else {
-        out = printffloat(item.number, pwtype);
-    }
+// The text WRITE # writes for one value: a string in double quotes, an
+// integer in integer form and any other number in float form, without
+// blanks.
+void writetext(operandref r, const datum& item, std::string& out) {
+    if (isstringkind(r.type, r.number))
+        out = "\"" + item.text + "\"";
+    else if (r.type == otintvar || r.type == otintarray || r.type == otintconst)
+        out = printfinteger(toint16(item.number), 1);
+    else
+        out = printffloat(item.number, 1);
 }
 
 } // namespace
@@ -285,7 +285,7 @@ void rtfwrite(runstate& rt, int rtcmd) {
     int i = writablefcb(rt, 1);
     if (i < 0) return;
     std::string text;
-    itemtext(r, item, 1, text);
+    writetext(r, item, text);
     channeltext(rt, i, text);
     if (rtcmd == opwrite)
         channellineend(rt, i);
