@@ -78,7 +78,18 @@ struct transfer {
     std::string data;     // PUT's string
 };
 
-void readtarget(runstate& rt, int rtcmd, transfer& t) {
+// The file number, the position (for the forms with one) and GET's
+// variable or PUT's string (for the forms with three operands).
+void readtransfer(runstate& rt, int rtcmd, bool put, transfer& t) {
+    t.number = intexpression(rt, rtcmd);
+    t.haspos = rtcmd != (put ? opputfile : opgetfile);
+    if (t.haspos) t.position = floatexpression(rt, rtcmd);
+    t.hasthird = rtcmd == (put ? opputrecx : opgetrecx);
+    if (!t.hasthird) return;
+    if (put) {
+        stringexpression(rt, rtcmd, t.data);
+        return;
+    }
     evaluate(rt, rtcmd);
     t.target = nextref(rt);
     if (t.target.type == otstringarray)
@@ -191,11 +202,7 @@ void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
 // the buffer and its fields; BINARY reads as many bytes as v holds into v.
 void rtget(runstate& rt, int rtcmd) {
     transfer t;
-    t.number = intexpression(rt, rtcmd);
-    t.haspos = rtcmd != opgetfile;
-    if (t.haspos) t.position = floatexpression(rt, rtcmd);
-    t.hasthird = rtcmd == opgetrecx;
-    if (t.hasthird) readtarget(rt, rtcmd, t);
+    readtransfer(rt, rtcmd, false, t);
     int i = transferfcb(rt, t, false);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];
@@ -237,11 +244,7 @@ void rtget(runstate& rt, int rtcmd) {
 // buffer as record p; BINARY writes s at byte p.
 void rtput(runstate& rt, int rtcmd) {
     transfer t;
-    t.number = intexpression(rt, rtcmd);
-    t.haspos = rtcmd != opputfile;
-    if (t.haspos) t.position = floatexpression(rt, rtcmd);
-    t.hasthird = rtcmd == opputrecx;
-    if (t.hasthird) stringexpression(rt, rtcmd, t.data);
+    readtransfer(rt, rtcmd, true, t);
     int i = transferfcb(rt, t, true);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];
