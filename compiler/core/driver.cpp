@@ -192,6 +192,7 @@ int main(compilestate& cs) {
             cs.killflag = 1;
             return r;
         }
+        if (cs.killflag) return cs.fatal; // the window was closed during the link pass
     }
     compiledone(cs);
     return cs.fatal;

@@ -21,7 +21,7 @@ struct linker : common::walkvisitor {
     explicit linker(compilestate& c) : cs(c) {}
 
     void statement(size_t, uint8_t) override {
-        if (cs.hooks.messagecheck) cs.hooks.messagecheck(cs.hooks.user);
+        if (cs.hooks.messagecheck && cs.hooks.messagecheck(cs.hooks.user) != 0) cs.killflag = 1;
     }
     void label(size_t at, uint16_t number) override {
         uint16_t offset = undefinedoffset;
