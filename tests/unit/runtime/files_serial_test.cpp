@@ -3,10 +3,16 @@
 // (data bits and parity, which a pseudo-terminal does not keep, are seen
 // only here).
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "fakehost.h"
+#include "runtime/core/core.h"
 #include "runtime/files/files.h"
 
 namespace runtime {
@@ -126,6 +132,43 @@ TEST(SerialTermios, SettingsTheSystemCannotMake) {
         termios t{};
         EXPECT_EQ(comtermios(b, t), errserial) << text;
     }
+}
+
+// INPUT$ never waits, but it lets the window handle its messages: a
+// program polling a quiet line ends when the window is closed.
+TEST(SerialInput, AWindowCloseEndsAPollingLoop) {
+    int master = -1, slave = -1;
+    char name[128];
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    close(slave);
+    setenv("WTW_COM1", name, 1);
+    fakehost h;
+    runstate rt{h};
+    fcblayout& b = rt.files.fcbs[0];
+    ASSERT_EQ(opencom(rt, b, 1, "9600,N,8", 4), 0);
+    unsetenv("WTW_COM1");
+    ASSERT_EQ(write(master, "abcdef", 6), 6);
+    timespec start{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    while (comloc(b) < 6 && now.tv_sec - start.tv_sec < 10);
+    std::string got;
+    cominput(rt, 10, b, got); // more than the buffer holds at once
+    EXPECT_EQ(got, "abcdef");
+
+    h.events.push_back(event{evclose});
+    int code = -1, calls = 0;
+    try {
+        for (; calls < 10 * pollinterval; ++calls)
+            cominput(rt, 1, b, got);
+    } catch (const runend& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(calls, 10 * pollinterval);
+    b = fcblayout{};
+    close(master);
 }
 
 } // namespace
