@@ -392,4 +392,24 @@ PRINT "closed"
     EXPECT_EQ(three.pending(), "");
 }
 
+// The terminal program of the guide: a line that comes in is shown and
+// echoed, keys typed go out, and "bye" ends it.
+TEST(Serial, TheTerminalExampleEchoesALine) {
+    ptypair com;
+    ASSERT_GE(com.master, 0);
+    session run(session::slurp(std::string(WTW_SOURCE) + "/examples/terminal.bas"), {{"WTW_COM1", com.name}});
+    ASSERT_EQ(run.line(), "Waiting on COM1:");
+    com.send("hel");
+    com.send("lo\r\n");
+    EXPECT_EQ(run.line(), "received: hello");
+    EXPECT_EQ(com.receive(12), "echo: hello\n");
+    ASSERT_EQ(write(run.in, "ok", 2), 2); // typed keys
+    EXPECT_EQ(com.receive(2), "ok");
+    com.send("bye\r");
+    EXPECT_EQ(run.line(), "received: bye");
+    EXPECT_EQ(run.line(), "Line closed");
+    EXPECT_EQ(com.receive(10), "echo: bye\n");
+    EXPECT_EQ(run.exitcode(), 0) << run.errors();
+}
+
 } // namespace
