@@ -214,6 +214,9 @@ void rtfinputd(runstate& rt, int code, datum& out);
 // The channel of a function's file-number argument, compared as a number
 // with every block's file number; -1 after the trapped error 1012.
 int functionfcb(runstate& rt, float n);
+// The channel of a function's one file-number argument, read at runpoint;
+// the function's result starts as 0 and the empty string.
+int channelargument(runstate& rt, datum& out);
 // The block of the current channel (error 1002 when it is not open), or
 // -1 after that error was trapped.
 int currentfcb(runstate& rt);

@@ -225,6 +225,14 @@ int functionfcb(runstate& rt, float n) {
     return -1;
 }
 
+int channelargument(runstate& rt, datum& out) {
+    datum arg;
+    getdata(rt, nextref(rt), arg);
+    out.number = 0;
+    out.text.clear();
+    return functionfcb(rt, arg.number);
+}
+
 int currentfcb(runstate& rt) {
     int i = findfcb(rt.files, rt.files.currentfile);
     if (i < 0) displayrterror(rt, errnotopen);
@@ -336,11 +344,7 @@ void rtflineinput(runstate& rt, int rtcmd) {
 // the end is met once the other end has gone and everything it sent was
 // read.
 void rtfeof(runstate& rt, int code, datum& out) {
-    datum arg;
-    getdata(rt, nextref(rt), arg);
-    out.number = 0;
-    out.text.clear();
-    int i = functionfcb(rt, arg.number);
+    int i = channelargument(rt, out);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];
     if (b.opentype == modeserial) {

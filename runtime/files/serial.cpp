@@ -419,11 +419,7 @@ void rtsetcom(runstate& rt, int rtcmd) {
 
 // COMSTATI(n): the error status of serial channel n; 0 for any other channel.
 void rtfcomstat(runstate& rt, int, datum& out) {
-    datum arg;
-    getdata(rt, nextref(rt), arg);
-    out.number = 0;
-    out.text.clear();
-    int i = functionfcb(rt, arg.number);
+    int i = channelargument(rt, out);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];
     if (b.opentype == modeserial) out.number = float(getcomstat(b));
