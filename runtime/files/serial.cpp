@@ -320,6 +320,10 @@ int opencom(runstate& rt, fcblayout& b, int digit, std::string_view options, int
     // A program confined to a folder of its own reaches no device.
     if (!rt.files.rootfolder.empty()) return errserial;
     if (digit < 1 || digit > maxports) return errserial;
+    // A port serves one channel at a time.
+    for (const fcblayout& other : rt.files.fcbs)
+        if (other.usernumber != 0 && other.opentype == modeserial && other.fcomnumber == digit - 1)
+            return errserial;
     comdefaults(b);
     getcomdata(options, b);
     if (length < 1) return errnomemory;

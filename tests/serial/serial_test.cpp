@@ -372,8 +372,11 @@ TEST(Serial, EachPortOpensItsOwnDevice) {
     ptypair two, three;
     ASSERT_GE(two.master, 0);
     ASSERT_GE(three.master, 0);
-    session run(R"(OPEN "COM3:" AS #1
+    session run(R"(SETERRLEVEL 5
+OPEN "COM3:" AS #1
 OPEN "COM2:" AS #2
+OPEN "com3:" AS #3
+PRINT "COM3: a second time: ERR ="; ERR
 PRINT #1, "three";
 PRINT #2, "two";
 10 IF LOC(1) = 0 THEN GOTO 10
@@ -382,6 +385,7 @@ CLOSE
 PRINT "closed"
 )",
                 {{"WTW_COM2", two.name}, {"WTW_COM3", three.name}});
+    EXPECT_EQ(run.line(), "COM3: a second time: ERR = 1021 ");
     EXPECT_EQ(three.receive(5), "three");
     EXPECT_EQ(two.receive(3), "two");
     three.send("3");
@@ -390,6 +394,27 @@ PRINT "closed"
     EXPECT_EQ(run.exitcode(), 0) << run.errors();
     EXPECT_EQ(two.pending(), "");
     EXPECT_EQ(three.pending(), "");
+}
+
+// Output to a line whose other side takes nothing waits a while, then is
+// dropped: the program goes on and ends.
+TEST(Serial, ALineNobodyReadsDoesNotHangTheProgram) {
+    ptypair com;
+    ASSERT_GE(com.master, 0);
+    session run(R"(OPEN "COM1:" AS #1
+FOR I = 1 TO 2000
+PRINT #1, "a line of fifty characters, which nobody reads...."
+NEXT I
+CLOSE #1
+PRINT "done"
+)",
+                {{"WTW_COM1", com.name}});
+    EXPECT_EQ(run.line(), "done");
+    EXPECT_EQ(run.exitcode(), 0) << run.errors();
+    std::string got = com.pending();
+    EXPECT_GT(got.size(), 51u);
+    EXPECT_LT(got.size(), 2000u * 51);
+    EXPECT_EQ(got.substr(0, 51), "a line of fifty characters, which nobody reads....\n");
 }
 
 // The terminal program of the guide: a line that comes in is shown and

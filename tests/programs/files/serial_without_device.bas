@@ -1,5 +1,5 @@
 ' Serial channels that reach no device: port digits outside COM1: to
-' COM4:, and SETCOM and COMSTATI on channels that are not serial or not
+' COM4:, a receive buffer of no bytes, and SETCOM and COMSTATI on channels that are not serial or not
 ' open. Every error is trapped with SETERRLEVEL 5.
 SETERRLEVEL 5
 OPEN "COM0:" AS #1
@@ -8,6 +8,8 @@ OPEN " com5 :9600" FOR OUTPUT AS #1
 PRINT "COM5: ERR ="; ERR: ERR = 0
 OPEN "COM9:" AS #1
 PRINT "COM9: ERR ="; ERR: ERR = 0
+OPEN "COM1:9600" AS #1 LEN = 0
+PRINT "a receive buffer of no bytes: ERR ="; ERR: ERR = 0
 OPEN "data.txt" FOR OUTPUT AS #1
 PRINT "the number stayed free: ERR ="; ERR
 SETCOM 1, "9600,N,8,1"
