@@ -264,9 +264,9 @@ int comtermios(const fcblayout& b, termios& t) {
     default: parity = PARENB | CMSPAR | PARODD; break; // mark
     }
     // Raw bytes both ways: no echo, no line editing, no signals, no
-    // translation of line ends, no flow control. A byte received with a
-    // parity or framing error is read as 0; the error is counted by the
-    // device.
+    // translation of line ends, no flow control. With a parity, a byte
+    // received with a parity or framing error is read as 0 (a break too);
+    // a device that counts such errors reports them to COMSTATI.
     t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY |
                            IMAXBEL | IGNPAR | INPCK);
     if (parity != 0) t.c_iflag |= INPCK;
@@ -305,13 +305,18 @@ int startcom(fcblayout& b, int reconfigure) {
     if (d.fd < 0) return errserial;
     termios t{};
     if (tcgetattr(d.fd, &t) != 0) return errserial;
+    termios before = t;
     int rc = comtermios(b, t);
     if (rc != 0) return rc;
     drain(d.fd); // bytes already sent go out with the settings they were sent with
     if (tcsetattr(d.fd, TCSANOW, &t) != 0) return errserial;
-    // A device that takes the settings but keeps another rate cannot make it.
+    // A device that takes the settings but keeps another rate cannot make
+    // them; it goes back to what it had.
     termios now{};
-    if (tcgetattr(d.fd, &now) != 0 || cfgetospeed(&now) != cfgetospeed(&t)) return errserial;
+    if (tcgetattr(d.fd, &now) != 0 || cfgetospeed(&now) != cfgetospeed(&t)) {
+        (void)tcsetattr(d.fd, TCSANOW, &before);
+        return errserial;
+    }
     setlines(d.fd, b);
     return 0;
 }
