@@ -281,6 +281,11 @@ PRINT "LOC ="; LOC(1)
 A$ = INPUT$(1, 1)
 PRINT "took "; A$; ", LOC ="; LOC(1)
 PRINT "INPUT$(10) = "; INPUT$(10, 1); ", LOC ="; LOC(1); "EOF ="; EOF(1); "COMSTATI ="; COMSTATI(1)
+SETERRLEVEL 5
+WRITE #1, "x"
+PRINT "WRITE #: ERR ="; ERR: ERR = 0
+INPUT #1, A$
+PRINT "INPUT #: ERR ="; ERR
 )",
                 {{"WTW_COM1", com.name}});
     EXPECT_EQ(run.line(), "LOC = 0 INPUT$ = []");
@@ -288,6 +293,9 @@ PRINT "INPUT$(10) = "; INPUT$(10, 1); ", LOC ="; LOC(1); "EOF ="; EOF(1); "COMST
     EXPECT_EQ(run.line(), "LOC = 4 ");
     EXPECT_EQ(run.line(), "took w, LOC = 3 ");
     EXPECT_EQ(run.line(), "INPUT$(10) = xyz, LOC = 0 EOF = 0 COMSTATI = 0 ");
+    EXPECT_EQ(run.line(), "WRITE #: ERR = 1011 ");
+    EXPECT_EQ(run.line(), "INPUT #: ERR = 1010 ");
+    EXPECT_EQ(com.pending(), "");
     EXPECT_EQ(run.exitcode(), 0) << run.errors();
 }
 
