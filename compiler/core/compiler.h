@@ -487,6 +487,7 @@ void doget(compilestate& cs);     // GET [#]n [, record [, v]]
 void doput(compilestate& cs);     // PUT [#]n [, record [, s]]
 void dofield(compilestate& cs);   // FIELD [#]n, w AS v, ... (preprocessor)
 void filestuff(compilestate& cs); // MKDIR, RMDIR, KILL: opcode in mainthing (preprocessor)
+void dosetcom(compilestate& cs);  // SETCOM n, settings (preprocessor)
 
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an

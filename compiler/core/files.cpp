@@ -283,4 +283,29 @@ void filestuff(compilestate& cs) {
     emititem(cs, name);
 }
 
+// SETCOM [#]n, settings
+//   10, E(n), E(settings)
+// The settings are the whole rest of the statement, commas and all. A
+// number sign before the file number is dropped, as in the other channel
+// statements (kept, it would make the number a variable of that name).
+void dosetcom(compilestate& cs) {
+    const std::string& s = cs.statement;
+    int p = cs.lastp;
+    std::string number = dropnumbersign(takeitem(cs, p, 0));
+    if (isblanktext(number)) {
+        error(cs, errsetcom);
+        return;
+    }
+    p = skipblanks(s, p);
+    if (chr(s, p) == ',') ++p;
+    std::string settings = " " + s.substr(size_t(p), size_t(endofstatement(s) - p)) + "\n";
+    if (isblanktext(settings)) {
+        error(cs, errsetcom); // no settings: the statement would lack its operand
+        return;
+    }
+    emitbyte(cs, common::opsetcom);
+    emititem(cs, number);
+    emititem(cs, settings);
+}
+
 } // namespace compiler

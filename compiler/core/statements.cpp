@@ -43,7 +43,7 @@ constexpr statementlayout statements[] = {
     {"DBUTTON", common::opdbutton, inlineform, nullptr},
     {"RADIOON", common::opradioon, inlineform, nullptr},
     {"RADIOOFF", common::opradiooff, inlineform, nullptr},
-    {"SETCOM", common::opsetcom, inlineform, nullptr},
+    {"SETCOM", common::opsetcom, inlineform, dosetcom},
     {"CLOSE", common::opclose, tokenform, doclose, nullptr, true},
     {"NEXT", common::opnext, inlineform, makenextstuff, keywordnext, true},
     {"LOCATE", common::oplocate, tokenform, dolocate},

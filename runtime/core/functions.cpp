@@ -74,6 +74,7 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fntab] = rtftab;
     t[fneof] = rtfeof;
     t[fnloc] = rtfeof;
+    t[fncomstati] = rtfcomstat;
     t[fninput2] = rtfinputd;
     t[fndir0] = rtfdir;
     t[fndir1] = rtfdir;

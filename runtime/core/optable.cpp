@@ -39,7 +39,7 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opputrecx] = rtput;
     t[opgetrec] = rtget;
     t[opgetrecx] = rtget;
-    t[opsetcom] = rtskip;
+    t[opsetcom] = rtsetcom;
     t[opcbutton] = rtskip;
     t[opdbutton] = rtskip;
     t[opradioon] = rtskip;

@@ -15,24 +15,6 @@ namespace runtime {
 
 namespace {
 
-uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
-
-// A serial device name: blanks, COM in any case, a digit, blanks, a colon.
-bool isserialname(std::string_view name) {
-    size_t i = 0;
-    while (i < name.size() && name[i] == ' ')
-        ++i;
-    if (name.size() < i + 4) return false;
-    if (upper(uint8_t(name[i])) != 'C' || upper(uint8_t(name[i + 1])) != 'O' ||
-        upper(uint8_t(name[i + 2])) != 'M')
-        return false;
-    if (name[i + 3] < '0' || name[i + 3] > '9') return false;
-    i += 4;
-    while (i < name.size() && name[i] == ' ')
-        ++i;
-    return i < name.size() && name[i] == ':';
-}
-
 bool isdirectory(std::FILE* f) {
     struct stat st;
     return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
@@ -182,7 +164,9 @@ void rtopen(runstate& rt, int rtcmd) {
     nextbyte(rt);
     nextbyte(rt);
     filesstate& f = rt.files;
-    bool serial = isserialname(name);
+    int digit = 0;
+    std::string_view options;
+    bool serial = isserialname(name, digit, options);
     if (serial) mode = modeserial;
     int chosen = -1;
     for (int i = 0; i < f.maxfcb; ++i) {
@@ -197,17 +181,16 @@ void rtopen(runstate& rt, int rtcmd) {
         displayrterror(rt, errnoblock);
         return;
     }
-    if (serial) {
-        // The serial ports are not reachable in this version.
-        displayrterror(rt, errserial);
-        return;
-    }
     if (mode == moderandom && (length < 1 || length > maxrecordlength)) displayrterror(rt, errrecordlength);
     fcblayout& b = f.fcbs[size_t(chosen)];
     b = fcblayout{};
     std::string path;
-    int rc =
-        hostpath(f, name, path) ? openstream(b, path, mode) : (mode == modeinput ? erropeninput : errcreate);
+    int rc = 0;
+    if (serial)
+        rc = opencom(rt, b, digit, options, length); // the buffer's size is the length
+    else
+        rc = hostpath(f, name, path) ? openstream(b, path, mode)
+                                     : (mode == modeinput ? erropeninput : errcreate);
     if (rc != 0) {
         b = fcblayout{};
         displayrterror(rt, rc);

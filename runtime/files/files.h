@@ -8,6 +8,7 @@
 // stops at.
 #pragma once
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -62,6 +63,7 @@ enum fileserror : int {
     errrmdir = 1014,
     errmkdir = 1015,
     errkill = 1016,
+    errnomemory = 1017,    // OPEN: no buffer for the channel
     errfieldtarget = 1018, // FIELD into something that is not a string variable
     errfieldlength = 1019, // FIELD past the record length
     errposzero = 1020,     // GET or PUT at position 0
@@ -80,16 +82,32 @@ struct streamcloser {
 };
 using channelstream = std::unique_ptr<std::FILE, streamcloser>;
 
-// An open serial device; closes itself.
+// What a serial channel knows of its device beyond the line settings: the
+// settings the device had before OPEN (put back when it closes), the bytes
+// read into the channel's receive buffer and not yet handed out, and what
+// the line has reported so far.
+struct comlinelayout {
+    termios saved{};
+    size_t rxfirst = 0; // fbuffer[rxfirst, rxlast) holds bytes received, not yet read
+    size_t rxlast = 0;
+    // The device's own counts of line errors when last looked at (a device
+    // that keeps none leaves them 0).
+    int framecount = 0, paritycount = 0, overruncount = 0, breakcount = 0;
+    bool hungup = false;  // the other end has gone: nothing more arrives
+    bool stalled = false; // the line stopped taking bytes: output is dropped until it takes one again
+};
+
+// An open serial device; puts the device's settings back and closes itself.
 struct devicehandle {
     int fd = -1;
+    comlinelayout line;
     devicehandle() = default;
-    explicit devicehandle(int d) : fd(d) {}
-    devicehandle(devicehandle&& o) noexcept : fd(o.fd) { o.fd = -1; }
+    devicehandle(devicehandle&& o) noexcept : fd(o.fd), line(o.line) { o.fd = -1; }
     devicehandle& operator=(devicehandle&& o) noexcept {
         if (this != &o) {
             reset();
             fd = o.fd;
+            line = o.line;
             o.fd = -1;
         }
         return *this;
@@ -97,10 +115,7 @@ struct devicehandle {
     devicehandle(const devicehandle&) = delete;
     devicehandle& operator=(const devicehandle&) = delete;
     ~devicehandle() { reset(); }
-    void reset() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
+    void reset(); // serial.cpp
 };
 
 // One FIELD entry: a string variable (fieldtype 2) or string array element
@@ -196,6 +211,12 @@ void rtflineinput(runstate& rt, int rtcmd);
 void rtfeof(runstate& rt, int code, datum& out);
 // INPUT$(count, n), function 116.
 void rtfinputd(runstate& rt, int code, datum& out);
+// The channel of a function's file-number argument, compared as a number
+// with every block's file number; -1 after the trapped error 1012.
+int functionfcb(runstate& rt, float n);
+// The channel of a function's one file-number argument, read at runpoint;
+// the function's result starts as 0 and the empty string.
+int channelargument(runstate& rt, datum& out);
 // The block of the current channel (error 1002 when it is not open), or
 // -1 after that error was trapped.
 int currentfcb(runstate& rt);
@@ -220,6 +241,43 @@ void rtput(runstate& rt, int rtcmd);
 // array element (type 5, array number, heap offset thedata): copies it into
 // every record field laid over that target.
 void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value);
+
+// ---- serial.cpp
+constexpr int maxports = 4; // COM1: to COM4:
+// A serial device name: blanks, COM in any case, a digit, blanks, a colon.
+// Gives the digit and the option text after the colon.
+bool isserialname(std::string_view name, int& digit, std::string_view& options);
+// The settings of a new serial channel: 2400 baud, even parity, 7 data
+// bits, one stop bit, DTR and RTS on.
+void comdefaults(fcblayout& b);
+// Parses option text (speed, parity, data bits, stop bits, DTR, RTS,
+// separated by commas) over the settings in b; an empty field keeps its
+// setting.
+void getcomdata(std::string_view text, fcblayout& b);
+// The device settings for the channel's line settings, made from the
+// device's current ones; 0, or 1021 for a setting the system cannot make.
+[[nodiscard]] int comtermios(const fcblayout& b, termios& t);
+// OPEN of a serial device into the free block b: port digit, options and
+// the buffer size. 0 or an error number (b stays free).
+[[nodiscard]] int opencom(runstate& rt, fcblayout& b, int digit, std::string_view options, int32_t length);
+// Opens (reconfigure 0) or sets up again (1) the port of block b; 0 or 1021.
+[[nodiscard]] int startcom(fcblayout& b, int reconfigure);
+// Sends one byte; a line that takes nothing more drops it.
+void writecom(runstate& rt, fcblayout& b, uint8_t c);
+// Bytes waiting: those in the receive buffer and those the device holds.
+int comloc(fcblayout& b);
+// Up to count bytes that have already arrived, never waiting; a close of
+// the window ends the program.
+void cominput(runstate& rt, int count, fcblayout& b, std::string& out);
+// The error status: the latched one (then cleared), else the device's:
+// 1 overrun, 2 parity, 4 framing, 8 break or the other end gone.
+uint16_t getcomstat(fcblayout& b);
+// True once the other end has gone and every byte it sent was read.
+bool comended(fcblayout& b);
+// SETCOM (10): E file number, E settings.
+void rtsetcom(runstate& rt, int rtcmd);
+// COMSTATI(n), function 27.
+void rtfcomstat(runstate& rt, int code, datum& out);
 
 // ---- dirs.cpp
 // MKDIR (246), RMDIR (247), KILL (248): E name.

@@ -177,18 +177,6 @@ void storeinput(runstate& rt, operandref target, const std::string& text) {
     }
 }
 
-// The channel of a function's file-number argument, compared as a number
-// with every block's file number; -1 after the trapped error 1012.
-int functionfcb(runstate& rt, float n) {
-    for (int i = 0; i < rt.files.maxfcb; ++i) {
-        const fcblayout& b = rt.files.fcbs[size_t(i)];
-        if (b.usernumber != 0 && float(b.usernumber) == n) return i;
-    }
-    displayrterror(rt, errfnnotopen);
-    return -1;
-}
-
-
 // The text WRITE # writes for one value: a string in double quotes, an
 // integer in integer form and any other number in float form, without
 // blanks.
@@ -228,6 +216,23 @@ int writablefcb(runstate& rt, int pwtype) {
     return i;
 }
 
+int functionfcb(runstate& rt, float n) {
+    for (int i = 0; i < rt.files.maxfcb; ++i) {
+        const fcblayout& b = rt.files.fcbs[size_t(i)];
+        if (b.usernumber != 0 && float(b.usernumber) == n) return i;
+    }
+    displayrterror(rt, errfnnotopen);
+    return -1;
+}
+
+int channelargument(runstate& rt, datum& out) {
+    datum arg;
+    getdata(rt, nextref(rt), arg);
+    out.number = 0;
+    out.text.clear();
+    return functionfcb(rt, arg.number);
+}
+
 int currentfcb(runstate& rt) {
     int i = findfcb(rt.files, rt.files.currentfile);
     if (i < 0) displayrterror(rt, errnotopen);
@@ -237,7 +242,11 @@ int currentfcb(runstate& rt) {
 void fmprintf(runstate& rt, int thefcb, uint8_t c) {
     fcblayout& b = rt.files.fcbs[size_t(thefcb)];
     std::FILE* f = b.filenumber.get();
-    if (!f) return; // a serial channel: its port is not reachable in this version
+    if (!f) {
+        // A serial channel sends every byte as it is: a line end is the byte 10 alone.
+        if (b.opentype == modeserial) writecom(rt, b, c);
+        return;
+    }
     if (c == lf && std::fputc(cr, f) == EOF) displayrterror(rt, errwrite);
     if (std::fputc(c, f) == EOF) displayrterror(rt, errwrite);
 }
@@ -331,15 +340,17 @@ void rtflineinput(runstate& rt, int rtcmd) {
 
 // EOF(n): -1 once the channel met its end, else 0. LOC(n): the byte
 // position of the stream (for an input channel, the look-ahead byte
-// counts as read).
+// counts as read). On a serial channel LOC counts the bytes waiting, and
+// the end is met once the other end has gone and everything it sent was
+// read.
 void rtfeof(runstate& rt, int code, datum& out) {
-    datum arg;
-    getdata(rt, nextref(rt), arg);
-    out.number = 0;
-    out.text.clear();
-    int i = functionfcb(rt, arg.number);
+    int i = channelargument(rt, out);
     if (i < 0) return;
-    const fcblayout& b = rt.files.fcbs[size_t(i)];
+    fcblayout& b = rt.files.fcbs[size_t(i)];
+    if (b.opentype == modeserial) {
+        if (code == fneof && b.eofstatus == 0 && comended(b)) b.eofstatus = 1;
+        if (code != fneof) out.number = float(comloc(b));
+    }
     if (code == fneof) {
         out.number = b.eofstatus == 1 ? -1.0f : 0.0f;
     } else if (std::FILE* f = b.filenumber.get()) {
@@ -348,16 +359,19 @@ void rtfeof(runstate& rt, int code, datum& out) {
     }
 }
 
-// INPUT$(count, n): characters that arrived on a serial channel; a disk
-// channel gives the empty string.
+// INPUT$(count, n): up to count characters that have arrived on a serial
+// channel, without waiting; a disk channel gives the empty string.
 void rtfinputd(runstate& rt, int, datum& out) {
     datum count, n;
     getdata(rt, nextref(rt), count);
     getdata(rt, nextref(rt), n);
     out.number = 0;
     out.text.clear();
-    if (toint16(count.number) == 0) return;
-    functionfcb(rt, n.number);
+    int16_t want = toint16(count.number);
+    if (want == 0) return;
+    int i = functionfcb(rt, n.number);
+    if (i >= 0 && rt.files.fcbs[size_t(i)].opentype == modeserial)
+        cominput(rt, want, rt.files.fcbs[size_t(i)], out.text);
 }
 
 } // namespace runtime

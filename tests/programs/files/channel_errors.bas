@@ -44,8 +44,6 @@ FIELD #2, -1 AS A$
 PRINT "FIELD of a negative width: ERR ="; ERR: ERR = 0
 FIELD #2, 0 AS A$, 8 AS B$
 PRINT "FIELD of width 0, then 8: ERR ="; ERR; "["; B$; "]": ERR = 0
-OPEN " com2 :9600" FOR OUTPUT AS #9
-PRINT "a serial port, not reachable yet: ERR ="; ERR: ERR = 0
 CLOSE
 OPEN "in.txt" FOR INPUT AS #1
 LINE INPUT #1, L$

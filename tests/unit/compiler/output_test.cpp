@@ -304,5 +304,20 @@ TEST_F(outputtest, CloseGetPutFieldAndTheFileSystemStatements) {
         EXPECT_EQ(diagnosticof(e.source), e.error) << e.source;
 }
 
+TEST_F(outputtest, Setcom) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"SETCOM 1, \"9600,N,8,1\"", "SETCOM { } ic0=1 { } lit0=\"9600,N,8,1\""},
+        {"SETCOM #2,\",,,2\"", "SETCOM { } ic0=2 { } lit0=\",,,2\""},
+        {"SETCOM N, S$ + \",N\"", "SETCOM { } fv1 { (+ f0 sv0 lit0=\",N\") } st0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    for (const char* source : {"SETCOM", "SETCOM 1", "SETCOM 1,", "SETCOM ,\"9600\""})
+        EXPECT_EQ(diagnosticof(source), 256) << source;
+}
+
 } // namespace
 } // namespace compiler
