@@ -475,6 +475,7 @@ void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
         putstring(rt, number, padded);
     else
         putastring(rt, thedata, padded);
+    fieldstore(rt, type, number, thedata, padded);
 }
 
 // Reads the chain of a long string of `length` characters into out.
