@@ -90,7 +90,7 @@ if [ ${#only[@]} -eq 0 ]; then
     # The classic eight first, then the others, start-up last; any workload
     # folder not named here follows in alphabetical order.
     order="bm1 bm2 bm3 bm4 bm5 bm6 bm7 bm8 sieve intmath floats arrays gosub strings print"
-    order="$order concat textproc bsort gosubarr using printnull printpipe"
+    order="$order concat textproc bsort gosubarr using printnull printpipe fileio randomio"
     for n in $order; do [ -e "$here/$n/$n.c" ] && only+=("$n"); done
     for d in "$here"/*/; do
         n=$(basename "$d")
