@@ -5,22 +5,22 @@
 typedef struct {
     int len;
     char text[8];
-} string;
+} word;
 
-static void copy(string *to, const string *from) {
+static void copy(word *to, const word *from) {
     memcpy(to->text, from->text, from->len);
     to->len = from->len;
 }
 
 /* The dialect's comparison: a shorter string is less, then the bytes. */
-static int greater(const string *a, const string *b) {
+static int greater(const word *a, const word *b) {
     if (a->len != b->len) return a->len > b->len;
     return memcmp(a->text, b->text, a->len) > 0;
 }
 
 int main(void) {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static string w[101], t;
+    static word w[101], t;
     float r, x = 1, s = 0;
     for (r = 1; r <= 300; r += 1) {
         for (int16_t i = 1; i <= 100; i++) {

@@ -3,11 +3,6 @@
  * and copies it into S$. */
 #include "../bench.h"
 
-typedef struct {
-    int len;
-    char text[2049];
-} string;
-
 /* to = a + the n parts (text, length) */
 static void concat(string *to, const string *a, int n, const char **parts, const int *lens) {
     string t;
@@ -19,13 +14,6 @@ static void concat(string *to, const string *a, int n, const char **parts, const
     }
     memcpy(to->text, t.text, t.len);
     to->len = t.len;
-}
-
-static int instr(const string *s, const char *find) {
-    int n = strlen(find);
-    for (int i = 0; i + n <= s->len; i++)
-        if (memcmp(s->text + i, find, n) == 0) return i + 1;
-    return 0;
 }
 
 int main(void) {

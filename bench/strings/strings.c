@@ -5,11 +5,6 @@
 
 #include "../bench.h"
 
-typedef struct {
-    int len;
-    char text[2049];
-} string;
-
 static void concat(string *to, const string *a, const char *b, int blen) {
     string t;
     memcpy(t.text, a->text, a->len);
@@ -17,13 +12,6 @@ static void concat(string *to, const string *a, const char *b, int blen) {
     t.len = a->len + blen;
     memcpy(to->text, t.text, t.len);
     to->len = t.len;
-}
-
-static int instr(const string *s, const char *find) {
-    int n = strlen(find);
-    for (int i = 0; i + n <= s->len; i++)
-        if (memcmp(s->text + i, find, n) == 0) return i + 1;
-    return 0;
 }
 
 int main(void) {

@@ -2,13 +2,8 @@
  * each taken out as a string of its own (as MID$ does) and compared. */
 #include "../bench.h"
 
-typedef struct {
-    int len;
-    char text[2049];
-} string;
-
 /* INSTR(p, s, t) for a one-character t. */
-static int16_t instr(int16_t p, const string *s, char t) {
+static int16_t instrchar(int16_t p, const string *s, char t) {
     const char *at = memchr(s->text + p - 1, t, s->len - (p - 1));
     return at ? (int16_t)(at - s->text + 1) : 0;
 }
@@ -28,7 +23,7 @@ int main(void) {
     }
     for (r = 1; r <= 2000; r += 1) {
         int16_t p = 1, q;
-        while ((q = instr(p, &t, ' ')) != 0) {
+        while ((q = instrchar(p, &t, ' ')) != 0) {
             n = n + (q - p);
             mid(&m, &t, p, q - p);
             KEEPI(m.len);
