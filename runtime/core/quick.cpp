@@ -215,7 +215,7 @@ uint8_t* element(corestate& c, const quickref& r) {
 
 // An operand as a float (integers converted) or a 16-bit integer (floats
 // truncated); false where the handler would report an error.
-bool getfloat(corestate& c, const quickref& r, float& v) {
+[[gnu::always_inline]] inline bool getfloat(corestate& c, const quickref& r, float& v) {
     switch (r.kind) {
     case qkfloat: v = *static_cast<const float*>(r.at); return true;
     case qkint: v = float(*static_cast<const int16_t*>(r.at)); return true;
@@ -227,7 +227,7 @@ bool getfloat(corestate& c, const quickref& r, float& v) {
     }
     }
 }
-bool getint(corestate& c, const quickref& r, int16_t& v) {
+[[gnu::always_inline]] inline bool getint(corestate& c, const quickref& r, int16_t& v) {
     switch (r.kind) {
     case qkint: v = *static_cast<const int16_t*>(r.at); return true;
     case qkfloat: v = toint16(*static_cast<const float*>(r.at)); return true;
