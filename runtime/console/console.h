@@ -102,6 +102,9 @@ usingfield readusingfield(const usingstate& u);
 // Moves past the field; literal receives the text up to the next field.
 void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 // The characters printuinteger prints for one number in its field.
+// "%f" of x into buf (64 bytes at least) without snprintf; returns its
+// length, or 0 for a value of 2^31 or more, an infinity or NaN.
+size_t formatfixed6(float x, char* buf);
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
 // Prints a number in its field (formatusing's text) to the current destination.
 void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);

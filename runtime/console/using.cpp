@@ -1,6 +1,8 @@
 // PRINT USING: the format buffer, its fields of '#', '.' and ',', and the
 // text of one number shaped by a field. The format statement (226) sets the
 // format up; each item statement (227, 230) takes the next field.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -96,10 +98,47 @@ void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal) 
     takeliteral(u, literal);
 }
 
+size_t formatfixed6(float x, char* buf) {
+    double a = std::fabs(double(x));
+    if (!(a < 2147483648.0)) return 0;
+    // |x| = m * 2^e with a whole m below 2^24, so x * 10^6 = m * 5^6 * 2^(e + 6)
+    // exactly; the shift to a whole number rounds half to even, as printf
+    // rounds the exact value.
+    int e = 0;
+    uint64_t m = uint64_t(std::ldexp(std::frexp(a, &e), 24));
+    e -= 24;
+    uint64_t n = m * 15625;
+    int k = e + 6;
+    uint64_t q = 0;
+    if (k >= 0) {
+        q = n << k;
+    } else if (-k < 62) {
+        int sh = -k;
+        q = n >> sh;
+        uint64_t rest = n & ((uint64_t(1) << sh) - 1), half = uint64_t(1) << (sh - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    char digits[24];
+    size_t nd = 0;
+    for (uint64_t v = q; v != 0 || nd < 7; v /= 10)
+        digits[nd++] = char('0' + v % 10);
+    size_t len = 0;
+    if (std::signbit(x)) buf[len++] = '-';
+    while (nd > 6)
+        buf[len++] = digits[--nd];
+    buf[len++] = '.';
+    while (nd > 0)
+        buf[len++] = digits[--nd];
+    buf[len] = 0;
+    return len;
+}
+
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring) {
     char buf[64];
     std::string text;
-    int n = std::snprintf(buf, sizeof buf, "%f", double(rtresult));
+    // "%f" of the value: written directly for every value below 2^31.
+    int n = int(formatfixed6(rtresult, buf));
+    if (n == 0) n = std::snprintf(buf, sizeof buf, "%f", double(rtresult));
     if (n >= int(sizeof buf)) {
         text.resize(size_t(n) + 1);
         std::snprintf(text.data(), text.size(), "%f", double(rtresult));

@@ -2,6 +2,9 @@
 // around fields and the bounds of the format buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,34 @@ struct numbercase {
     float value;
     const char* expected;
 };
+
+// The six-decimal text PRINT USING starts from is snprintf's "%f", to the
+// last digit and sign, for every kind of single below 2^31.
+TEST(Using, FixedTextIsPrintfs) {
+    std::vector<float> values = {0.0f,   -0.0f,        0.5f,       -0.5f,     1e-7f,       -1e-7f,
+                                 5e-7f,  4.999999e-7f, 0.0000005f, 1.5e-6f,   2.5e-6f,     0.1f,
+                                 0.125f, 3.14159f,     2.345f,     999999.9f, 16777216.0f, 2147483520.0f,
+                                 1e-38f, 1.4e-45f,     -123.4567f};
+    uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245u + 12345u;
+        uint32_t bits = state;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+        values.push_back(float(int32_t(state >> 8) % 100000) / 64.0f);
+        values.push_back(float(int32_t(state % 2000000) - 1000000) * 0.0000005f);
+    }
+    for (float v : values) {
+        char got[64], want[80];
+        if (formatfixed6(v, got) == 0) {
+            EXPECT_FALSE(std::fabs(double(v)) < 2147483648.0) << v;
+            continue;
+        }
+        std::snprintf(want, sizeof want, "%f", double(v));
+        ASSERT_STREQ(got, want) << v;
+    }
+}
 
 TEST(Using, NumbersInOneField) {
     const numbercase cases[] = {
