@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/numconv.h"
 #include "common/opcodes.h"
@@ -167,18 +168,15 @@ void screenoutput::put(runstate& rt, std::string_view s) const {
     if (plain && con.currentcol + len <= std::min(rt.shell.rightcol, con.imaxcol)) {
         // Fits on the line: one draw for the whole string. It ends before
         // the window's last column and the region's, so no wrap is needed.
+        // The part of it that lies on the screen goes into the grids.
         int row = con.currentrow;
-        int first = -1, count = 0;
+        int first = std::max(con.currentcol, 1), last = std::min(con.currentcol + len - 1, screencols);
+        int count = row >= 1 && row <= screenrows && first <= last ? last - first + 1 : 0;
         uint16_t color = colorword(con);
-        for (int i = 0; i < len; ++i) {
-            int col = con.currentcol + i;
-            uint8_t c = uint8_t(s[size_t(i)]);
-            if (row >= 1 && row <= screenrows && col >= 1 && col <= screencols) {
-                con.backdisplay[size_t(row)][size_t(col)] = c;
-                con.backcolor[size_t(row)][size_t(col)] = color;
-                if (first < 0) first = col;
-                count++;
-            }
+        if (count > 0) {
+            std::memcpy(&con.backdisplay[size_t(row)][size_t(first)], s.data() + (first - con.currentcol),
+                        size_t(count));
+            std::fill_n(&con.backcolor[size_t(row)][size_t(first)], count, color);
         }
         rt.host.wrotetext(reinterpret_cast<const uint8_t*>(s.data()), s.size());
         if (count > 0) rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
