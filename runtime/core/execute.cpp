@@ -323,15 +323,21 @@ void procnext(runstate& rt, int) {
     const forlevel& f = c.forlevels[size_t(c.forindex)];
     bool ended = false;
     if (f.fortype == otintvar) {
+        // The next value is worked out wider than 16 bits: one that would
+        // leave the integer range ends the loop, with the variable keeping
+        // its last value, where wrapping around would loop for ever
+        // (FOR I% = 32765 TO 32767).
         int16_t& v = intvar(rt, f.fornumber);
-        if (f.forsteptype)
-            v = wrap16(int32_t(v) + f.forstepi);
-        else
-            v = toint16(float(v) + f.forstep);
-        if (f.fortoptype)
-            ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-        else
-            ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+        float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
+        if (next > 32767.0f || next < -32768.0f) {
+            ended = true;
+        } else {
+            v = toint16(next);
+            if (f.fortoptype)
+                ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+            else
+                ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+        }
     } else if (f.fortype == otfloatvar) {
         float& v = floatvar(rt, f.fornumber);
         v += f.forsteptype ? float(f.forstepi) : f.forstep;
