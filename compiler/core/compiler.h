@@ -467,7 +467,7 @@ constexpr const char* endlabelname = "$END";
 // (the preprocessor's ones from cs.firstp and cs.lastp).
 void doprint(compilestate& cs);      // PRINT, PRINT #, WRITE: 200, 232, 250
 void doprintf(compilestate& cs);     // PRINT USING, PRINT # USING: 226, 233
-void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT #: 210, 237, 238, 243
+void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT [#]: 210, 237, 238, 211, 243
 void readmultiple(compilestate& cs); // READ list: one variable per statement (preprocessor)
 void doread(compilestate& cs);       // READ v
 void dodata(compilestate& cs);       // DATA, with the chain of DATA statements

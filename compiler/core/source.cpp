@@ -616,7 +616,7 @@ bool keywordlineinput(compilestate& cs, const statementlayout&) {
     int inputlast = j + 5;
     int last = tokenend(s, inputlast);
     int f = fileprefix(cs, inputlast, last, false, usingp);
-    substitute(s, cs.firstp, last, f ? common::opflineinput : common::opinput);
+    substitute(s, cs.firstp, last, f ? common::opflineinput : common::oplineinput);
     return true;
 }
 
