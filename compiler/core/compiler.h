@@ -42,6 +42,8 @@ enum compileerror : int {
     warnincludeaccess = 4,    // cannot access include file
     warnincludedepth = 5,     // too many includes
     warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
+    warnnocp437 = 7,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
+    warncontrolchar = 8,      // a control character outside string literals
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
@@ -116,6 +118,7 @@ struct includelayout {
     std::string name;
     int line = 0;            // physical lines read from this file so far
     bool atlinestart = true; // the next piece read begins a physical line
+    bool utf8 = false; // the whole file is valid UTF-8 beyond ASCII: its characters become code page 437
 };
 
 // One listed diagnostic, kept for the editor-friendly output form.
@@ -349,6 +352,8 @@ void dispatchstatement(compilestate& cs);
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
 void getstatementa(compilestate& cs);
+// Makes f the source file at include level `level`, named `name`.
+void openlevel(compilestate& cs, int level, FILE* f, const std::string& name);
 // REM $INCLUDE: 'name' in a comment of `line`; i is just after the "$".
 void metacheck(compilestate& cs, const std::string& line, int i);
 // REM WINDOWS SIZE l, t, r, b and REM WINDOWS NAME "caption"; lastp is

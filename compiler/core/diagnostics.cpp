@@ -77,6 +77,8 @@ constexpr messagelayout warningtexts[] = {
     {warnincludeaccess, "  **Warning: Cannot access include file"},
     {warnincludedepth, "  **Warning: Too many includes"},
     {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
+    {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
+    {warncontrolchar, "  **Warning: Control character %s outside a string"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile

@@ -119,10 +119,7 @@ int opensfile(compilestate& cs) {
     cs.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
     FILE* f = fopen(cs.sourcefile.c_str(), "rb");
     if (!f) return 1;
-    cs.fnumber[0].fp.reset(f);
-    cs.fnumber[0].name = cs.sourcefile;
-    cs.fnumber[0].line = 0;
-    cs.fnumber[0].atlinestart = true;
+    openlevel(cs, 0, f, cs.sourcefile);
     if (cs.debuglevel == 2) cs.debugnumber.reset(fopen((pathstem(cs.sourcefile) + ".tmp").c_str(), "wb"));
     return 0;
 }
