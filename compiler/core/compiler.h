@@ -21,6 +21,7 @@
 #include "common/bytes.h"
 #include "common/image.h"
 #include "common/operands.h"
+#include "common/statementmap.h"
 
 namespace compiler {
 
@@ -177,6 +178,8 @@ struct compilestate {
     fileptr debugnumber;          // the debug listing (source stem + .tmp)
     std::string sourcefile;       // path of the source as opened
     std::string ofile;            // path of the executable; empty: derived from sourcefile
+    bool writemap = true;         // write the statement map beside the executable
+    common::statementmap statementmap; // where each line's statements start in the bytecode
     int mainthing = 0;            // statement type: token byte or '='; inline compilers: the opcode
     int mainthingp = 0;           // its offset in statement
     int firstp = 0, lastp = 0;    // keyword span in statement (lastp: the character ending it)

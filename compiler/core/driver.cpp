@@ -89,6 +89,25 @@ void resetcompile(compilestate& cs) {
     cs.adimensions.fill(0);
     cs.resultlist.clear();
     cs.diagnostics.clear();
+    cs.statementmap = {};
+}
+
+// Writes the statement map beside the executable, or, without one, removes
+// a map an earlier compile left there, which would name wrong lines. A map
+// that cannot be written costs the program only the line numbers in its
+// error messages.
+void writestatementmap(compilestate& cs) {
+    std::string path = common::mappath(cs.ofile);
+    if (!cs.writemap) {
+        remove(path.c_str());
+        return;
+    }
+    cs.statementmap.codesize = cs.runpoint;
+    std::string text = common::writemap(cs.statementmap);
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
 }
 
 void closefiles(compilestate& cs) {
@@ -156,6 +175,8 @@ int main(compilestate& cs) {
             cs.cprinterflag = 0;
         }
         cs.lsetflag = 0;
+        common::addmapentry(cs.statementmap, cs.runpoint, cs.currentpos.file, cs.currentpos.line,
+                            cs.einputline);
         preprocess(cs);
         if (cs.runtimefull) break;
         if (cs.statement.empty()) continue;
@@ -209,6 +230,7 @@ void compiledone(compilestate& cs) {
         return;
     }
     cs.executablemade = cs.errors == 0;
+    if (cs.executablemade) writestatementmap(cs);
 }
 
 std::vector<std::string> summarylines(const compilestate& cs) {

@@ -17,7 +17,7 @@ namespace compiler {
 namespace {
 
 constexpr const char* usage =
-    "usage: wtw [--run] [--debug] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "usage: wtw [--run] [-q] [--debug] [--no-map] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw [--gui [SOURCE]]\n"
     "\n"
@@ -25,8 +25,11 @@ constexpr const char* usage =
     "the extension .EXE (or OUT).\n"
     "\n"
     "  --run               run the executable after a compile without errors\n"
+    "  -q, --quiet         print only the errors and warnings\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
     "  -o OUT              name of the executable\n"
+    "  --no-map            write no statement map (OUT with .map) beside it; run-time\n"
+    "                      errors then give only the bytecode offset, not the line\n"
     "  --diagnostics=gnu   print each error and warning as FILE:LINE: ...\n"
     "  --list EXE          list the program image of a compiled executable\n"
     "  --gui [SOURCE]      open the compiler window (also wtw alone, given a display)\n"
@@ -52,7 +55,7 @@ void printlisting(const compilestate& cs) {
 }
 
 int cli(int argc, char** argv) {
-    bool run = false, debug = false, gnu = false;
+    bool run = false, debug = false, gnu = false, quiet = false, map = true;
     const char* out = nullptr;
     const char* list = nullptr;
     const char* source = nullptr;
@@ -68,6 +71,10 @@ int cli(int argc, char** argv) {
         }
         if (strcmp(a, "--run") == 0) {
             run = true;
+        } else if (strcmp(a, "-q") == 0 || strcmp(a, "--quiet") == 0) {
+            quiet = true;
+        } else if (strcmp(a, "--no-map") == 0) {
+            map = false;
         } else if (strcmp(a, "--debug") == 0) {
             debug = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
@@ -107,10 +114,16 @@ int cli(int argc, char** argv) {
     cs.sourcefile = path;
     if (out) cs.ofile = out;
     cs.debuglevel = debug ? 2 : 0;
+    cs.writemap = map;
     int fatal = main(cs);
 
+    // Quiet, the listing keeps only its diagnostics, so that after --run
+    // stdout is the program's own.
     if (gnu)
         printgnu(cs);
+    else if (quiet)
+        for (const auto& line : cs.resultlist)
+            printf("%s\n", line.c_str());
     else
         printlisting(cs);
     fflush(stdout);

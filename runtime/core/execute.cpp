@@ -116,7 +116,7 @@ void procchain(runstate& rt, int rtcmd) {
     stringexpression(rt, rtcmd, name);
     int rc = readrt(rt, name.c_str(), 1);
     if (rc != 0) {
-        twerror(rt, rc);
+        twerror(rt, rc, name.c_str());
         throw runend{rc};
     }
     buildquick(rt);
@@ -387,6 +387,7 @@ void execute(runstate& rt) {
         // A statement with a quick form runs that, unless it gives the
         // statement back to its handler.
         uint32_t p = c.runpoint;
+        c.statementstart = p;
         if (p < c.quickindex.size()) {
             uint32_t k = c.quickindex[p];
             if (k != 0 && runquick(rt, c.quickstmts[k - 1])) continue;
