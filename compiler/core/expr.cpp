@@ -365,6 +365,13 @@ int reduceonelevel(exprwork& w, int a, int& b) {
             // operator must start one; otherwise the operand is 0.
             int r = p + 1;
             while (r < b && w.at(r) == ' ') ++r;
+            // A plus right after an operator (2 * +3) leaves its operand as
+            // it is.
+            while (r < b && w.at(r) == '+' && !w.isexponentsign(r)) {
+                w.t[size_t(r)] = ' ';
+                while (r < b && w.at(r) == ' ')
+                    ++r;
+            }
             if (r < b && w.at(r) == '-' && !w.isexponentsign(r)) {
                 // A minus right after an operator (A * -B, 2 ^ -1) negates
                 // the operand that follows it: 0 - operand, reduced first.
@@ -402,6 +409,13 @@ int reduceonelevel(exprwork& w, int a, int& b) {
                 from = l;
             }
             if (!(from <= p && p < rend)) {
+                w.fail(errunrecognizable);
+                return done;
+            }
+            // Every operator needs the operand after it, and all but a
+            // leading sign the one before it: Y = 1 + and Q = * 2 are
+            // malformed, not 1 + 0 and 0 * 2.
+            if (right.empty() || (left.empty() && op != common::bosub && op != common::boadd)) {
                 w.fail(errunrecognizable);
                 return done;
             }
@@ -652,7 +666,8 @@ int evaluatestatement(compilestate& cs) {
             w.t[size_t(b)] = ' ';
             continue;
         }
-        if (name.empty()) {
+        // One operand must be all that is left: X = 1 2 is malformed.
+        if (name.empty() || !isblank(w, e, w.size())) {
             w.fail(errunrecognizable);
             break;
         }

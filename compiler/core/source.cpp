@@ -780,6 +780,9 @@ void preprocess(compilestate& cs) {
     }
     int i = droplet(s);
     if (chr(s, i) == '\'' || keywordword(cs, i) == 0) {
+        // Text that starts with neither a keyword nor a name (@@@, (1),
+        // = 5) is no statement at all.
+        if (chr(s, i) != '\'' && !isblanktext(s)) error(cs, errsyntax);
         emptystatement(cs);
         return;
     }
