@@ -173,6 +173,11 @@ struct compilestate {
     int endiflevel = 0, masteriflabel = 0, forlevel = 0, forcounter = 0;
     std::array<int, maxlevels> iflabelbase{}, elselevel{}, forlabels{};
     std::array<std::string, maxlevels> ifline; // source line of the IF open at each depth
+    // Nesting checks: per IF depth the FOR depth when it opened and whether
+    // its ELSE came; per FOR depth the IF depth when it opened. A FOR and a
+    // block IF must close in the reverse order they opened.
+    std::array<int, maxlevels> ifforlevel{}, foriflevel{};
+    std::array<bool, maxlevels> elseseen{};
     std::array<sourcepos, maxlevels> ifpos;
     int debuglevel = 0;           // 2: write the debug listing
     fileptr debugnumber;          // the debug listing (source stem + .tmp)
@@ -427,10 +432,16 @@ std::string generateiflabel(int ifnumber);                           // |....
 std::string generateelselabel(int ifnumber, int branch);             // *........
 std::string generatelabel(char prefix, int number, char subnumber);  // ^....3
 // Block IF state. openif reports 201 beyond depth 49 and inif reports 201
-// when no block IF is open; each returns false after reporting. Call them
-// before writing anything for the statement.
+// when no block IF is open, or when a FOR opened inside the branch is still
+// open (the loop and the IF would cross); each returns false after
+// reporting. Call them before writing anything for the statement.
 [[nodiscard]] bool openif(compilestate& cs);
 [[nodiscard]] bool inif(compilestate& cs);
+// ELSE and ELSEIF: as inif, and 201 when the IF already had its ELSE.
+[[nodiscard]] bool inifbeforeelse(compilestate& cs);
+// NEXT, after forlevel was decreased: false after error 207 when a block IF
+// opened inside the loop is still open.
+[[nodiscard]] bool forclosesinorder(compilestate& cs);
 int referencebranchlabel(compilestate& cs); // next branch of the level; advances the counter
 int referenceendlabel(compilestate& cs);    // end label of the level
 void definebranchlabel(compilestate& cs);   // branch elselevel - 1 of the level, here

@@ -131,6 +131,9 @@ void setupcommon(compilestate& cs) {
     cs.endiflevel = cs.masteriflabel = cs.forlevel = cs.forcounter = 0;
     cs.iflabelbase.fill(0);
     cs.elselevel.fill(0);
+    cs.ifforlevel.fill(0);
+    cs.foriflevel.fill(0);
+    cs.elseseen.fill(false);
     cs.forlabels.fill(0);
 }
 
