@@ -125,6 +125,7 @@ struct includelayout {
 // One listed diagnostic, kept for the editor-friendly output form.
 struct diagnosticlayout {
     bool iserror = true;
+    bool isnote = false; // a note: neither error nor warning, and not counted
     int number = 0;
     sourcepos pos;          // file and line of the statement being compiled
     std::string sourceline; // einputline at the time
@@ -288,6 +289,9 @@ void error(compilestate& cs, int n);
 // Lists a warning; a warning text with "%s" shows `subject` there (the
 // keyword of a statement this build does not compile).
 void warning(compilestate& cs, int n, const std::string& subject = "");
+// Lists the current source line and a note about it. A note is not counted,
+// never stops the compile and changes nothing that is compiled.
+void note(compilestate& cs, const std::string& text);
 // The link pass's error about label `name`: 212 "Label not found", or
 // any other n listed as a fatal error.
 void serror(compilestate& cs, int n, const std::string& name);

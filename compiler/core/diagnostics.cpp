@@ -165,6 +165,13 @@ void warning(compilestate& cs, int n, const std::string& subject) {
     if (cs.errorlinesprinted > maxmessagelines) cs.killflag = 1;
 }
 
+void note(compilestate& cs, const std::string& text) {
+    xxprintf(cs, cs.einputline);
+    xxprintf(cs, "  Note: " + text);
+    record(cs, false, 0, cs.currentpos, text);
+    cs.diagnostics.back().isnote = true;
+}
+
 void serror(compilestate& cs, int n, const std::string& name) {
     ++cs.errors;
     wwprintf(cs, cs.einputline);

@@ -41,8 +41,11 @@ constexpr const char* usage =
 void printgnu(const compilestate& cs) {
     for (const auto& d : cs.diagnostics) {
         const std::string& file = d.pos.file.empty() ? cs.sourcefile : d.pos.file;
-        printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
-               d.text.c_str());
+        if (d.isnote)
+            printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, d.text.c_str());
+        else
+            printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
+                   d.text.c_str());
     }
 }
 

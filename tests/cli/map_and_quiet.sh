@@ -3,7 +3,8 @@
 #   - a run-time error names its source line from the map, also in an include file;
 #   - a moved executable (no map beside it), a map of another compile and
 #     --no-map (which also removes an old map) leave the message as it was;
-#   - wtw -q prints only the diagnostics, and with --run stdout is the program's.
+#   - wtw -q prints only the diagnostics, and with --run stdout is the program's;
+#   - a note in the editors' form is a "note", without a number.
 set -u
 bin=$(cd "$1" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/wtwmap.XXXXXX")
@@ -49,4 +50,9 @@ cmp -s want.out quiet.out || { diff want.out quiet.out; fail "-q --run"; }
 printf 'PRINT "hello"\n' > clean.bas
 "$bin/wtw" -q --run clean.bas > clean.out
 [ "$(cat clean.out)" = hello ] || fail "-q --run of a clean program printed $(cat clean.out)"
+
+printf 'X = 1\nPRINT 7 / 2\n' > note.bas
+"$bin/wtw" --diagnostics=gnu note.bas > note.out || fail "a note stopped the compile"
+printf 'note.bas:2: note: 7 / 2 in line 2 is integer arithmetic and gives 3; with a float variable on one side (N = 7: N / 2) it gives 3.5\n' > want.out
+cmp -s want.out note.out || { diff want.out note.out; fail "the note in the editors' form"; }
 exit 0
