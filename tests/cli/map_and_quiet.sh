@@ -4,7 +4,8 @@
 #   - a moved executable (no map beside it), a map of another compile and
 #     --no-map (which also removes an old map) leave the message as it was;
 #   - wtw -q prints only the diagnostics, and with --run stdout is the program's;
-#   - a note in the editors' form is a "note", without a number.
+#   - a note in the editors' form is a "note", without a number;
+#   - a program file that cannot be loaded (235) is named on stderr.
 set -u
 bin=$(cd "$1" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/wtwmap.XXXXXX")
@@ -50,6 +51,12 @@ cmp -s want.out quiet.out || { diff want.out quiet.out; fail "-q --run"; }
 printf 'PRINT "hello"\n' > clean.bas
 "$bin/wtw" -q --run clean.bas > clean.out
 [ "$(cat clean.out)" = hello ] || fail "-q --run of a clean program printed $(cat clean.out)"
+
+run nothere.EXE
+expect_err "Initialization Error: Error #235\n  cannot open nothere.EXE: No such file or directory\n" "a missing program"
+run prog.bas
+expect_err "Initialization Error: Error #235\n  prog.bas is not a program made by wtw\n" "a file that is no program"
+[ "$(cat run.code)" = 235 ] || fail "exit code $(cat run.code) for a file that is no program"
 
 printf 'X = 1\nPRINT 7 / 2\n' > note.bas
 "$bin/wtw" --diagnostics=gnu note.bas > note.out || fail "a note stopped the compile"
