@@ -25,7 +25,8 @@ constexpr const char* usage =
     "the extension .EXE (or OUT).\n"
     "\n"
     "  --run               run the executable after a compile without errors\n"
-    "  -q, --quiet         print only the errors and warnings\n"
+    "  -q, --quiet         print only the errors, warnings and notes (with --run\n"
+    "                      on stderr, so stdout is the program's alone)\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
     "  -o OUT              name of the executable\n"
     "  --no-map            write no statement map (OUT with .map) beside it; run-time\n"
@@ -120,16 +121,17 @@ int cli(int argc, char** argv) {
     cs.writemap = map;
     int fatal = main(cs);
 
-    // Quiet, the listing keeps only its diagnostics, so that after --run
-    // stdout is the program's own.
+    // Quiet, the listing keeps only its diagnostics; with --run they go to
+    // stderr, so that stdout is the program's own.
     if (gnu)
         printgnu(cs);
     else if (quiet)
         for (const auto& line : cs.resultlist)
-            printf("%s\n", line.c_str());
+            fprintf(run ? stderr : stdout, "%s\n", line.c_str());
     else
         printlisting(cs);
     fflush(stdout);
+    fflush(stderr);
 
     if (fatal != 0) return fatal;
     if (!cs.executablemade) return 1;

@@ -3,7 +3,8 @@
 #   - a run-time error names its source line from the map, also in an include file;
 #   - a moved executable (no map beside it), a map of another compile and
 #     --no-map (which also removes an old map) leave the message as it was;
-#   - wtw -q prints only the diagnostics, and with --run stdout is the program's;
+#   - wtw -q prints only the diagnostics, and with --run puts them on stderr,
+#     so stdout is the program's alone;
 #   - a note in the editors' form is a "note", without a number;
 #   - a program file that cannot be loaded (235) is named on stderr.
 set -u
@@ -45,9 +46,13 @@ run prog.EXE
 expect_err "Runtime Error:  runtime error 525 at 31\n" "--no-map"
 
 printf 'PRINT "hello"\nFOO\n' > quiet.bas
+"$bin/wtw" -q quiet.bas > quiet.out 2> quiet.err
+printf 'FOO\n  **Warning: Statement not recognized and ignored\n' > want.out
+cmp -s want.out quiet.out || { diff want.out quiet.out; fail "-q"; }
+[ -s quiet.err ] && fail "-q wrote to stderr"
 "$bin/wtw" -q --run quiet.bas > quiet.out 2> quiet.err
-printf 'FOO\n  **Warning: Statement not recognized and ignored\nhello\n' > want.out
-cmp -s want.out quiet.out || { diff want.out quiet.out; fail "-q --run"; }
+[ "$(cat quiet.out)" = hello ] || fail "-q --run printed $(cat quiet.out)"
+cmp -s want.out quiet.err || { diff want.out quiet.err; fail "the diagnostics of -q --run on stderr"; }
 printf 'PRINT "hello"\n' > clean.bas
 "$bin/wtw" -q --run clean.bas > clean.out
 [ "$(cat clean.out)" = hello ] || fail "-q --run of a clean program printed $(cat clean.out)"
