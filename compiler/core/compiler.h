@@ -43,8 +43,8 @@ enum compileerror : int {
     warnincludeaccess = 4,    // cannot access include file
     warnincludedepth = 5,     // too many includes
     warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
-    warnnocp437 = 7,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
-    warncontrolchar = 8,      // a control character outside string literals
+    warnnocp437 = 9,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
+    warncontrolchar = 10,     // a control character outside string literals
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
