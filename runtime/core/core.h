@@ -112,11 +112,16 @@ struct quickref {
     uint32_t first = 0;
     void* at = nullptr;
 };
+struct corestate;
 struct quickop {
     uint8_t op = 0;
     uint8_t mode = 0;
     uint8_t slot = 0;
     quickref a, b;
+    // Runs the operation; false where it would raise an error. Chosen at
+    // decoding: a form for the operator when both operands are plain
+    // numbers of the mode's own type, else the general one.
+    bool (*run)(corestate& c, const quickop& q) = nullptr;
 };
 struct quickstmt {
     uint8_t opcode = 0; // opassign or opif

@@ -29,6 +29,69 @@ namespace {
 
 constexpr size_t dimheadersize = 3;
 
+// ---- the operations
+
+[[gnu::always_inline]] inline bool getfloat(corestate& c, const quickref& r, float& v);
+[[gnu::always_inline]] inline bool getint(corestate& c, const quickref& r, int16_t& v);
+
+// Any operation: its operands read by their kinds.
+bool generalop(corestate& c, const quickop& q) {
+    if (q.mode == modeinteger) {
+        int16_t a, b;
+        return getint(c, q.a, a) && getint(c, q.b, b) && intoperation(c, q.op, q.slot, a, b) == 0;
+    }
+    float a, b;
+    return getfloat(c, q.a, a) && getfloat(c, q.b, b) && floatoperation(c, q.op, q.slot, a, b) == 0;
+}
+
+// Operator op on two plain operands of the mode's own type.
+template <uint8_t op> bool floatop(corestate& c, const quickop& q) {
+    return floatoperation(c, op, q.slot, *static_cast<const float*>(q.a.at),
+                          *static_cast<const float*>(q.b.at)) == 0;
+}
+template <uint8_t op> bool intop(corestate& c, const quickop& q) {
+    return intoperation(c, op, q.slot, *static_cast<const int16_t*>(q.a.at),
+                        *static_cast<const int16_t*>(q.b.at)) == 0;
+}
+
+bool (*chooseop(const quickop& q))(corestate&, const quickop&) {
+    bool floats = q.mode != modeinteger && q.a.kind == qkfloat && q.b.kind == qkfloat;
+    bool ints = q.mode == modeinteger && q.a.kind == qkint && q.b.kind == qkint;
+    if (floats) {
+        switch (q.op) {
+        case boadd: return floatop<boadd>;
+        case bosub: return floatop<bosub>;
+        case bomul: return floatop<bomul>;
+        case bodiv: return floatop<bodiv>;
+        case bolt: return floatop<bolt>;
+        case boeq: return floatop<boeq>;
+        case bogt: return floatop<bogt>;
+        case boge: return floatop<boge>;
+        case bole: return floatop<bole>;
+        case bone: return floatop<bone>;
+        default: break;
+        }
+    } else if (ints) {
+        switch (q.op) {
+        case boadd: return intop<boadd>;
+        case bosub: return intop<bosub>;
+        case bomul: return intop<bomul>;
+        case bodiv: return intop<bodiv>;
+        case boidiv: return intop<boidiv>;
+        case bolt: return intop<bolt>;
+        case boeq: return intop<boeq>;
+        case bogt: return intop<bogt>;
+        case boge: return intop<boge>;
+        case bole: return intop<bole>;
+        case bone: return intop<bone>;
+        case boand: return intop<boand>;
+        case boor: return intop<boor>;
+        default: break;
+        }
+    }
+    return generalop;
+}
+
 // ---- decoding
 
 // What the statement being decoded has written so far: a temporary may be
@@ -141,6 +204,7 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
         uint8_t type;
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
+        q.run = chooseop(q);
         c.quickops.push_back(q);
     }
     count = uint32_t(c.quickops.size()) - first;
@@ -245,17 +309,8 @@ bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; 
 // The operations of a block; false at the first that would raise an error.
 bool runops(corestate& c, uint32_t first, uint32_t count) {
     const quickop* q = c.quickops.data() + first;
-    for (const quickop* end = q + count; q < end; ++q) {
-        if (q->mode == modeinteger) {
-            int16_t a, b;
-            if (!getint(c, q->a, a) || !getint(c, q->b, b) || intoperation(c, q->op, q->slot, a, b) != 0)
-                return false;
-        } else {
-            float a, b;
-            if (!getfloat(c, q->a, a) || !getfloat(c, q->b, b) || floatoperation(c, q->op, q->slot, a, b) != 0)
-                return false;
-        }
-    }
+    for (const quickop* end = q + count; q < end; ++q)
+        if (!q->run(c, *q)) return false;
     return true;
 }
 
