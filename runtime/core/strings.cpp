@@ -517,6 +517,10 @@ void readchain(const corestate& c, const uint8_t* desc, size_t length, std::stri
     const uint8_t* heap = c.svdata.data();
     size_t blocks = c.svdata.size() / blocksize;
     uint32_t k = getword(desc + 4);
+    if (length <= charsperblock && k < blocks) {
+        out.assign(reinterpret_cast<const char*>(heap + 8 * size_t(k) + 2), length); // one block
+        return;
+    }
     out.resize(length);
     char* to = out.data();
     size_t pos = 0;
