@@ -44,52 +44,68 @@ bool generalop(corestate& c, const quickop& q) {
     return getfloat(c, q.a, a) && getfloat(c, q.b, b) && floatoperation(c, q.op, q.slot, a, b) == 0;
 }
 
-// Operator op on two plain operands of the mode's own type.
-template <uint8_t op> bool floatop(corestate& c, const quickop& q) {
-    return floatoperation(c, op, q.slot, *static_cast<const float*>(q.a.at),
-                          *static_cast<const float*>(q.b.at)) == 0;
+// A plain operand as a float: a float, or an integer converted.
+template <uint8_t kind> float plainfloat(const quickref& r) {
+    if constexpr (kind == qkfloat)
+        return *static_cast<const float*>(r.at);
+    else
+        return float(*static_cast<const int16_t*>(r.at));
+}
+
+// Operator op on two plain operands: floats or integers in float mode
+// (kinds ka and kb), integers in integer mode.
+template <uint8_t op, uint8_t ka, uint8_t kb> bool floatop(corestate& c, const quickop& q) {
+    return floatoperation(c, op, q.slot, plainfloat<ka>(q.a), plainfloat<kb>(q.b)) == 0;
 }
 template <uint8_t op> bool intop(corestate& c, const quickop& q) {
     return intoperation(c, op, q.slot, *static_cast<const int16_t*>(q.a.at),
                         *static_cast<const int16_t*>(q.b.at)) == 0;
 }
 
-bool (*chooseop(const quickop& q))(corestate&, const quickop&) {
-    bool floats = q.mode != modeinteger && q.a.kind == qkfloat && q.b.kind == qkfloat;
-    bool ints = q.mode == modeinteger && q.a.kind == qkint && q.b.kind == qkint;
-    if (floats) {
-        switch (q.op) {
-        case boadd: return floatop<boadd>;
-        case bosub: return floatop<bosub>;
-        case bomul: return floatop<bomul>;
-        case bodiv: return floatop<bodiv>;
-        case bolt: return floatop<bolt>;
-        case boeq: return floatop<boeq>;
-        case bogt: return floatop<bogt>;
-        case boge: return floatop<boge>;
-        case bole: return floatop<bole>;
-        case bone: return floatop<bone>;
-        default: break;
-        }
-    } else if (ints) {
-        switch (q.op) {
-        case boadd: return intop<boadd>;
-        case bosub: return intop<bosub>;
-        case bomul: return intop<bomul>;
-        case bodiv: return intop<bodiv>;
-        case boidiv: return intop<boidiv>;
-        case bolt: return intop<bolt>;
-        case boeq: return intop<boeq>;
-        case bogt: return intop<bogt>;
-        case boge: return intop<boge>;
-        case bole: return intop<bole>;
-        case bone: return intop<bone>;
-        case boand: return intop<boand>;
-        case boor: return intop<boor>;
-        default: break;
-        }
+using quickrun = bool (*)(corestate&, const quickop&);
+
+template <uint8_t ka, uint8_t kb> quickrun choosefloatop(uint8_t op) {
+    switch (op) {
+    case boadd: return floatop<boadd, ka, kb>;
+    case bosub: return floatop<bosub, ka, kb>;
+    case bomul: return floatop<bomul, ka, kb>;
+    case bodiv: return floatop<bodiv, ka, kb>;
+    case bolt: return floatop<bolt, ka, kb>;
+    case boeq: return floatop<boeq, ka, kb>;
+    case bogt: return floatop<bogt, ka, kb>;
+    case boge: return floatop<boge, ka, kb>;
+    case bole: return floatop<bole, ka, kb>;
+    case bone: return floatop<bone, ka, kb>;
+    default: return generalop;
     }
-    return generalop;
+}
+
+quickrun chooseop(const quickop& q) {
+    bool plain = (q.a.kind == qkfloat || q.a.kind == qkint) && (q.b.kind == qkfloat || q.b.kind == qkint);
+    if (!plain) return generalop;
+    if (q.mode != modeinteger) {
+        if (q.a.kind == qkfloat)
+            return q.b.kind == qkfloat ? choosefloatop<qkfloat, qkfloat>(q.op)
+                                       : choosefloatop<qkfloat, qkint>(q.op);
+        return q.b.kind == qkfloat ? choosefloatop<qkint, qkfloat>(q.op) : choosefloatop<qkint, qkint>(q.op);
+    }
+    if (q.a.kind != qkint || q.b.kind != qkint) return generalop;
+    switch (q.op) {
+    case boadd: return intop<boadd>;
+    case bosub: return intop<bosub>;
+    case bomul: return intop<bomul>;
+    case bodiv: return intop<bodiv>;
+    case boidiv: return intop<boidiv>;
+    case bolt: return intop<bolt>;
+    case boeq: return intop<boeq>;
+    case bogt: return intop<bogt>;
+    case boge: return intop<boge>;
+    case bole: return intop<bole>;
+    case bone: return intop<bone>;
+    case boand: return intop<boand>;
+    case boor: return intop<boor>;
+    default: return generalop;
+    }
 }
 
 // ---- decoding
