@@ -227,6 +227,7 @@ struct corestate {
     // Quick forms of the bytecode now in `runtime`: quickindex[p] is 1 + the
     // number of the form of the statement at offset p, 0 for none.
     std::vector<uint32_t> quickindex;
+    bool quickforms = true; // false: every statement runs its handler (tests compare the two)
     std::vector<quickstmt> quickstmts;
     std::vector<quickop> quickops;
     std::vector<quickref> quicksubs;

@@ -338,6 +338,10 @@ void buildquick(runstate& rt) {
     c.quickstmts.clear();
     c.quickops.clear();
     c.quicksubs.clear();
+    if (!c.quickforms) {
+        c.quickindex.clear();
+        return;
+    }
     // Statement by statement from the start, past every end opcode, as far
     // as the bytecode decodes.
     codecursor cur{c.runtime.data(), c.runtime.size(), 0};

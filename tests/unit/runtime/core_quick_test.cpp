@@ -1,0 +1,223 @@
+// Quick forms against the handlers: random programs of number assignments,
+// IFs, GOTO, GOSUB/RETURN and FOR/NEXT run once with quick forms and once
+// with every statement run by its handler. Both runs must end the same
+// way, at the same offset, with every variable, temporary and array
+// element the same, bit for bit: errors included, trapped or not.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/unit/runtime/asm.h"
+
+namespace runtime::testing {
+namespace {
+
+using namespace common;
+
+struct sequence {
+    uint32_t state;
+    explicit sequence(uint32_t seed) : state(seed) {}
+    uint32_t next(uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    }
+};
+
+bytes dimop(uint8_t type, uint16_t array, std::initializer_list<bytes> bounds) {
+    bytes out{type, uint8_t(array >> 8), uint8_t(array & 255), uint8_t(bounds.size())};
+    for (const bytes& b : bounds)
+        out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+// Builds one random program into a.
+struct generator {
+    assembler& a;
+    sequence& r;
+    uint16_t nextlabel = 10;
+
+    // Integer subscripts: mostly in range (F has 0..4, I% 0..3 by 0..3).
+    bytes intsub() {
+        switch (r.next(30)) {
+        case 0: return a.ic(int16_t(r.next(2) == 0 ? -1 : 5)); // outside: error 525
+        case 1:
+        case 2: return a.iv(uint16_t(r.next(5)));
+        default: return a.ic(int16_t(r.next(4)));
+        }
+    }
+    bytes operand() {
+        static const float floats[] = {0.0f, -0.5f, 3.0f, 2.5f, 1e30f, 40000.5f, -7.25f, 0.1f, 65536.0f};
+        static const int16_t ints[] = {0, 1, -1, 7, 2, 3, 32767, -32768, 1000};
+        switch (r.next(7)) {
+        case 0: return a.fv(uint16_t(r.next(5)));
+        case 1: return a.iv(uint16_t(r.next(5)));
+        case 2: return a.fc(floats[r.next(9)]);
+        case 3: return a.ic(ints[r.next(9)]);
+        case 4: return assembler::el(otfloatarray, 0, {intsub()});
+        case 5: return assembler::el(otintarray, 1, {intsub(), intsub()});
+        default: return a.fv(uint16_t(r.next(5)));
+        }
+    }
+    static bool isint(const bytes& ref) {
+        return ref[0] == otintvar || ref[0] == otintconst || ref[0] == otintarray;
+    }
+    // One or two operations; the result reference of the block.
+    bytes block(bytes& ops, bool comparison) {
+        static const uint8_t arith[] = {boadd, bosub, bomul, bodiv, boidiv, bopow, boand, boor};
+        static const uint8_t compare[] = {bolt, boeq, bogt, boge, bole, bone};
+        bytes x = operand(), y = operand();
+        uint8_t op = comparison && r.next(2) == 0 ? compare[r.next(6)] : arith[r.next(8)];
+        bool ints = isint(x) && isint(y);
+        bool logical = op == boand || op == boor || (op >= bolt && op <= bone);
+        for (uint8_t c : compare)
+            if (op == c) logical = true;
+        uint8_t mode = ints ? modeinteger : modefloat;
+        bytes o = assembler::op(op, mode, 0, x, y);
+        ops.insert(ops.end(), o.begin(), o.end());
+        bool intresult = ints || logical;
+        if (ints && op == bopow) intresult = r.next(2) == 0; // both temporaries are written
+        bytes result = intresult ? assembler::it(0) : assembler::ft(0);
+        if (r.next(3) == 0) {
+            bytes z = operand();
+            uint8_t op2 = arith[r.next(5)];
+            bool ints2 = intresult && isint(z);
+            bytes o2 = assembler::op(op2, ints2 ? modeinteger : modefloat, 1, result, z);
+            ops.insert(ops.end(), o2.begin(), o2.end());
+            result = ints2 ? assembler::it(1) : assembler::ft(1);
+        }
+        return result;
+    }
+    bytes target() {
+        switch (r.next(4)) {
+        case 0: return a.iv(uint16_t(r.next(5)));
+        case 1: return assembler::el(otfloatarray, 0, {intsub()});
+        case 2: return assembler::el(otintarray, 1, {intsub(), intsub()});
+        default: return a.fv(uint16_t(r.next(5)));
+        }
+    }
+    void statement() {
+        switch (r.next(10)) {
+        case 0: { // IF c THEN (skip the next statement)
+            bytes ops;
+            bytes result = block(ops, true);
+            uint16_t l = nextlabel++;
+            a.emit(opif, {assembler::E({ops}, result), assembler::L(l)});
+            assign();
+            a.mark(l);
+            return;
+        }
+        case 1: a.emit(opgosub, {assembler::L(2)}); return;
+        case 2: { // GOTO over a statement
+            uint16_t l = nextlabel++;
+            a.emit(opgoto, {assembler::L(l)});
+            assign();
+            a.mark(l);
+            return;
+        }
+        case 3: { // an inner loop of an integer or float variable, also near the limits
+            // (a fractional step is only for a float variable: an integer one would never move)
+            bool integer = r.next(2) == 0;
+            struct range {
+                int16_t start, limit, step;
+            };
+            static const range ranges[] = {{1, 5, 1},         {32765, 32767, 1},
+                                           {32764, 32767, 2}, {-32766, -32768, -1},
+                                           {5, 1, -2},        {-32765, -32768, -3}};
+            const range& g = ranges[r.next(6)];
+            int16_t start = g.start, limit = g.limit, step = g.step;
+            uint16_t l = nextlabel++;
+            bytes var = integer ? a.iv(uint16_t(5 + r.next(2))) : a.fv(uint16_t(5 + r.next(2)));
+            a.emit(opfor, {assembler::E(a.ic(start)), assembler::E(a.ic(limit)),
+                           assembler::E(!integer && r.next(3) == 0 ? a.fc(0.5f * step) : a.ic(step)), var,
+                           assembler::L(l)});
+            assign();
+            a.emit(opnext);
+            a.mark(l);
+            return;
+        }
+        default: assign(); return;
+        }
+    }
+    void assign() {
+        bytes ops;
+        bytes result = block(ops, false);
+        a.let(assembler::E({ops}, result), assembler::E(target()));
+    }
+};
+
+struct outcome {
+    int rc = 0;
+    uint32_t runpoint = 0;
+    std::vector<int16_t> ints;
+    std::vector<float> floats;
+    std::vector<uint8_t> heap;
+    std::array<float, maxtemps> ftemps{};
+    std::array<int16_t, maxtemps> itemps{};
+};
+
+outcome runit(const bytes& image, bool quick) {
+    machine m;
+    outcome o;
+    o.rc = m.load(image);
+    if (o.rc != 0) return o;
+    m.rt.core.quickforms = quick;
+    o.rc = m.run();
+    const corestate& c = m.rt.core;
+    o.runpoint = c.runpoint;
+    o.ints = c.runtimeintvars;
+    o.floats = c.runtimedvars;
+    o.heap = c.freespace;
+    o.ftemps = c.statementarea;
+    o.itemps = c.istatementarea;
+    return o;
+}
+
+bool samebits(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
+TEST(QuickForms, RunAsTheHandlersDo) {
+    int ended = 0, finished = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        sequence r(seed);
+        assembler a;
+        for (uint16_t v = 0; v < 8; ++v) {
+            a.iv(v);
+            a.fv(v);
+        }
+        generator g{a, r};
+        a.emit(opseterrlevel, {assembler::E(a.ic(r.next(4) == 0 ? 7 : 5))});
+        a.emit(opdim, {dimop(otfloatarray, 0, {assembler::E(a.ic(4))})});
+        a.emit(opdim, {dimop(otintarray, 1, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        // FOR I%(7) = 1 TO 3: statements: NEXT: GOTO 1: 2 statement RETURN: 1
+        a.emit(opfor, {assembler::E(a.ic(1)), assembler::E(a.ic(3)), assembler::E(a.ic(1)), a.iv(7),
+                       assembler::L(3)});
+        for (int i = 0; i < 12; ++i)
+            g.statement();
+        a.emit(opnext);
+        a.mark(3);
+        a.emit(opgoto, {assembler::L(1)});
+        a.mark(2);
+        g.assign();
+        a.emit(opreturn);
+        a.mark(1);
+        bytes image = a.image();
+        outcome quick = runit(image, true), plain = runit(image, false);
+        ASSERT_EQ(quick.rc, plain.rc) << "seed " << seed;
+        EXPECT_EQ(quick.runpoint, plain.runpoint) << "seed " << seed;
+        EXPECT_EQ(quick.ints, plain.ints) << "seed " << seed;
+        ASSERT_EQ(quick.floats.size(), plain.floats.size());
+        EXPECT_TRUE(samebits(quick.floats.data(), plain.floats.data(), quick.floats.size() * sizeof(float)))
+            << "seed " << seed;
+        EXPECT_EQ(quick.heap, plain.heap) << "seed " << seed;
+        EXPECT_TRUE(samebits(quick.ftemps.data(), plain.ftemps.data(), sizeof quick.ftemps))
+            << "seed " << seed;
+        EXPECT_EQ(quick.itemps, plain.itemps) << "seed " << seed;
+        (quick.rc == 0 ? finished : ended)++;
+    }
+    // Both kinds of end occur often enough to matter.
+    EXPECT_GT(finished, 40) << ended;
+    EXPECT_GT(ended, 40) << finished;
+}
+
+} // namespace
+} // namespace runtime::testing
