@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/codepage.h"
 #include "common/image.h"
 #include "compiler/shell/shell.h"
 
@@ -34,6 +35,20 @@ std::string withextension(const std::string& path, const char* ext) {
     size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (dot == std::string::npos || dot <= start) return path + ext;
     return path.substr(0, dot) + ext;
+}
+
+// A code point below 0x10000 as UTF-8.
+void appendutf8(std::string& out, uint32_t u) {
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
 }
 
 std::string basename(const std::string& path) {
@@ -64,15 +79,15 @@ std::string desktopexecarg(const std::string& arg) {
     return value;
 }
 
-std::string desktopstring(const std::string& text) {
+std::string desktopstring(const std::string& text, bool caption) {
     std::string value;
     for (unsigned char c : text) {
         if (c == '\\')
             value += "\\\\";
         else if (c < 32 || c == 127)
             value += ' ';
-        else if (c >= 128)
-            value += '?';
+        else if (c >= 128 && caption)
+            appendutf8(value, common::cp437unicode[c]);
         else
             value += char(c);
     }
@@ -97,22 +112,23 @@ int writedesktopentry(const char* exepath, const char* out, const std::string& r
         return 1;
     }
     std::string name = common::captionof(img);
-    if (name.empty()) name = withextension(basename(program), "");
+    bool captionless = name.empty(); // then the file's own name, as the system spells it
+    if (captionless) name = withextension(basename(program), "");
 
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
                         "Version=1.0\n"
                         "Name=" +
-                        desktopstring(name) +
+                        desktopstring(name, !captionless) +
                         "\n"
                         "Comment=" +
-                        desktopstring("BASIC program " + basename(program)) +
+                        desktopstring("BASIC program " + basename(program), false) +
                         "\n"
                         "Exec=" +
                         runtimearg + " " + programarg +
                         "\n"
                         "Path=" +
-                        desktopstring(folder) +
+                        desktopstring(folder, false) +
                         "\n"
                         "Terminal=false\n"
                         "Categories=Utility;\n";

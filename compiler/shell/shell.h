@@ -42,9 +42,10 @@ int writedesktopentry(const char* exepath, const char* out, const std::string& r
 // desktop entry format reserves, and written as the format's string values
 // are (backslashes doubled, % as %%). Empty when it holds a control character.
 std::string desktopexecarg(const std::string& arg);
-// A string value (Name, Path): backslashes doubled, control characters
-// as blanks, bytes outside ASCII as '?'.
-std::string desktopstring(const std::string& text);
+// A string value (Name, Path): backslashes doubled, control characters as
+// blanks; a caption's codes 128-255 become the UTF-8 of their code page
+// 437 characters, a file name's bytes stay as they are.
+std::string desktopstring(const std::string& text, bool caption);
 
 // ---------------------------------------------------------------- dialog.cpp
 // The file dialog without its window. Names typed are taken from `folder`,

@@ -31,9 +31,13 @@ REM WINDOWS NAME "Demo"
 again: A$ = INPUT$(1) REM tail
 GOTO nowhere
 LOCATE ,5
+Y = 9 / 5
+PRINTX
 BAS
 "$bin/wtw" --diagnostics=gnu sample.bas > diag.txt
-grep -q ': error ' diag.txt || fail "the sample makes no error: $(cat diag.txt)"
+for kind in error warning note; do
+  grep -q ": $kind " diag.txt || grep -q ": $kind: " diag.txt || fail "the sample makes no $kind: $(cat diag.txt)"
+done
 
 if command -v vim > /dev/null; then
   cat > check.vim <<'VIM'
@@ -73,7 +77,8 @@ WANT
   grep -v '^qf\|^errmsg' vim.out | diff vim.want - || fail "Vim colours the sample otherwise"
   grep -q '^errmsg $' vim.out || fail "Vim reports: $(grep errmsg vim.out)"
   # One quickfix entry per diagnostic, with its line and kind.
-  sed -n 's/^\([^:]*\):\([0-9]*\): \([ew]\)[a-z]* \([0-9]*\):.*/qf \1 \2 \3 \4/p' diag.txt > qf.want
+  sed -n -e 's/^\([^:]*\):\([0-9]*\): \([ew]\)[a-z]* \([0-9]*\):.*/qf \1 \2 \3 \4/p' \
+    -e 's/^\([^:]*\):\([0-9]*\): note:.*/qf \1 \2 n -1/p' diag.txt > qf.want
   grep '^qf' vim.out | diff qf.want - || fail "Vim's quickfix list differs from the diagnostics"
 else
   echo "vim is not installed; the Vim files were not tried"
@@ -114,16 +119,21 @@ for repo, text, want in checks:
         print("FAIL: the grammar does not give %r the scope %s" % (text, want)); ok = False
 if any(r.search("REMARK = 1") for n, r in scope("comment") if n == "comment.line.rem.wtw"):
     print("FAIL: REMARK is taken for a comment"); ok = False
-matcher = package["contributes"]["problemMatchers"][0]
-pattern = re.compile(matcher["pattern"]["regexp"])
+matchers = package["contributes"]["problemMatchers"]
 lines = [l for l in open(diag).read().splitlines() if l]
 for line in lines:
-    m = pattern.match(line)
-    if not m:
-        print("FAIL: the problem matcher misses %r" % line); ok = False; continue
-    file, lnum = m.group(matcher["pattern"]["file"]), m.group(matcher["pattern"]["line"])
-    if not line.startswith("%s:%s: " % (file, lnum)) or m.group(matcher["pattern"]["severity"]) not in ("error", "warning"):
-        print("FAIL: the problem matcher takes %r apart wrongly" % line); ok = False
+    # Exactly one matcher takes each line, with its file, line and kind.
+    found = [(m, re.match(m["pattern"]["regexp"], line)) for m in matchers]
+    found = [(m, g) for m, g in found if g]
+    if len(found) != 1:
+        print("FAIL: %d problem matchers take %r" % (len(found), line)); ok = False; continue
+    m, g = found[0]
+    p = m["pattern"]
+    kind = g.group(p["severity"]) if "severity" in p else m["severity"]
+    want = line.split(": ")[1].split(" ")[0].rstrip(":")
+    if not line.startswith("%s:%s: " % (g.group(p["file"]), g.group(p["line"]))) or \
+            kind != {"note": "info"}.get(want, want):
+        print("FAIL: the problem matchers take %r apart wrongly" % line); ok = False
 sys.exit(0 if ok else 1)
 PY
 [ $failed = 0 ] && echo "editor files: all passed"

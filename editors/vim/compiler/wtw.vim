@@ -8,5 +8,5 @@ if exists(":CompilerSet") != 2
   command -nargs=* CompilerSet setlocal <args>
 endif
 CompilerSet makeprg=wtw\ --diagnostics=gnu\ %:S
-" FILE:LINE: error N: text and FILE:LINE: warning N: text
-CompilerSet errorformat=%f:%l:\ %trror\ %n:\ %m,%f:%l:\ %tarning\ %n:\ %m,%-G%.%#
+" FILE:LINE: error N: text, FILE:LINE: warning N: text, FILE:LINE: note: text
+CompilerSet errorformat=%f:%l:\ %trror\ %n:\ %m,%f:%l:\ %tarning\ %n:\ %m,%f:%l:\ %tote:\ %m,%-G%.%#

@@ -34,10 +34,11 @@ TEST(desktopentry, ControlCharactersCannotBeWrittenIntoAnExecLine) {
 }
 
 TEST(desktopentry, StringValuesKeepToOneLine) {
-    EXPECT_EQ(compiler::desktopstring("My Game"), "My Game");
-    EXPECT_EQ(compiler::desktopstring("two\nlines"), "two lines");
-    EXPECT_EQ(compiler::desktopstring("a\\b"), "a\\\\b");
-    EXPECT_EQ(compiler::desktopstring("caf\x82"), "caf?");
+    EXPECT_EQ(compiler::desktopstring("My Game", true), "My Game");
+    EXPECT_EQ(compiler::desktopstring("two\nlines", true), "two lines");
+    EXPECT_EQ(compiler::desktopstring("a\\b", false), "a\\\\b");
+    EXPECT_EQ(compiler::desktopstring("caf\x82 \xDB", true), "caf\u00e9 \u2588");    // code page 437
+    EXPECT_EQ(compiler::desktopstring("/home/caf\u00e9", false), "/home/caf\u00e9"); // a UTF-8 path
 }
 
 } // namespace
