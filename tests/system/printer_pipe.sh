@@ -52,6 +52,17 @@ WTW_PRINTER='|echo request accepted; cat > /dev/null' wtwlib11 two.EXE > out 2> 
 grep -q "request accepted" out && fail "the command's output entered the transcript"
 grep -q "request accepted" err || fail "the command's output is lost: $(cat err)"
 
+# The command gets none of the program's open files.
+cat > open.bas <<'BAS'
+OPEN "data.txt" FOR OUTPUT AS #1
+PRINT #1, "kept"
+LPRINT "x"
+PRINT "printed"
+BAS
+"$bin/wtw" -o open.EXE open.bas > /dev/null || exit 1
+WTW_PRINTER='|cat > /dev/null; ls /proc/self/fd > fds' wtwlib11 open.EXE > /dev/null 2> err
+[ "$(sort -n fds | tr '\n' ' ')" = "0 1 2 3 " ] || fail "the command got more than its standard files: $(tr '\n' ' ' < fds)"
+
 # A command that reads nothing: the run goes on to its end.
 WTW_PRINTER='|exit 0' wtwlib11 two.EXE > out 2> err
 rc=$?
