@@ -15,6 +15,12 @@ for page in wtw wtwlib11; do
   LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings=w -E UTF-8 -l "$src/docs/man/$page.1" > "$tmp/$page.txt" 2> "$tmp/$page.err"
   [ -s "$tmp/$page.err" ] && fail "$page.1 renders with warnings: $(cat "$tmp/$page.err")"
   grep -q "^NAME" "$tmp/$page.txt" || fail "$page.1 renders no NAME section"
+  # The macro package's own style checks, and the NAME line apropos reads.
+  style=$(groff -man -ww -z -rCHECKSTYLE=10 "$src/docs/man/$page.1" 2>&1)
+  [ -n "$style" ] && fail "$page.1 breaks the man macros' style: $style"
+  if command -v lexgrog > /dev/null; then
+    lexgrog "$src/docs/man/$page.1" | grep -q "\"$page - " || fail "apropos cannot read the NAME of $page.1"
+  fi
 done
 
 # Every option of the usage text, as the page shows it.
