@@ -104,6 +104,10 @@ int cli(int argc, char** argv) {
         }
     }
     if (list) return listexecutable(list);
+    if (desktop && source) {
+        fprintf(stderr, "wtw: --desktop takes a compiled program, not a source as well (%s)\n", source);
+        return 2;
+    }
     if (desktop) {
         // The run time beside this wtw, else the one on PATH.
         std::string self = selfpath(argv[0]);

@@ -31,6 +31,8 @@ fi
 
 # -o names the entry; a file that is no program is refused.
 "$bin/wtw" --desktop "$odd/game.EXE" -o other.desktop > /dev/null && [ -f other.desktop ] || fail "-o was not followed"
+"$bin/wtw" --desktop "$odd/game.EXE" "$odd/game.bas" > /dev/null 2>&1
+[ $? = 2 ] || fail "--desktop with a source as well is not refused"
 echo "not a program" > plain.EXE
 "$bin/wtw" --desktop plain.EXE > /dev/null 2> err && fail "a file that is no program got an entry"
 grep -q "not a compiled program" err || fail "no message for a file that is no program: $(cat err)"
