@@ -23,21 +23,6 @@
 #else
 #define KEEPI(x) __asm__ volatile("" : "+m"(x))
 #define KEEPF(x) __asm__ volatile("" : "+m"(x))
-/* A string value of up to 2,048 characters, for the references that treat
- * strings as values as BASIC does. */
-typedef struct {
-    int len;
-    char text[2049];
-} string;
-
-/* INSTR(s, find): the position of find in s from 1, or 0. */
-static inline int instr(const string *s, const char *find) {
-    int n = (int)strlen(find);
-    for (int i = 0; i + n <= s->len; i++)
-        if (memcmp(s->text + i, find, n) == 0) return i + 1;
-    return 0;
-}
-
 #endif
 
 /* Stores a value into a 16-bit integer variable: keep the low 16 bits. */
