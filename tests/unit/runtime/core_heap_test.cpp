@@ -166,21 +166,6 @@ struct heappair : machine {
     }
 };
 
-// A fixed pseudo-random sequence, the same on every run.
-struct sequence {
-    uint32_t state;
-    explicit sequence(uint32_t seed) : state(seed) {}
-    uint32_t next(uint32_t below) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % below;
-    }
-    std::string text(size_t length) {
-        std::string s(length, ' ');
-        for (char& ch : s)
-            ch = char('A' + next(26));
-        return s;
-    }
-};
 
 TEST(StringHeap, BlockSearchMatchesTheModelOverLongRuns) {
     for (uint32_t seed : {1u, 7u, 2024u}) {

@@ -15,15 +15,6 @@ namespace {
 
 using namespace common;
 
-struct sequence {
-    uint32_t state;
-    explicit sequence(uint32_t seed) : state(seed) {}
-    uint32_t next(uint32_t below) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % below;
-    }
-};
-
 bytes dimop(uint8_t type, uint16_t array, std::initializer_list<bytes> bounds) {
     bytes out{type, uint8_t(array >> 8), uint8_t(array & 255), uint8_t(bounds.size())};
     for (const bytes& b : bounds)
