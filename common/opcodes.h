@@ -11,6 +11,10 @@
 //   W  16-bit word
 //   N  a count byte n, then n times E (DIM's upper bounds)
 //   D  DATA item text up to a 0 byte, then 0, 0 and the next DATA offset
+//   T  a count byte n, then n times L (the targets of ON ... GOTO)
+//
+// Opcodes 160 and up are extensions of the dialect (ON, RANDOMIZE); only a
+// program that uses an extension contains them.
 #pragma once
 
 #include <array>
@@ -45,6 +49,10 @@ enum opcode : uint8_t {
     opelseif = 204,     // never written: no operands
     opelse = 205,       // never written: no operands
     opprintsemi = 206,  // E item followed by ';' (also INPUT's prompt)
+    opongoto = 160,     // E selector, B 1: out of range is an error, T targets
+    opongosub = 161,    // E selector, B 1: out of range is an error, T targets
+    oprandomize = 162,  // E seed: RND starts a sequence of its own
+    oprandomizeclock = 163, // - RANDOMIZE alone: seeded from the clock
     opdim = 207,        // B type, W array number, N upper bounds
     opunused208 = 208,  // never written: no operands
     opprintcomma = 209, // E item followed by ','
@@ -114,6 +122,10 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opmenuitemgray] = {"MENUITEMGRAY", "E"};
     t[opmenuitemon] = {"MENUITEMON", "E"};
     t[opassign] = {"LET", "EE"};
+    t[opongoto] = {"ONGOTO", "EBT"};
+    t[opongosub] = {"ONGOSUB", "EBT"};
+    t[oprandomize] = {"RANDOMIZE", "E"};
+    t[oprandomizeclock] = {"RANDOMIZE", ""};
     t[opprint] = {"PRINT", "E"};
     t[opgoto] = {"GOTO", "L"};
     t[opif] = {"IF", "EL"};

@@ -42,6 +42,7 @@ enum compileerror : int {
     warnincludeaccess = 4,    // cannot access include file
     warnincludedepth = 5,     // too many includes
     warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
+    warnnotfunction = 7,      // --strict: an extension's function name, taken as an array
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
@@ -93,6 +94,10 @@ enum compileerror : int {
     errlenspec = 259,         // invalid LEN specifier of OPEN
     erraddsubmenu = 260,      // invalid ADDSUBMENU statement
     errtypes = 261,           // incompatible types in an assignment
+    errwend = 270,            // WEND without WHILE
+    errwhile = 271,           // WHILE without WEND (found at the end of the source)
+    errdeffn = 272,           // DEF FN statement not correct, or a call that does not fit it
+    erron = 273,              // ON ... GOTO / GOSUB statement not correct
     errfreememory = 524,      // out of free memory
     errbadopcode = 999,       // link pass: an opcode the walker does not know
 };
@@ -102,6 +107,15 @@ struct sourcepos {
     std::string file;
     int line = 0;
 };
+
+// A single-line function of DEF FNname[(params)] = body: each call is
+// compiled as the body, with every parameter replaced by its argument.
+struct userfunction {
+    std::string name; // FNA, FNNAME$, ...
+    std::vector<std::string> params;
+    std::string body;
+};
+constexpr int maxwhile = 50; // WHILE loops nest to depth 50
 
 struct filecloser {
     void operator()(FILE* f) const {
@@ -170,7 +184,17 @@ struct compilestate {
     std::array<int, maxlevels> iflabelbase{}, elselevel{}, forlabels{};
     std::array<std::string, maxlevels> ifline; // source line of the IF open at each depth
     std::array<sourcepos, maxlevels> ifpos;
+    // WHILE depth and counter; per depth the loop's number, source line and place.
+    int whilelevel = 0, whilecounter = 0;
+    std::array<int, maxwhile> whilelabels{};
+    std::array<std::string, maxwhile> whileline;
+    std::array<sourcepos, maxwhile> whilepos;
+    std::vector<userfunction> userfunctions; // DEF FN, in the order defined
     int debuglevel = 0;           // 2: write the debug listing
+    bool strictoption = false;    // --strict: the dialect alone, no extensions
+    bool classicoption = false;   // --classic: a program of the Minimal BASIC standard
+    bool strict = false;          // this compile: --strict or REM $STRICT
+    bool classic = false;         // this compile: --classic or REM $CLASSIC as the first line
     fileptr debugnumber;          // the debug listing (source stem + .tmp)
     std::string sourcefile;       // path of the source as opened
     std::string ofile;            // path of the executable; empty: derived from sourcefile
@@ -383,6 +407,9 @@ bool keywordread(compilestate& cs, const statementlayout& row);      // READ lis
 bool keywordnext(compilestate& cs, const statementlayout& row);      // NEXT closes the open FOR
 bool keywordif(compilestate& cs, const statementlayout& row);        // single-line IF rewrite
 bool keywordend(compilestate& cs, const statementlayout& row);       // END IF, or END alone
+// The extensions: compiled at once unless --strict, or unless the word is
+// a variable being assigned to.
+bool keywordextension(compilestate& cs, const statementlayout& row);
 
 // ---------------------------------------------------------------- names.cpp
 // The operand type of an operand text (a common::operandtype, 253 for a
@@ -401,6 +428,10 @@ int putintconst(compilestate& cs, const std::string& text);
 int putsliteral(compilestate& cs, const std::string& text); // text starts at the opening quote
 // Built-in function recognition: code, or 0 when the text names no function.
 int lookforfunc(const std::string& name);
+// The same for an operand text of this program: an extension is no
+// function under --strict, where the program dimensioned an array of its
+// name, or where its name stands without an argument list.
+int lookforfunc(compilestate& cs, const std::string& name);
 // Whether a call of the function may be written with n arguments (its own
 // count or that of its alternative form; never for a function whose
 // arguments are dropped).
@@ -455,6 +486,15 @@ void dofor(compilestate& cs);     // FOR v = a TO b [STEP s] (preprocessor)
 // NEXT (preprocessor, after forlevel was decreased): 240, and the loop's
 // exit label defined after it.
 void makenextstuff(compilestate& cs);
+// Extensions of the dialect (not under --strict).
+void doon(compilestate& cs);        // ON e GOTO l1, l2, ... / ON e GOSUB ... (preprocessor)
+void dowhile(compilestate& cs);     // WHILE condition (preprocessor)
+void dowend(compilestate& cs);      // WEND (preprocessor)
+void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
+void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
+// Replaces every call of a DEF FN function in an expression text by its
+// body; false after an error was reported.
+bool expanduserfunctions(compilestate& cs, std::string& text);
 // Single-line IF: rewrites the rest of the line into block IF statements.
 void doif(compilestate& cs);
 // END on its own: a jump to the label endlabelname, which the driver

@@ -68,6 +68,10 @@ constexpr messagelayout errortexts[] = {
     {errlenspec, "Invalid LEN specifier"},
     {erraddsubmenu, "Invalid ADDSUBMENU command"},
     {errtypes, "Incompatible types"},
+    {errwend, "WEND without WHILE"},
+    {errwhile, "WHILE without WEND"},
+    {errdeffn, "DEF FN function not correct"},
+    {erron, "ON statement not correct"},
     {errfreememory, "Out of free memory"},
 };
 
@@ -77,6 +81,7 @@ constexpr messagelayout warningtexts[] = {
     {warnincludeaccess, "  **Warning: Cannot access include file"},
     {warnincludedepth, "  **Warning: Too many includes"},
     {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
+    {warnnotfunction, "  **Warning: %s is not a function of the dialect and taken as an array"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile

@@ -87,6 +87,10 @@ void resetcompile(compilestate& cs) {
     cs.expression.clear();
     cs.statementvar = 0;
     cs.adimensions.fill(0);
+    cs.whilelevel = cs.whilecounter = 0;
+    cs.userfunctions.clear();
+    cs.strict = cs.strictoption;
+    cs.classic = cs.classicoption;
     cs.resultlist.clear();
     cs.diagnostics.clear();
 }
@@ -177,6 +181,17 @@ int main(compilestate& cs) {
         cs.einputline = cs.ifline[size_t(cs.endiflevel)];
         cs.currentpos = cs.ifpos[size_t(cs.endiflevel)];
         error(cs, errif);
+        cs.einputline = last;
+        cs.currentpos = lastpos;
+    }
+
+    // So would a WHILE without its WEND.
+    if (cs.whilelevel > 0) {
+        std::string last = cs.einputline;
+        sourcepos lastpos = cs.currentpos;
+        cs.einputline = cs.whileline[size_t(cs.whilelevel - 1)];
+        cs.currentpos = cs.whilepos[size_t(cs.whilelevel - 1)];
+        error(cs, errwhile);
         cs.einputline = last;
         cs.currentpos = lastpos;
     }

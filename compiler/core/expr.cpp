@@ -192,7 +192,7 @@ int operandtype(exprwork& w, const std::string& name, int& number) {
     }
     int type = gettype(w.cs, name);
     if (type == common::otfunction) {
-        number = lookforfunc(name);
+        number = lookforfunc(w.cs, name);
     } else if (type == common::otstringvar || type == common::otfloatvar || type == common::otintvar) {
         number = findname(w.cs, name, type);
     } else if (common::isarraykind(type)) {
@@ -555,6 +555,11 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::string name = w.t.substr(size_t(start), size_t(end - start));
 
     int code = lookforfunc(name);
+    if (const common::functioninfo& f = common::getfunctioninfo(uint16_t(code)); f.extension) {
+        code = lookforfunc(w.cs, name + "[");
+        // An extension's name under --strict: an array, as the dialect has it.
+        if (code == 0 && w.cs.strict) warning(w.cs, warnnotfunction, f.name);
+    }
     if (code > 0) {
         // A function without arguments may have a form with them (DIR$).
         const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
@@ -613,6 +618,7 @@ int evaluatestatement(compilestate& cs) {
     size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
     w.t = cs.expression.substr(0, stop);
     if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
+    bool expanded = expanduserfunctions(cs, w.t); // DEF FN calls become their bodies
 
     // Outside literals, runs of blanks shrink to one and no blank stays
     // between a name and its parenthesis.
@@ -631,6 +637,7 @@ int evaluatestatement(compilestate& cs) {
 
     emitbyte(cs, common::exprbegin);
     cs.statementvar = 0;
+    if (!expanded) w.failed = true; // reported already
     if (!checkparentheses(w)) w.fail(errunrecognizable);
     if (!w.failed) dropignoredarguments(w);
 

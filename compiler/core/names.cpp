@@ -88,6 +88,7 @@ int lookforfunc(const std::string& name) {
         case common::fnnamedalone: ok = textend(after); break;
         case common::fnnamedorblank: ok = textend(after) || after == '[' || after == ' '; break;
         case common::fnnamedorclose: ok = textend(after) || after == '[' || after == ']'; break;
+        case common::fnnamedcall: ok = textend(after) || after == '['; break;
         }
         if (!ok) continue;
         // A function without arguments whose name is followed by a list is
@@ -98,13 +99,28 @@ int lookforfunc(const std::string& name) {
     return 0;
 }
 
+int lookforfunc(compilestate& cs, const std::string& name) {
+    int code = lookforfunc(name);
+    const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+    if (!f.extension) return code;
+    // Written without its argument list the name is a variable.
+    if (chr(name, int(strlen(f.name))) != '[') return 0;
+    if (cs.strict) return 0;
+    int number = 0;
+    std::string array = "(" + std::string(f.name);
+    if (lookupname2(cs, array, common::otfloatarray, number) && number < common::maxarrays &&
+        cs.adimensions[size_t(number)] > 0)
+        return 0;
+    return code;
+}
+
 bool acceptsarguments(int code, int n) {
     const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
     if (f.ignoresargs) return false;
     return n == f.args || (f.alternative && n == common::getfunctioninfo(f.alternative).args);
 }
 
-int gettype(compilestate&, const std::string& name) {
+int gettype(compilestate& cs, const std::string& name) {
     uint8_t c = chr(name, 0);
     if (c == '"') return 31;
     if (c == '~') return 32;
@@ -128,7 +144,7 @@ int gettype(compilestate&, const std::string& name) {
         if (!t.empty() && t.back() == '%') return 7;
         return 4;
     }
-    if (lookforfunc(name) != 0) return 253;
+    if (lookforfunc(cs, name) != 0) return 253;
     // The last "%" or "$" of the name decides; subscripts do not count.
     int kind = 0;
     size_t i = 0;

@@ -154,8 +154,17 @@ void getstatementa(compilestate& cs) {
     ++cs.filelinenumber;
 }
 
-// REM $INCLUDE: 'name' — i is just after the dollar sign.
+// REM $INCLUDE: 'name', REM $STRICT, and REM $CLASSIC on the first line —
+// i is just after the dollar sign.
 void metacheck(compilestate& cs, const std::string& line, int i) {
+    if (wordat(line, i, "STRICT") && legalvariable(chr(line, i + 6)) == 0) {
+        cs.strict = true;
+        return;
+    }
+    if (wordat(line, i, "CLASSIC") && legalvariable(chr(line, i + 7)) == 0) {
+        if (cs.filelinenumber == 1) cs.classic = true;
+        return;
+    }
     if (!wordat(line, i, "INCLUDE")) return;
     i += 7;
     while (chr(line, i) != ':') {
@@ -627,13 +636,39 @@ bool keywordread(compilestate& cs, const statementlayout& row) {
 }
 
 bool keywordnext(compilestate& cs, const statementlayout& row) {
+    // NEXT J, I closes two loops: the rest of the list is a NEXT of its own,
+    // compiled after this one's exit label.
+    std::string& s = cs.statement;
+    int comma = findoutside(s, cs.lastp, ",");
+    std::string more;
+    if (chr(s, comma) == ',') {
+        if (cs.strict)
+            warning(cs, warnunrecognized);
+        else
+            more = "NEXT " + s.substr(size_t(comma + 1), size_t(endofstatement(s) - comma - 1)) + ":";
+    }
     if (cs.forlevel > 0) {
         --cs.forlevel;
         cs.mainthing = row.opcode;
         row.compile(cs);
+        if (!more.empty()) {
+            // makenextstuff put the exit label first on the rest of the line.
+            size_t colon = cs.inputline.find(':');
+            if (colon != std::string::npos) cs.inputline.insert(colon + 1, " " + more);
+        }
     } else {
         error(cs, errnofor);
     }
+    emptystatement(cs);
+    return true;
+}
+
+bool keywordextension(compilestate& cs, const statementlayout& row) {
+    if (cs.strict) return false;
+    // WHILE = 1 and the like assign to a variable of that name.
+    if (chr(cs.statement, skipblanks(cs.statement, cs.lastp)) == '=') return false;
+    cs.mainthing = row.opcode;
+    row.compile(cs);
     emptystatement(cs);
     return true;
 }
@@ -675,6 +710,11 @@ void preprocess(compilestate& cs) {
         return;
     }
     int i = droplet(s);
+    // ? is short for PRINT.
+    if (chr(s, i) == '?' && !cs.strict) {
+        s.replace(size_t(i), 1, "PRINT ");
+        if (chr(s, i + 6) == ' ') s.erase(size_t(i + 6), 1);
+    }
     if (chr(s, i) == '\'' || keywordword(cs, i) == 0) {
         emptystatement(cs);
         return;

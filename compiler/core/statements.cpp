@@ -68,6 +68,12 @@ constexpr statementlayout statements[] = {
     {"ELSEIF", common::opelseif, tokenform, doelseif},
     {"ELSE", common::opelse, tokenform, doelse, nullptr, true},
     {"END", common::opendif, tokenform, doendif, keywordend, true}, // END IF; END alone ends the program
+    // Extensions of the dialect, not under --strict.
+    {"ON", common::opongoto, inlineform, doon, keywordextension},
+    {"WHILE", common::opif, inlineform, dowhile, keywordextension},
+    {"WEND", common::opgoto, inlineform, dowend, keywordextension, true},
+    {"DEF", 0, inlineform, dodef, keywordextension},
+    {"RANDOMIZE", common::oprandomize, inlineform, dorandomize, keywordextension, true},
     {nullptr, common::opassign, tokenform, doassign},               // found by its equals sign
 };
 

@@ -17,7 +17,7 @@ namespace compiler {
 namespace {
 
 constexpr const char* usage =
-    "usage: wtw [--run] [--debug] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "usage: wtw [--run] [--debug] [--strict|--classic] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw [--gui [SOURCE]]\n"
     "\n"
@@ -26,6 +26,8 @@ constexpr const char* usage =
     "\n"
     "  --run               run the executable after a compile without errors\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
+    "  --strict            the dialect alone: every use of an extension is reported\n"
+    "  --classic           a program of the Minimal BASIC standard (see the guide)\n"
     "  -o OUT              name of the executable\n"
     "  --diagnostics=gnu   print each error and warning as FILE:LINE: ...\n"
     "  --list EXE          list the program image of a compiled executable\n"
@@ -52,7 +54,7 @@ void printlisting(const compilestate& cs) {
 }
 
 int cli(int argc, char** argv) {
-    bool run = false, debug = false, gnu = false;
+    bool run = false, debug = false, gnu = false, strict = false, classic = false;
     const char* out = nullptr;
     const char* list = nullptr;
     const char* source = nullptr;
@@ -70,6 +72,10 @@ int cli(int argc, char** argv) {
             run = true;
         } else if (strcmp(a, "--debug") == 0) {
             debug = true;
+        } else if (strcmp(a, "--strict") == 0) {
+            strict = true;
+        } else if (strcmp(a, "--classic") == 0) {
+            classic = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
         } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0) {
@@ -107,6 +113,8 @@ int cli(int argc, char** argv) {
     cs.sourcefile = path;
     if (out) cs.ofile = out;
     cs.debuglevel = debug ? 2 : 0;
+    cs.strictoption = strict;
+    cs.classicoption = classic;
     int fatal = main(cs);
 
     if (gnu)

@@ -144,7 +144,7 @@ struct consolestate {
     int kboutpos = 0;
     int kbcount = 0;
 
-    uint32_t rndstate = 1; // RND's generator, never reseeded
+    uint32_t rndstate = 1; // RND's generator; reseeded only by RANDOMIZE
 
     usingstate printusing; // PRINT USING format (using.cpp)
     // The destination of the PRINT item being printed, for TAB in it; null
@@ -339,6 +339,10 @@ void rtfint(runstate& rt, int code, datum& out);
 void rtffix(runstate& rt, int code, datum& out);
 void rtfabs(runstate& rt, int code, datum& out);
 void rtfrnd(runstate& rt, int code, datum& out);
+// SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
+void rtfmath(runstate& rt, int code, datum& out);
+// RANDOMIZE E (162) and RANDOMIZE alone (163).
+void procrandomize(runstate& rt, int rtcmd);
 void rtftimer(runstate& rt, int code, datum& out);
 void rtfostype(runstate& rt, int code, datum& out);
 void rtfcsrlin(runstate& rt, int code, datum& out);

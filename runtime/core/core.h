@@ -54,6 +54,7 @@ enum rterrornumber : int {
     errbadopcode = 999,      // opcode outside the table
     errdivzero = 1005,       // division by zero
     erroutofdata = 1006,     // READ with no DATA left
+    erronrange = 1040,       // ON ... GOTO/GOSUB of a classic program: no target of that number
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read

@@ -2,6 +2,7 @@
 // program, assignment, GOTO, IF, FOR/NEXT, GOSUB/RETURN, STOP, DATA, READ,
 // RESTORE, SETERRLEVEL, DIM and CHAIN.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/numconv.h"
@@ -188,6 +189,35 @@ void procassign(runstate& rt, int rtcmd) {
 
 // GOTO L.
 void procgoto(runstate& rt, int) { jump(rt.core, nextlabel(rt)); }
+
+// ON E GOTO / ON E GOSUB: E selector, B range flag, T targets. The
+// selector is rounded to the nearest whole number; target k is taken for
+// k = 1..n. Out of range the statement does nothing, or (flag 1, a
+// classic program) raises 1040 and then does nothing when it is trapped.
+void procon(runstate& rt, int rtcmd) {
+    corestate& c = rt.core;
+    float v = floatexpression(rt, rtcmd);
+    uint8_t strictrange = nextbyte(rt);
+    int n = nextbyte(rt);
+    double k = std::floor(double(v) + 0.5);
+    uint32_t after = c.runpoint + uint32_t(n) * labelrefsize;
+    if (!(k >= 1 && k <= n)) {
+        c.runpoint = after;
+        if (strictrange) displayrterror(rt, erronrange);
+        return;
+    }
+    c.runpoint += uint32_t(k - 1) * labelrefsize;
+    uint16_t t = nextlabel(rt);
+    c.runpoint = after;
+    if (rtcmd == opongosub) {
+        if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
+        c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+        c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
+        c.runpoint = t;
+        return;
+    }
+    jump(c, t);
+}
 
 // IF E, L false target. Only -1 is true.
 void procif(runstate& rt, int rtcmd) {

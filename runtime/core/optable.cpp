@@ -15,6 +15,7 @@ void procchain(runstate& rt, int rtcmd);
 void procassign(runstate& rt, int rtcmd);
 void procgoto(runstate& rt, int rtcmd);
 void procif(runstate& rt, int rtcmd);
+void procon(runstate& rt, int rtcmd);
 void procdim(runstate& rt, int rtcmd);
 void procgosub(runstate& rt, int rtcmd);
 void procreturn(runstate& rt, int rtcmd);
@@ -50,6 +51,10 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opmenuitemgray] = rtskip;
     t[opmenuitemon] = rtskip;
     t[opassign] = procassign;
+    t[opongoto] = procon;
+    t[opongosub] = procon;
+    t[oprandomize] = procrandomize;
+    t[oprandomizeclock] = procrandomize;
     t[opprint] = rtprint;
     t[opgoto] = procgoto;
     t[opif] = procif;

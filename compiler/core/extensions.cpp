@@ -1,0 +1,307 @@
+// Statements that extend the dialect for programs from books and old
+// disks: ON ... GOTO/GOSUB, WHILE ... WEND, DEF FN and RANDOMIZE. Under
+// --strict none of them is a statement, and each gets the warning the
+// dialect gives any unknown statement.
+//
+// WHILE and WEND need no opcode of their own: WHILE is an IF whose false
+// target is the label after the WEND, and WEND is a GOTO back to the WHILE.
+// DEF FN writes nothing either: a call is compiled as the function's body
+// with the arguments in place of the parameters.
+#include "common/opcodes.h"
+#include "common/operands.h"
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+namespace {
+
+bool isnamechar(uint8_t c) {
+    int k = legalvariable(c);
+    return k >= 1 && k <= 3 && c != '"';
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \n");
+    return s.substr(a, b - a + 1);
+}
+
+// The comma-separated items of a text, outside quotes and parentheses.
+std::vector<std::string> splitcommas(const std::string& s) {
+    std::vector<std::string> items;
+    int from = 0;
+    for (;;) {
+        int e = findoutside(s, from, ",");
+        items.push_back(trimmed(s.substr(size_t(from), size_t(e - from))));
+        if (chr(s, e) != ',') break;
+        from = e + 1;
+    }
+    return items;
+}
+
+// The position of the word in s from `from` on, outside quotes and
+// parentheses, with no name character on either side; -1 when none.
+int findword(const std::string& s, const char* word, int from) {
+    int n = int(std::char_traits<char>::length(word));
+    textscan t;
+    for (int i = from; chr(s, i) != 0 && chr(s, i) != '\n'; ++i) {
+        if (!t.step(chr(s, i)) || s.compare(size_t(i), size_t(n), word) != 0) continue;
+        if (i > 0 && isnamechar(chr(s, i - 1))) continue;
+        if (isnamechar(chr(s, i + n))) continue;
+        return i;
+    }
+    return -1;
+}
+
+// The ")" matching the "(" at open, outside quotes; the text's end when none.
+int closingparen(const std::string& s, int open) {
+    int depth = 0;
+    bool instring = false;
+    for (int i = open; chr(s, i) != 0; ++i) {
+        uint8_t c = chr(s, i);
+        if (c == '"') instring = !instring;
+        if (instring) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i;
+    }
+    return int(s.size());
+}
+
+// The label names for loop n of WHILE: its top and its exit.
+std::string whilelabel(int n, char which) { return generatelabel('{', n, which); }
+
+int labelnumber(compilestate& cs, const std::string& name) {
+    int address = 0;
+    return getlabel1(cs, name, address);
+}
+
+// The text after the keyword, up to the statement's end.
+std::string operandtext(const compilestate& cs) {
+    const std::string& s = cs.statement;
+    int end = endofstatement(s);
+    return cs.lastp < end ? s.substr(size_t(cs.lastp), size_t(end - cs.lastp)) : "";
+}
+
+void compileexpression(compilestate& cs, const std::string& text) {
+    cs.expression = " " + text + "\n";
+    evaluatestatement(cs);
+}
+
+} // namespace
+
+// ON selector GOTO l1, l2, ... ; ON selector GOSUB l1, l2, ...
+// The selector, rounded, picks a target; out of range the statement does
+// nothing (in a classic program it is a run-time error).
+void doon(compilestate& cs) {
+    std::string text = operandtext(cs);
+    int go = findword(text, "GOTO", 0);
+    int sub = findword(text, "GOSUB", 0);
+    bool gosub = sub >= 0 && (go < 0 || sub < go);
+    int at = gosub ? sub : go;
+    if (at < 0) {
+        error(cs, erron);
+        return;
+    }
+    std::string selector = text.substr(0, size_t(at));
+    std::vector<std::string> targets = splitcommas(text.substr(size_t(at + (gosub ? 5 : 4))));
+    bool bad = isblanktext(selector) || targets.size() > 255;
+    for (const std::string& t : targets)
+        if (t.empty() || t.find(' ') != std::string::npos) bad = true;
+    if (bad) {
+        error(cs, erron);
+        return;
+    }
+    emitbyte(cs, gosub ? common::opongosub : common::opongoto);
+    compileexpression(cs, selector);
+    emitbyte(cs, cs.classic ? 1 : 0);
+    emitbyte(cs, int(targets.size()));
+    for (const std::string& t : targets) numberinrun(cs, labelnumber(cs, t));
+}
+
+// WHILE condition: the loop's top label here, then IF condition with the
+// label after the WEND as its false target.
+void dowhile(compilestate& cs) {
+    std::string condition = operandtext(cs);
+    if (isblanktext(condition)) {
+        error(cs, errsyntax);
+        return;
+    }
+    if (cs.whilelevel >= maxwhile) {
+        error(cs, errwhile);
+        return;
+    }
+    int n = cs.whilecounter;
+    cs.whilecounter = (cs.whilecounter + 1) & 0xFFFF;
+    cs.whilelabels[size_t(cs.whilelevel)] = n;
+    cs.whileline[size_t(cs.whilelevel)] = cs.einputline;
+    cs.whilepos[size_t(cs.whilelevel)] = cs.currentpos;
+    ++cs.whilelevel;
+    labelnumber(cs, whilelabel(n, '1'));
+    putlabel1(cs, whilelabel(n, '1'), 1);
+    emitbyte(cs, common::opif);
+    int type = 0;
+    cs.expression = " " + condition + "\n";
+    type = evaluatestatement(cs);
+    // A string result cannot be a truth value; read as a float it is 0.
+    if (type == common::otstringtemp && cs.runpoint >= 3) cs.runtime[cs.runpoint - 3] = common::otfloattemp;
+    numberinrun(cs, labelnumber(cs, whilelabel(n, '2')));
+}
+
+// WEND: back to the WHILE, and the exit label after the jump.
+void dowend(compilestate& cs) {
+    if (!isblanktext(operandtext(cs))) {
+        error(cs, errsyntax);
+        return;
+    }
+    if (cs.whilelevel <= 0) {
+        error(cs, errwend);
+        return;
+    }
+    int n = cs.whilelabels[size_t(--cs.whilelevel)];
+    emitbyte(cs, common::opgoto);
+    numberinrun(cs, labelnumber(cs, whilelabel(n, '1')));
+    putlabel1(cs, whilelabel(n, '2'), 1);
+}
+
+// DEF FNname[(p1, p2, ...)] = expression
+void dodef(compilestate& cs) {
+    std::string text = operandtext(cs);
+    int i = skipblanks(text, 0);
+    int start = i;
+    while (isnamechar(chr(text, i))) ++i;
+    std::string name = text.substr(size_t(start), size_t(i - start));
+    userfunction f;
+    f.name = name;
+    i = skipblanks(text, i);
+    bool bad = name.size() < 3 || name.compare(0, 2, "FN") != 0;
+    if (chr(text, i) == '(') {
+        int close = closingparen(text, i);
+        if (chr(text, close) != ')') bad = true;
+        for (const std::string& p : splitcommas(text.substr(size_t(i + 1), size_t(close - i - 1)))) {
+            bool plain = !p.empty();
+            for (char c : p)
+                if (!isnamechar(uint8_t(c))) plain = false;
+            if (!plain) bad = true;
+            f.params.push_back(p);
+        }
+        i = skipblanks(text, close + 1);
+    }
+    if (chr(text, i) != '=') bad = true;
+    f.body = trimmed(text.substr(size_t(i + 1 < int(text.size()) ? i + 1 : text.size())));
+    if (f.body.empty()) bad = true;
+    for (const userfunction& u : cs.userfunctions)
+        if (u.name == name) bad = true; // defined once only
+    // The body must be an expression of its own; its parameters compile as
+    // variables of their names, which no call reads.
+    if (bad) {
+        error(cs, errdeffn);
+        return;
+    }
+    cs.userfunctions.push_back(f);
+}
+
+// RANDOMIZE [seed]; RANDOMIZE alone takes the clock.
+void dorandomize(compilestate& cs) {
+    std::string text = operandtext(cs);
+    if (isblanktext(text)) {
+        emitbyte(cs, common::oprandomizeclock);
+        return;
+    }
+    emitbyte(cs, common::oprandomize);
+    compileexpression(cs, text);
+}
+
+namespace {
+
+// The text with every parameter name replaced by its argument in parentheses.
+std::string substituted(const userfunction& f, const std::vector<std::string>& args) {
+    std::string out;
+    const std::string& b = f.body;
+    bool instring = false;
+    for (size_t i = 0; i < b.size();) {
+        char c = b[i];
+        if (c == '"') instring = !instring;
+        if (instring || !isnamechar(uint8_t(c)) || (c >= '0' && c <= '9') || c == '.') {
+            // A number's digits and exponent never name a parameter.
+            if (!instring && ((c >= '0' && c <= '9') || c == '.')) {
+                size_t j = i;
+                while (j < b.size() && isnamechar(uint8_t(b[j]))) ++j;
+                out.append(b, i, j - i);
+                i = j;
+                continue;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < b.size() && isnamechar(uint8_t(b[j]))) ++j;
+        std::string word = b.substr(i, j - i);
+        bool replaced = false;
+        for (size_t k = 0; k < f.params.size(); ++k)
+            if (word == f.params[k]) {
+                out += "(" + args[k] + ")";
+                replaced = true;
+                break;
+            }
+        if (!replaced) out += word;
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+bool expanduserfunctions(compilestate& cs, std::string& text) {
+    if (cs.userfunctions.empty()) return true;
+    // Each pass expands the first call; a function that calls itself
+    // would never end, so the number of expansions is bounded.
+    for (int expansions = 0;; ++expansions) {
+        bool instring = false;
+        int found = -1;
+        const userfunction* f = nullptr;
+        int nameend = 0;
+        for (int i = 0; i < int(text.size()) && found < 0; ++i) {
+            uint8_t c = chr(text, i);
+            if (c == '"') instring = !instring;
+            if (instring || c != 'F' || chr(text, i + 1) != 'N' || (i > 0 && isnamechar(chr(text, i - 1)))) continue;
+            int j = i;
+            while (isnamechar(chr(text, j))) ++j;
+            std::string word = text.substr(size_t(i), size_t(j - i));
+            for (const userfunction& u : cs.userfunctions)
+                if (u.name == word) {
+                    found = i;
+                    f = &u;
+                    nameend = j;
+                }
+        }
+        if (found < 0) return true;
+        if (expansions >= 200) {
+            error(cs, errdeffn);
+            return false;
+        }
+        std::vector<std::string> args;
+        int end = nameend;
+        int k = skipblanks(text, nameend);
+        if (chr(text, k) == '(') {
+            int close = closingparen(text, k);
+            if (chr(text, close) != ')') {
+                error(cs, errdeffn);
+                return false;
+            }
+            args = splitcommas(text.substr(size_t(k + 1), size_t(close - k - 1)));
+            end = close + 1;
+        }
+        bool fits = args.size() == f->params.size();
+        for (const std::string& a : args)
+            if (a.empty()) fits = false;
+        if (!fits) {
+            error(cs, errdeffn);
+            return false;
+        }
+        text = text.substr(0, size_t(found)) + "(" + substituted(*f, args) + ")" + text.substr(size_t(end));
+    }
+}
+
+} // namespace compiler
