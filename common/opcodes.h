@@ -53,6 +53,7 @@ enum opcode : uint8_t {
     opongosub = 161,    // E selector, B 1: out of range is an error, T targets
     oprandomize = 162,  // E seed: RND starts a sequence of its own
     oprandomizeclock = 163, // - RANDOMIZE alone: seeded from the clock
+    opoptionbase = 164, // B lowest subscript (0 or 1) of the arrays dimensioned from now on
     opdim = 207,        // B type, W array number, N upper bounds
     opunused208 = 208,  // never written: no operands
     opprintcomma = 209, // E item followed by ','
@@ -126,6 +127,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opongosub] = {"ONGOSUB", "EBT"};
     t[oprandomize] = {"RANDOMIZE", "E"};
     t[oprandomizeclock] = {"RANDOMIZE", ""};
+    t[opoptionbase] = {"OPTIONBASE", "B"};
     t[opprint] = {"PRINT", "E"};
     t[opgoto] = {"GOTO", "L"};
     t[opif] = {"IF", "EL"};

@@ -98,6 +98,11 @@ enum compileerror : int {
     errwhile = 271,           // WHILE without WEND (found at the end of the source)
     errdeffn = 272,           // DEF FN statement not correct, or a call that does not fit it
     erron = 273,              // ON ... GOTO / GOSUB statement not correct
+    errafterend = 274,        // classic: a line after END
+    errnoend = 275,           // classic: the program does not end with END
+    erroption = 276,          // classic: OPTION BASE not correct, repeated, or after an array
+    errnolet = 277,           // classic: an assignment without LET
+    errnextvariable = 278,    // classic: NEXT names another variable than its FOR
     errfreememory = 524,      // out of free memory
     errbadopcode = 999,       // link pass: an opcode the walker does not know
 };
@@ -190,6 +195,15 @@ struct compilestate {
     std::array<std::string, maxwhile> whileline;
     std::array<sourcepos, maxwhile> whilepos;
     std::vector<userfunction> userfunctions; // DEF FN, in the order defined
+    // Classic programs: the offset after the jump to the arrays used without
+    // DIM, the first use of each such array (type byte and subscript count,
+    // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables.
+    bool classicstarted = false;
+    std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
+    int optionbase = -1;
+    bool arrayseen = false;
+    bool sawend = false;
+    std::array<std::string, maxlevels> forvariables;
     int debuglevel = 0;           // 2: write the debug listing
     bool strictoption = false;    // --strict: the dialect alone, no extensions
     bool classicoption = false;   // --classic: a program of the Minimal BASIC standard
@@ -492,6 +506,14 @@ void dowhile(compilestate& cs);     // WHILE condition (preprocessor)
 void dowend(compilestate& cs);      // WEND (preprocessor)
 void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
 void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
+void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (classic programs, preprocessor)
+// Classic programs: the jump over which the arrays used without DIM are
+// made, written before the first statement; and at the end of the source
+// the DIM of each such array (bounds 10) and the jump back.
+void startclassic(compilestate& cs);
+void endclassic(compilestate& cs);
+constexpr const char* classicdimlabel = "$DIMS";
+constexpr const char* classicstartlabel = "$START";
 // Replaces every call of a DEF FN function in an expression text by its
 // body; false after an error was reported.
 bool expanduserfunctions(compilestate& cs, std::string& text);

@@ -296,6 +296,7 @@ void dofor(compilestate& cs) {
     }
     int number = findname(cs, name, type);
     if (number < 0) return;
+    if (cs.forlevel < maxlevels) cs.forvariables[size_t(cs.forlevel)] = name;
     emitbyte(cs, common::opfor);
     compiletext(cs, startvalue);
     compiletext(cs, limit);

@@ -72,6 +72,11 @@ constexpr messagelayout errortexts[] = {
     {errwhile, "WHILE without WEND"},
     {errdeffn, "DEF FN function not correct"},
     {erron, "ON statement not correct"},
+    {errafterend, "END must be the last line of the program"},
+    {errnoend, "The program does not end with END"},
+    {erroption, "OPTION BASE statement not correct"},
+    {errnolet, "Assignment without LET"},
+    {errnextvariable, "NEXT variable does not match its FOR"},
     {errfreememory, "Out of free memory"},
 };
 

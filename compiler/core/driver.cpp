@@ -37,7 +37,14 @@ void numberinrun(compilestate& cs, int number) {
     emitword(cs, number);
 }
 
-void dotoken(compilestate& cs) { emitbyte(cs, cs.mainthing); }
+void dotoken(compilestate& cs) {
+    // In a classic program STOP ends the run as END does, normally.
+    if (cs.classic && cs.mainthing == common::opstop) {
+        doend(cs);
+        return;
+    }
+    emitbyte(cs, cs.mainthing);
+}
 
 // --- paths
 
@@ -88,6 +95,11 @@ void resetcompile(compilestate& cs) {
     cs.statementvar = 0;
     cs.adimensions.fill(0);
     cs.whilelevel = cs.whilecounter = 0;
+    cs.classicstarted = false;
+    cs.arrayuse.fill({0, 0});
+    cs.optionbase = -1;
+    cs.arrayseen = false;
+    cs.sawend = false;
     cs.userfunctions.clear();
     cs.strict = cs.strictoption;
     cs.classic = cs.classicoption;
@@ -163,6 +175,7 @@ int main(compilestate& cs) {
             cs.cprinterflag = 0;
         }
         cs.lsetflag = 0;
+        if (cs.classic && !cs.classicstarted) startclassic(cs);
         preprocess(cs);
         if (cs.runtimefull) break;
         if (cs.statement.empty()) continue;
@@ -195,6 +208,8 @@ int main(compilestate& cs) {
         cs.einputline = last;
         cs.currentpos = lastpos;
     }
+
+    if (cs.classicstarted) endclassic(cs);
 
     // END jumps to the final end opcode.
     if (findlabel(cs, endlabelname) > 0) putlabel1(cs, endlabelname, 1);

@@ -581,8 +581,13 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
         w.fail(errunrecognizable);
         return true;
     }
-    findname(w.cs, "(" + name, type);
+    int number = findname(w.cs, "(" + name, type);
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
+    // A classic program may use an array without DIM: its first use gives
+    // the number of subscripts.
+    w.cs.arrayseen = true;
+    if (number >= 0 && number < common::maxarrays && w.cs.arrayuse[size_t(number)].second == 0)
+        w.cs.arrayuse[size_t(number)] = {type, int(items.size())};
     for (auto& item : items)
         if (isblank(w, item.first, item.second)) {
             w.fail(errunrecognizable);

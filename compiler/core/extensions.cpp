@@ -304,4 +304,53 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
     }
 }
 
+// OPTION BASE 0 | 1: the lowest subscript of every array, once, before
+// any array is used or dimensioned. It writes nothing here: the statement
+// goes first in the block that makes the arrays (endclassic).
+void dooption(compilestate& cs) {
+    std::string text = trimmed(operandtext(cs));
+    int base = text == "BASE 0" ? 0 : text == "BASE 1" ? 1 : -1;
+    if (base < 0 || cs.optionbase >= 0 || cs.arrayseen) {
+        error(cs, erroption);
+        return;
+    }
+    cs.optionbase = base;
+}
+
+void startclassic(compilestate& cs) {
+    cs.classicstarted = true;
+    emitbyte(cs, common::opgoto);
+    numberinrun(cs, labelnumber(cs, classicdimlabel));
+    labelnumber(cs, classicstartlabel);
+    putlabel1(cs, classicstartlabel, 1);
+}
+
+// Past the last statement: a run that gets here ends; then OPTION BASE
+// and the arrays used without DIM, each with the bound 10 in every
+// dimension, and the jump to the first statement.
+void endclassic(compilestate& cs) {
+    doend(cs);
+    labelnumber(cs, classicdimlabel);
+    putlabel1(cs, classicdimlabel, 1);
+    if (cs.optionbase > 0) {
+        emitbyte(cs, common::opoptionbase);
+        emitbyte(cs, cs.optionbase);
+    }
+    for (int n = 0; n < common::maxarrays; ++n) {
+        auto [type, count] = cs.arrayuse[size_t(n)];
+        if (count == 0 || cs.adimensions[size_t(n)] != 0) continue;
+        emitbyte(cs, common::opdim);
+        emitbyte(cs, type);
+        emitword(cs, n);
+        emitbyte(cs, count);
+        for (int k = 0; k < count; ++k) compileexpression(cs, "10");
+    }
+    emitbyte(cs, common::opgoto);
+    numberinrun(cs, labelnumber(cs, classicstartlabel));
+    if (!cs.sawend) {
+        cs.einputline.clear();
+        error(cs, errnoend);
+    }
+}
+
 } // namespace compiler

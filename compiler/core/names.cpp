@@ -127,6 +127,7 @@ int gettype(compilestate& cs, const std::string& name) {
     if (c == '|') return 34;
     if (c == '`') return 33;
     if (c == '&') return 1;
+    if ((isdigit(c) || c == '.') && cs.classic) return 1; // classic arithmetic is float throughout
     if (isdigit(c) || c == '.') {
         // The leading digits and points decide, as long as the whole text
         // is a whole number in range too: 2E3 is the integer 2000, but 5E4

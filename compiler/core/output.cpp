@@ -267,6 +267,7 @@ void handledim(compilestate& cs) {
         const int number = findname(cs, arrayname, type);
         if (number < 0) return;
         if (number < common::maxarrays) cs.adimensions[size_t(number)] = int(bounds.size());
+        cs.arrayseen = true;
         emitbyte(cs, common::opdim);
         emitbyte(cs, type);
         emitword(cs, number);

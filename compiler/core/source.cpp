@@ -117,6 +117,8 @@ void getstatementa(compilestate& cs) {
 
     cs.einputline = line;
     if (!cs.einputline.empty() && cs.einputline.back() == '\n') cs.einputline.pop_back();
+    // A classic program ends with its END line.
+    if (cs.classic && cs.sawend && !isblanktext(cs.einputline)) error(cs, errafterend);
     if (line.empty() || line.back() != '\n') line += '\n';
 
     bool instring = false;
@@ -432,6 +434,19 @@ bool standalonekeyword(const std::string& w) {
 
 // --- the stages of preprocessing one statement
 
+// GO TO and GO SUB, as the Minimal BASIC standard writes them, become
+// GOTO and GOSUB.
+void joinkeywords(std::string& s) {
+    bool instring = false;
+    for (size_t i = 0; i + 4 < s.size(); ++i) {
+        if (s[i] == '"') instring = !instring;
+        if (instring || s.compare(i, 3, "GO ") != 0 || (i > 0 && legalvariable(uint8_t(s[i - 1])) != 0)) continue;
+        size_t j = i + 3;
+        while (j < s.size() && s[j] == ' ') ++j;
+        if (s.compare(j, 2, "TO") == 0 || s.compare(j, 3, "SUB") == 0) s.erase(i + 2, j - i - 2);
+    }
+}
+
 // Cuts the next statement off inputline and normalises its characters.
 // False when the compiler has to end (the line is too long).
 bool cutstatement(compilestate& cs) {
@@ -443,6 +458,7 @@ bool cutstatement(compilestate& cs) {
         return false;
     }
     makeupper(cs.statement);
+    if (cs.classic) joinkeywords(cs.statement);
     return true;
 }
 
@@ -493,10 +509,12 @@ void labeldefinition(compilestate& cs) {
 }
 
 // Blanks out every LET that begins the statement; returns the offset of
-// what follows them.
-int droplet(std::string& s) {
+// what follows them. `had` tells whether there was one.
+int droplet(std::string& s, bool& had) {
     int i = skipblanks(s, 0);
+    had = false;
     while (wordat(s, i, "LET ")) {
+        had = true;
         for (int k = 0; k < 3; ++k) s[size_t(i + k)] = ' ';
         i = skipblanks(s, i);
     }
@@ -647,6 +665,13 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
         else
             more = "NEXT " + s.substr(size_t(comma + 1), size_t(endofstatement(s) - comma - 1)) + ":";
     }
+    if (cs.forlevel > 0 && cs.classic) {
+        int a = skipblanks(s, cs.lastp);
+        int e = chr(s, comma) == ',' ? comma : endofstatement(s);
+        std::string name = s.substr(size_t(a), size_t(e - a));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (name != cs.forvariables[size_t(cs.forlevel - 1)]) error(cs, errnextvariable);
+    }
     if (cs.forlevel > 0) {
         --cs.forlevel;
         cs.mainthing = row.opcode;
@@ -665,6 +690,7 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
 
 bool keywordextension(compilestate& cs, const statementlayout& row) {
     if (cs.strict) return false;
+    if (row.compile == dooption && !cs.classic) return false; // OPTION BASE is for classic programs
     // WHILE = 1 and the like assign to a variable of that name.
     if (chr(cs.statement, skipblanks(cs.statement, cs.lastp)) == '=') return false;
     cs.mainthing = row.opcode;
@@ -685,6 +711,7 @@ bool keywordend(compilestate& cs, const statementlayout& row) {
     int lastp = cs.lastp;
     // END on its own ends the program: a jump to the final end opcode.
     if (chr(s, skipblanks(s, lastp)) == '\n') {
+        if (cs.classic) cs.sawend = true;
         doend(cs);
         emptystatement(cs);
         return true;
@@ -709,7 +736,8 @@ void preprocess(compilestate& cs) {
         emptystatement(cs);
         return;
     }
-    int i = droplet(s);
+    bool let = false;
+    int i = droplet(s, let);
     // ? is short for PRINT.
     if (chr(s, i) == '?' && !cs.strict) {
         s.replace(size_t(i), 1, "PRINT ");
@@ -721,6 +749,8 @@ void preprocess(compilestate& cs) {
     }
     const statementlayout* row = findstatement(s, cs.firstp, cs.lastp - cs.firstp);
     if (row && keywordaction(cs, *row)) return;
+    // The Minimal BASIC standard has no assignment without LET.
+    if (cs.classic && !let && cs.statement.find('=') != std::string::npos) error(cs, errnolet);
     nokeyword(cs);
 }
 

@@ -150,6 +150,7 @@ struct corestate {
     uint32_t runpoint = 0;        // offset of the next byte to read
     int done = 0;
     int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
+    uint8_t arraybase = 0; // OPTION BASE of a classic program: the lowest subscript of the arrays made from now on
 
     std::vector<int16_t> runtimeintvars;
     std::vector<float> runtimedvars; // entry 0 is ERR

@@ -226,6 +226,9 @@ void procif(runstate& rt, int rtcmd) {
     if (v != -1) jump(rt.core, t);
 }
 
+// OPTION BASE: B the lowest subscript of the arrays dimensioned after it.
+void procoptionbase(runstate& rt, int) { rt.core.arraybase = nextbyte(rt); }
+
 // DIM B type, W array, N upper bounds.
 void procdim(runstate& rt, int) {
     int status = makedim(rt);
@@ -387,6 +390,7 @@ void procseterrlevel(runstate& rt, int rtcmd) {
 void resetcore(corestate& c) {
     c.debuglevel = 7;
     c.forindex = 0;
+    c.arraybase = 0;
     c.firstemptyblock = 0;
     c.runpoint = 0;
     c.done = 0;

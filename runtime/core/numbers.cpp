@@ -93,8 +93,9 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
         // The heap may have moved while a function subscript ran; the header
         // is read afresh.
         const arrayheader& h = c.arrayindex[number];
-        int16_t upper = int16_t(getword(&c.freespace[h.apointer + dimheadersize * size_t(k) + 1]));
-        if (i < 0 || i > upper) displayrterror(rt, errsubscriptrange);
+        const uint8_t* dim = &c.freespace[h.apointer + dimheadersize * size_t(k)];
+        int16_t upper = int16_t(getword(dim + 1));
+        if (i < dim[0] || i > upper) displayrterror(rt, errsubscriptrange);
         offset = k == 0 ? i : offset * (int32_t(upper) + 1) + i;
     }
     const arrayheader& h = c.arrayindex[number];
@@ -220,8 +221,10 @@ int makedim(runstate& rt) {
     c.freepointer = start + uint32_t(total);
     a.aend = c.freepointer;
     std::fill(c.freespace.begin() + start, c.freespace.begin() + c.freepointer, 0);
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
+        c.freespace[start + dimheadersize * size_t(k)] = c.arraybase;
         putword(&c.freespace[start + dimheadersize * size_t(k) + 1], uint16_t(upper[size_t(k)]));
+    }
     return 0;
 }
 

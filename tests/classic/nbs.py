@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Runs the NBS Minimal BASIC test programs under wtw --classic and sorts
+each outcome by the program's kind, as its title line gives it:
+
+  ordinary   must print its PASS verdicts and no FAIL verdict
+  EXCEPTION  must report its exception (a run-time error, or the report
+             the program prints when it goes on) and never crash
+  ERROR      must be rejected by the compiler, unless it is listed in
+             ACCEPTED with the reason
+
+usage: nbs.py BINDIR SUITEDIR [--table FILE]
+Replies for programs that ask for input are in replies/NAME.in beside
+this script. Exits 1 when any program does not meet its kind's rule.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# ERROR programs a classic compile accepts, with the reason.
+ACCEPTED = {}
+# Programs that do not meet their rule yet, with the reason.
+KNOWN = {}
+
+VERDICT_FAIL = re.compile(r"(\*\*\*\s*(INFORMATIVE\s+)?TEST\s+FAIL|RESULT:\s*FAILED|^\s*TEST FAILED\.?\s*$)")
+VERDICT_PASS = re.compile(r"(\*\*\*\s*(INFORMATIVE\s+)?TEST\s+PASS(ED|ES)\s*\*\*\*|RESULT:\s*OK|^\s*TEST PASSED\.?\s*$)")
+INSTRUCTION = re.compile(r"OTHERWISE|\bIF\b|PASSES OR FAILS|TO PASS|EITHER")
+
+
+def kind(title):
+    if "EXCEPTION" in title:
+        return "exception"
+    if "ERROR" in title:
+        return "error"
+    return "ordinary"
+
+
+def verdicts(text):
+    passes = fails = 0
+    for line in text.splitlines():
+        if INSTRUCTION.search(line):
+            continue
+        if VERDICT_FAIL.search(line):
+            fails += 1
+        elif VERDICT_PASS.search(line):
+            passes += 1
+    return passes, fails
+
+
+def runone(bindir, suite, name, work):
+    src = os.path.join(suite, name + ".BAS")
+    with open(src, "rb") as f:
+        first = f.readline().decode("latin-1")
+    m = re.search(r'"(PROGRAM FILE [^"]*)', first)
+    title = m.group(1).rstrip(" .") if m else first.strip()
+    k = kind(title)
+    shutil.copy(src, os.path.join(work, name + ".bas"))
+    exe = os.path.join(work, name + ".EXE")
+    c = subprocess.run([os.path.join(bindir, "wtw"), "--classic", "-o", exe, name + ".bas"],
+                       cwd=work, capture_output=True, text=True, errors="replace")
+    compiled = c.returncode == 0
+    out, rc, crashed = "", None, False
+    if compiled:
+        reply = os.path.join(HERE, "replies", name + ".in")
+        stdin = open(reply, "rb") if os.path.exists(reply) else subprocess.DEVNULL
+        env = dict(os.environ, WTW_DISPLAY="headless")
+        try:
+            r = subprocess.run([os.path.join(bindir, "wtwlib11"), exe], cwd=work, stdin=stdin,
+                               capture_output=True, env=env, timeout=60)
+            out = r.stdout.decode("latin-1") + r.stderr.decode("latin-1")
+            rc = r.returncode
+            crashed = rc < 0
+        except subprocess.TimeoutExpired:
+            out, rc, crashed = "(timed out)", None, True
+    passes, fails = verdicts(out)
+    if k == "error":
+        ok = not compiled or name in ACCEPTED
+        outcome = "rejected" if not compiled else "accepted: " + ACCEPTED.get(name, "not rejected")
+        if not compiled:
+            msgs = [l.strip() for l in c.stdout.splitlines() if "**" in l]
+            if msgs:
+                outcome = "rejected: " + msgs[0].replace("** Compiler Error **", "").replace("**Warning:", "").strip()
+    elif not compiled:
+        ok, outcome = False, "not compiled"
+    elif crashed:
+        ok, outcome = False, "crashed or hung"
+    elif k == "exception":
+        reported = "runtime error" in out or bool(re.search(r"\bERR\b|EXCEPTION|ERROR", out.split("BEGIN TEST", 1)[-1]))
+        ok = rc is not None and reported
+        m = re.search(r"runtime error (\d+)", out)
+        outcome = ("run-time error %s" % m.group(1)) if m else ("reported, went on" if reported else "not reported")
+    else:
+        ok = passes > 0 and fails == 0 and rc == 0
+        if not ok and passes == 0 and fails == 0 and rc == 0 and "TEST PASSED IF" in out:
+            # A test judged by looking at its output: no verdict of its own.
+            ok = True
+            outcome = "ran; verdict by reading the output"
+        else:
+            outcome = "%d passed, %d failed" % (passes, fails) + ("" if rc == 0 else ", exit code %s" % rc)
+    if not ok and name in KNOWN:
+        outcome += " (" + KNOWN[name] + ")"
+    return name, title, k, ok, outcome
+
+
+def main():
+    args = sys.argv[1:]
+    table = None
+    if "--table" in args:
+        i = args.index("--table")
+        table = args[i + 1]
+        del args[i:i + 2]
+    bindir, suite = args
+    names = sorted(f[:-4] for f in os.listdir(suite) if f.upper().endswith(".BAS"))
+    rows = []
+    with tempfile.TemporaryDirectory() as work:
+        for n in names:
+            rows.append(runone(bindir, suite, n, work))
+    bad = [r for r in rows if not r[3] and r[0] not in KNOWN]
+    for r in rows:
+        print("%s %-9s %-4s %s" % (r[0], r[2], "ok" if r[3] else "NO", r[4]))
+    if table:
+        with open(table, "w") as f:
+            f.write("| Program | Title | Kind | Outcome |\n|---|---|---|---|\n")
+            for r in rows:
+                f.write("| %s | %s | %s | %s%s |\n" % (r[0], r[1].replace("|", "/"), r[2],
+                                                     "" if r[3] else "**not met:** ", r[4]))
+    print("%d programs, %d meet their rule, %d do not (%d of them known)" %
+          (len(rows), sum(1 for r in rows if r[3]), sum(1 for r in rows if not r[3]),
+           sum(1 for r in rows if not r[3] and r[0] in KNOWN)))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
