@@ -53,7 +53,7 @@ enum opcode : uint8_t {
     opongosub = 161,    // E selector, B 1: out of range is an error, T targets
     oprandomize = 162,  // E seed: RND starts a sequence of its own
     oprandomizeclock = 163, // - RANDOMIZE alone: seeded from the clock
-    opoptionbase = 164, // B lowest subscript (0 or 1) of the arrays dimensioned from now on
+    opclassic = 164,    // B OPTION BASE: a classic program from here on (see procclassic)
     opdim = 207,        // B type, W array number, N upper bounds
     opunused208 = 208,  // never written: no operands
     opprintcomma = 209, // E item followed by ','
@@ -127,7 +127,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opongosub] = {"ONGOSUB", "EBT"};
     t[oprandomize] = {"RANDOMIZE", "E"};
     t[oprandomizeclock] = {"RANDOMIZE", ""};
-    t[opoptionbase] = {"OPTIONBASE", "B"};
+    t[opclassic] = {"CLASSIC", "B"};
     t[opprint] = {"PRINT", "E"};
     t[opgoto] = {"GOTO", "L"};
     t[opif] = {"IF", "EL"};

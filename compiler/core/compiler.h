@@ -43,6 +43,7 @@ enum compileerror : int {
     warnincludedepth = 5,     // too many includes
     warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
     warnnotfunction = 7,      // --strict: an extension's function name, taken as an array
+    warnconstantrange = 8,    // a numeric constant beyond the range of a single: the largest is used
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
@@ -523,6 +524,11 @@ void doif(compilestate& cs);
 // defines at the final end opcode, so the run ends there with exit code 0.
 void doend(compilestate& cs);
 constexpr const char* endlabelname = "$END";
+// RESTORE alone: the label of the first DATA statement.
+constexpr const char* firstdatalabel = "$DATA";
+// A line number of a classic program without its leading zeros (0480 is
+// line 480); any other label as it is.
+std::string classiclabel(const compilestate& cs, const std::string& name);
 
 // ---------------------------------------------------------------- output.cpp
 // Console and data statements; each reads cs.statement from cs.mainthingp

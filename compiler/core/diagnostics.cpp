@@ -87,6 +87,7 @@ constexpr messagelayout warningtexts[] = {
     {warnincludedepth, "  **Warning: Too many includes"},
     {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
     {warnnotfunction, "  **Warning: %s is not a function of the dialect and taken as an array"},
+    {warnconstantrange, "  **Warning: Numeric constant too large, the largest number is used"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile

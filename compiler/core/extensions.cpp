@@ -116,7 +116,7 @@ void doon(compilestate& cs) {
     compileexpression(cs, selector);
     emitbyte(cs, cs.classic ? 1 : 0);
     emitbyte(cs, int(targets.size()));
-    for (const std::string& t : targets) numberinrun(cs, labelnumber(cs, t));
+    for (const std::string& t : targets) numberinrun(cs, labelnumber(cs, classiclabel(cs, t)));
 }
 
 // WHILE condition: the loop's top label here, then IF condition with the
@@ -332,10 +332,8 @@ void endclassic(compilestate& cs) {
     doend(cs);
     labelnumber(cs, classicdimlabel);
     putlabel1(cs, classicdimlabel, 1);
-    if (cs.optionbase > 0) {
-        emitbyte(cs, common::opoptionbase);
-        emitbyte(cs, cs.optionbase);
-    }
+    emitbyte(cs, common::opclassic);
+    emitbyte(cs, cs.optionbase > 0 ? cs.optionbase : 0);
     for (int n = 0; n < common::maxarrays; ++n) {
         auto [type, count] = cs.arrayuse[size_t(n)];
         if (count == 0 || cs.adimensions[size_t(n)] != 0) continue;

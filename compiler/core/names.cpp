@@ -5,8 +5,10 @@
 // Name record: length (4 + name + 1), type, name, 0; a zero length ends the
 // table. A name's number counts the earlier records of its type, and the
 // three array types share one count.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "common/numconv.h"
 #include "compiler/core/compiler.h"
@@ -233,6 +235,12 @@ int putfloatconst(compilestate& cs, const std::string& text) {
         }
     } else {
         value = float(decimalvalue(text));
+        // A constant beyond the range of a single is the largest one of its
+        // sign (the run time could not store an infinite one).
+        if (std::isinf(value)) {
+            warning(cs, warnconstantrange);
+            value = std::copysign(std::numeric_limits<float>::max(), value);
+        }
     }
     int index = cs.runfloatcpoint;
     if (index >= cs.maxrunfloatcpoint) {

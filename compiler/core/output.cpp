@@ -205,6 +205,8 @@ void doread(compilestate& cs) {
 void dodata(compilestate& cs) {
     if (cs.lastdatapointer != 0 && cs.lastdatapointer + common::labelrefsize <= cs.runpoint)
         common::putlabelref(&cs.runtime[cs.lastdatapointer], uint16_t(cs.runpoint));
+    // RESTORE without a label starts again at the first DATA statement.
+    if (cs.firstdatapointer == 0) putlabel1(cs, firstdatalabel, 1);
     emitbyte(cs, common::opdata);
     if (cs.firstdatapointer == 0) {
         cs.firstdatapointer = cs.runpoint;

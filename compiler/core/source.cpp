@@ -492,7 +492,7 @@ void labeldefinition(compilestate& cs) {
     }
     uint8_t end = chr(s, i);
     if (!(end == '\n' || end == 0 || (end == ' ' && alldigits))) return;
-    std::string word = s.substr(size_t(start), size_t(i - start));
+    std::string word = classiclabel(cs, s.substr(size_t(start), size_t(i - start)));
     if (standalonekeyword(word)) return;
     if (word.size() > 4 && word.compare(word.size() - 4, 4, "BEEP") == 0 && !isupperletter(uint8_t(word[word.size() - 5])))
         return;

@@ -150,7 +150,10 @@ struct corestate {
     uint32_t runpoint = 0;        // offset of the next byte to read
     int done = 0;
     int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
-    uint8_t arraybase = 0; // OPTION BASE of a classic program: the lowest subscript of the arrays made from now on
+    uint8_t arraybase = 0;        // OPTION BASE of a classic program: the lowest subscript of the arrays made from now on
+    // A classic program (opcode 164 ran): subscripts are rounded, not
+    // truncated, and numbers print as the Minimal BASIC standard has them.
+    bool classic = false;
 
     std::vector<int16_t> runtimeintvars;
     std::vector<float> runtimedvars; // entry 0 is ERR
@@ -347,6 +350,7 @@ void putint(runstate& rt, common::operandref r, int16_t value);
 // integer variables, constants and temporaries are read here directly;
 // everything else goes through fetchintslow.
 int16_t fetchintslow(runstate& rt, common::operandref r);
+int16_t roundedint(runstate& rt, common::operandref r);
 inline int16_t fetchint(runstate& rt, common::operandref r) {
     const corestate& c = rt.core;
     switch (r.type) {

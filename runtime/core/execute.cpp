@@ -226,8 +226,13 @@ void procif(runstate& rt, int rtcmd) {
     if (v != -1) jump(rt.core, t);
 }
 
-// OPTION BASE: B the lowest subscript of the arrays dimensioned after it.
-void procoptionbase(runstate& rt, int) { rt.core.arraybase = nextbyte(rt); }
+// The rules of a classic program: B the lowest subscript of the arrays
+// dimensioned after it (OPTION BASE); from here on subscripts are rounded
+// to the nearest whole number and numbers print in the standard's forms.
+void procclassic(runstate& rt, int) {
+    rt.core.arraybase = nextbyte(rt);
+    rt.core.classic = true;
+}
 
 // DIM B type, W array, N upper bounds.
 void procdim(runstate& rt, int) {
@@ -391,6 +396,7 @@ void resetcore(corestate& c) {
     c.debuglevel = 7;
     c.forindex = 0;
     c.arraybase = 0;
+    c.classic = false;
     c.firstemptyblock = 0;
     c.runpoint = 0;
     c.done = 0;

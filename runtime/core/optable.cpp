@@ -16,7 +16,7 @@ void procassign(runstate& rt, int rtcmd);
 void procgoto(runstate& rt, int rtcmd);
 void procif(runstate& rt, int rtcmd);
 void procon(runstate& rt, int rtcmd);
-void procoptionbase(runstate& rt, int rtcmd);
+void procclassic(runstate& rt, int rtcmd);
 void procdim(runstate& rt, int rtcmd);
 void procgosub(runstate& rt, int rtcmd);
 void procreturn(runstate& rt, int rtcmd);
@@ -56,7 +56,7 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opongosub] = procon;
     t[oprandomize] = procrandomize;
     t[oprandomizeclock] = procrandomize;
-    t[opoptionbase] = procoptionbase;
+    t[opclassic] = procclassic;
     t[opprint] = rtprint;
     t[opgoto] = procgoto;
     t[opif] = procif;

@@ -193,7 +193,7 @@ uint8_t* element(corestate& c, const quickref& r) {
     const arrayheader& a = c.arrayindex[r.number];
     uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
     size_t size = r.kind == qkfloatarray ? 4 : 2;
-    if (r.count != a.adimensions || a.atype != type) return nullptr;
+    if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
     const uint8_t* heap = c.freespace.data();
     const quickref* sub = &c.quicksubs[r.first];

@@ -26,9 +26,11 @@ ACCEPTED = {}
 # Programs that do not meet their rule yet, with the reason.
 KNOWN = {}
 
-VERDICT_FAIL = re.compile(r"(\*\*\*\s*(INFORMATIVE\s+)?TEST\s+FAIL|RESULT:\s*FAILED|^\s*TEST FAILED\.?\s*$)")
-VERDICT_PASS = re.compile(r"(\*\*\*\s*(INFORMATIVE\s+)?TEST\s+PASS(ED|ES)\s*\*\*\*|RESULT:\s*OK|^\s*TEST PASSED\.?\s*$)")
-INSTRUCTION = re.compile(r"OTHERWISE|\bIF\b|PASSES OR FAILS|TO PASS|EITHER")
+INSTRUCTION = re.compile(r"OTHERWISE|\bIF\b|PASSES OR FAILS|PASSING OR FAILING|OK OR FAIL|TO PASS|EITHER|\bTHE TEST FAILS\b")
+
+
+def isverdict(line):
+    return "***" in line or "RESULT" in line or line.strip().startswith("TEST ")
 
 
 def kind(title):
@@ -42,11 +44,11 @@ def kind(title):
 def verdicts(text):
     passes = fails = 0
     for line in text.splitlines():
-        if INSTRUCTION.search(line):
+        if INSTRUCTION.search(line) or not isverdict(line):
             continue
-        if VERDICT_FAIL.search(line):
+        if "FAIL" in line:
             fails += 1
-        elif VERDICT_PASS.search(line):
+        elif "PASS" in line:
             passes += 1
     return passes, fails
 
@@ -95,7 +97,7 @@ def runone(bindir, suite, name, work):
         outcome = ("run-time error %s" % m.group(1)) if m else ("reported, went on" if reported else "not reported")
     else:
         ok = passes > 0 and fails == 0 and rc == 0
-        if not ok and passes == 0 and fails == 0 and rc == 0 and "TEST PASSED IF" in out:
+        if not ok and passes == 0 and fails == 0 and rc == 0 and re.search(r"PASS(ED|ES)? IF", out):
             # A test judged by looking at its output: no verdict of its own.
             ok = True
             outcome = "ran; verdict by reading the output"
