@@ -54,6 +54,7 @@ enum opcode : uint8_t {
     oprandomize = 162,  // E seed: RND starts a sequence of its own
     oprandomizeclock = 163, // - RANDOMIZE alone: seeded from the clock
     opclassic = 164,    // B OPTION BASE: a classic program from here on (see procclassic)
+    opinputlist = 165,  // N the variables: INPUT of a classic program, one reply line for all
     opdim = 207,        // B type, W array number, N upper bounds
     opunused208 = 208,  // never written: no operands
     opprintcomma = 209, // E item followed by ','
@@ -128,6 +129,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[oprandomize] = {"RANDOMIZE", "E"};
     t[oprandomizeclock] = {"RANDOMIZE", ""};
     t[opclassic] = {"CLASSIC", "B"};
+    t[opinputlist] = {"INPUTLIST", "N"};
     t[opprint] = {"PRINT", "E"};
     t[opgoto] = {"GOTO", "L"};
     t[opif] = {"IF", "EL"};

@@ -200,6 +200,7 @@ struct compilestate {
     // DIM, the first use of each such array (type byte and subscript count,
     // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables.
     bool classicstarted = false;
+    std::vector<uint8_t> classicdims; // the DIM statements of a classic program, made before the first statement
     std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
     int optionbase = -1;
     bool arrayseen = false;
@@ -508,6 +509,7 @@ void dowend(compilestate& cs);      // WEND (preprocessor)
 void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
 void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
 void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (classic programs, preprocessor)
+void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a classic program (preprocessor)
 // Classic programs: the jump over which the arrays used without DIM are
 // made, written before the first statement; and at the end of the source
 // the DIM of each such array (bounds 10) and the jump back.

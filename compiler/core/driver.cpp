@@ -96,6 +96,7 @@ void resetcompile(compilestate& cs) {
     cs.adimensions.fill(0);
     cs.whilelevel = cs.whilecounter = 0;
     cs.classicstarted = false;
+    cs.classicdims.clear();
     cs.arrayuse.fill({0, 0});
     cs.optionbase = -1;
     cs.arrayseen = false;

@@ -304,6 +304,27 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
     }
 }
 
+// INPUT v1, v2, ...: 165, the count, and each variable's block.
+void doinputlist(compilestate& cs) {
+    std::vector<std::string> vars = splitcommas(operandtext(cs));
+    bool bad = vars.size() > 255;
+    for (const std::string& v : vars)
+        if (v.empty()) bad = true;
+    if (bad) {
+        error(cs, errsyntax);
+        return;
+    }
+    emitbyte(cs, common::opinputlist);
+    emitbyte(cs, int(vars.size()));
+    for (const std::string& v : vars) {
+        cs.expression = " " + v + "\n";
+        int type = evaluatestatement(cs);
+        bool variable = type == common::otstringvar || type == common::otfloatvar || type == common::otintvar ||
+                        common::isarraykind(uint8_t(type));
+        if (!variable) error(cs, errsyntax);
+    }
+}
+
 // OPTION BASE 0 | 1: the lowest subscript of every array, once, before
 // any array is used or dimensioned. It writes nothing here: the statement
 // goes first in the block that makes the arrays (endclassic).
@@ -334,6 +355,7 @@ void endclassic(compilestate& cs) {
     putlabel1(cs, classicdimlabel, 1);
     emitbyte(cs, common::opclassic);
     emitbyte(cs, cs.optionbase > 0 ? cs.optionbase : 0);
+    for (uint8_t b : cs.classicdims) emitbyte(cs, b);
     for (int n = 0; n < common::maxarrays; ++n) {
         auto [type, count] = cs.arrayuse[size_t(n)];
         if (count == 0 || cs.adimensions[size_t(n)] != 0) continue;

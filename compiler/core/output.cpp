@@ -226,7 +226,23 @@ void dodata(compilestate& cs) {
 // DIM a(d [, d ...]) [, b(...) ...]: one 207 per array with its type, its
 // number, its dimension count and one block per upper bound. A bound
 // cannot hold a parenthesis or a comma.
+namespace {
+void dimitems(compilestate& cs);
+}
+
+// DIM a(b, ...), ...: one 207 per array. In a classic program DIM declares
+// rather than runs: its bytes go into the block that makes the arrays
+// before the first statement (endclassic), wherever it stands.
 void handledim(compilestate& cs) {
+    unsigned from = cs.runpoint;
+    dimitems(cs);
+    if (!cs.classic || cs.runtimefull) return;
+    cs.classicdims.insert(cs.classicdims.end(), cs.runtime.begin() + from, cs.runtime.begin() + cs.runpoint);
+    cs.runpoint = from;
+}
+
+namespace {
+void dimitems(compilestate& cs) {
     const std::string& s = cs.statement;
     const int end = endofstatement(s);
     int i = aftertoken(cs);
@@ -278,6 +294,7 @@ void handledim(compilestate& cs) {
         i = j + 1;
     }
 }
+} // namespace
 
 // COMMON a, b(), c$ ...: declares the shared names first, so they take the
 // lowest numbers of their kind, and counts them for the image. Writes no

@@ -625,6 +625,11 @@ bool keywordwrite(compilestate& cs, const statementlayout& row) {
 
 bool keywordinput(compilestate& cs, const statementlayout&) {
     std::string& s = cs.statement;
+    if (cs.classic && chr(s, skipblanks(s, cs.lastp)) != '#' && chr(s, cs.lastp) != ';') {
+        doinputlist(cs);
+        emptystatement(cs);
+        return true;
+    }
     bool usingp = false;
     int last = tokenend(s, cs.lastp);
     bool semicolon = chr(s, cs.lastp) == ';';

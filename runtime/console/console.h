@@ -294,6 +294,8 @@ int getonechar(runstate& rt);
 int bcheck(runstate& rt, int theinput2);
 // The line editor: one INPUT field (stype 1 drops double quotes).
 std::string rtinputstring(runstate& rt, int stype);
+// INPUT of a classic program (165): N variables, one reply line for all.
+void procinputlist(runstate& rt, int rtcmd);
 // INPUT items: 210 ends the statement with a line feed, 237 does not.
 void procinput(runstate& rt, int rtcmd);
 

@@ -306,7 +306,8 @@ void badopcode(runstate& rt, int rtcmd);
 // closing quote, any other up to a comma or a quote, blanks behind it
 // skipped. Returns the position after it; `more` tells whether a comma
 // follows, and the position is then after the comma.
-size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more);
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more,
+                bool* quoted = nullptr);
 
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
 void jump(corestate& c, uint32_t t);

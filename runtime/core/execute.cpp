@@ -66,12 +66,13 @@ void storestring(runstate& rt, int rtcmd, operandref target, std::string_view te
 
 } // namespace
 
-size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more) {
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more, bool* wasquoted) {
     auto at = [&](size_t i) -> uint8_t { return i < size ? text[i] : 0; };
     item.clear();
     while (at(p) == ' ')
         ++p;
     bool quoted = at(p) == '"';
+    if (wasquoted) *wasquoted = quoted;
     if (quoted) ++p;
     for (;;) {
         uint8_t ch = at(p);
@@ -288,7 +289,12 @@ void rtfread(runstate& rt, int rtcmd) {
     }
     std::string item;
     bool more = false;
-    size_t p = scanitem(c.runtime.data(), c.runtime.size(), c.datapointer, item, more);
+    bool quoted = false;
+    size_t p = scanitem(c.runtime.data(), c.runtime.size(), c.datapointer, item, more, &quoted);
+    // A classic program's unquoted item ends at its last non-blank.
+    if (c.classic && !quoted)
+        while (!item.empty() && item.back() == ' ')
+            item.pop_back();
     if (more) {
         c.datapointer = uint32_t(p);
     } else {

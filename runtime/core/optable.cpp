@@ -57,6 +57,7 @@ constexpr std::array<handler, 256> makeoptable() {
     t[oprandomize] = procrandomize;
     t[oprandomizeclock] = procrandomize;
     t[opclassic] = procclassic;
+    t[opinputlist] = procinputlist;
     t[opprint] = rtprint;
     t[opgoto] = procgoto;
     t[opif] = procif;

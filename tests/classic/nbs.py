@@ -42,7 +42,10 @@ def kind(title):
 
 
 def verdicts(text):
+    # What a program prints before its first test only explains the verdicts.
     passes = fails = 0
+    if "BEGIN TEST" in text:
+        text = text[text.index("BEGIN TEST"):]
     for line in text.splitlines():
         if INSTRUCTION.search(line) or not isverdict(line):
             continue
@@ -91,10 +94,13 @@ def runone(bindir, suite, name, work):
     elif crashed:
         ok, outcome = False, "crashed or hung"
     elif k == "exception":
-        reported = "runtime error" in out or bool(re.search(r"\bERR\b|EXCEPTION|ERROR", out.split("BEGIN TEST", 1)[-1]))
-        ok = rc is not None and reported
         m = re.search(r"runtime error (\d+)", out)
-        outcome = ("run-time error %s" % m.group(1)) if m else ("reported, went on" if reported else "not reported")
+        if m:
+            ok, outcome = True, "run-time error %s" % m.group(1)
+        elif passes > 0 and fails == 0:
+            ok, outcome = True, "reported and went on (%d passed)" % passes
+        else:
+            ok, outcome = False, "%d passed, %d failed, no run-time error" % (passes, fails)
     else:
         ok = passes > 0 and fails == 0 and rc == 0
         if not ok and passes == 0 and fails == 0 and rc == 0 and re.search(r"PASS(ED|ES)? IF", out):
