@@ -97,6 +97,7 @@ enum functioncode : uint16_t {
     fnlog = 65,
     fnexp = 66,
     fnsgn = 67,
+    fnrndclassic = 68, // RND of a classic program: 0 <= RND < 1, an argument is ignored
     fninkey = 100,
     fnchr = 101,
     fnright = 102,
@@ -176,6 +177,7 @@ constexpr std::array<functioninfo, 256> makefunctiontable() {
     t[fnlog] = {"LOG", 1, fnnamedcall, 0, false, true};
     t[fnexp] = {"EXP", 1, fnnamedcall, 0, false, true};
     t[fnsgn] = {"SGN", 1, fnnamedcall, 0, false, true};
+    t[fnrndclassic] = {"RND", 0, fnvariant, 0, true};
     t[fninkey] = {"INKEY$", 0, fnnamedalone};
     t[fnchr] = {"CHR$", 1, fnnamed};
     t[fnright] = {"RIGHT$", 2, fnnamed};

@@ -104,6 +104,10 @@ enum compileerror : int {
     erroption = 276,          // classic: OPTION BASE not correct, repeated, or after an array
     errnolet = 277,           // classic: an assignment without LET
     errnextvariable = 278,    // classic: NEXT names another variable than its FOR
+    errlinenumber = 279,      // classic: a line without a line number of 1 to 4 digits, or out of order
+    errclassicline = 280,     // classic: a line longer than 72 characters, lower case, or a quote in a string
+    errclassicname = 281,     // classic: a name that is not a letter and a digit (or FN and a letter)
+    errclassic = 282,         // classic: an expression, DIM, DATA or DEF the standard does not allow
     errfreememory = 524,      // out of free memory
     errbadopcode = 999,       // link pass: an opcode the walker does not know
 };
@@ -205,6 +209,7 @@ struct compilestate {
     int optionbase = -1;
     bool arrayseen = false;
     bool sawend = false;
+    int lastlinenumber = 0; // classic: the line number of the line before
     std::array<std::string, maxlevels> forvariables;
     int debuglevel = 0;           // 2: write the debug listing
     bool strictoption = false;    // --strict: the dialect alone, no extensions
@@ -514,6 +519,13 @@ void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a classic program (p
 // made, written before the first statement; and at the end of the source
 // the DIM of each such array (bounds 10) and the jump back.
 void startclassic(compilestate& cs);
+// Checks a physical line of a classic program as read (einputline).
+void classicline(compilestate& cs);
+// Checks an expression text of a classic program before it is compiled.
+void classicexpression(compilestate& cs, const std::string& text);
+// A variable or array name of a classic program: a letter and an optional
+// digit, for an array one letter, each with an optional $ or %.
+bool classicname(const std::string& name, bool array);
 void endclassic(compilestate& cs);
 constexpr const char* classicdimlabel = "$DIMS";
 constexpr const char* classicstartlabel = "$START";

@@ -303,6 +303,9 @@ void dofor(compilestate& cs) {
     }
     int number = findname(cs, name, type);
     if (number < 0) return;
+    // A classic loop inside another may not use the outer one's variable.
+    for (int k = 0; cs.classic && k < cs.forlevel && k < maxlevels; ++k)
+        if (cs.forvariables[size_t(k)] == name) error(cs, errclassic);
     if (cs.forlevel < maxlevels) cs.forvariables[size_t(cs.forlevel)] = name;
     emitbyte(cs, common::opfor);
     compiletext(cs, startvalue);

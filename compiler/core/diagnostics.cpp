@@ -77,6 +77,10 @@ constexpr messagelayout errortexts[] = {
     {erroption, "OPTION BASE statement not correct"},
     {errnolet, "Assignment without LET"},
     {errnextvariable, "NEXT variable does not match its FOR"},
+    {errlinenumber, "Line number missing, not 1 to 9999, or not above the line before"},
+    {errclassicline, "Line longer than 72 characters, in lower case, or with a quote inside a string"},
+    {errclassicname, "Name not allowed in a classic program"},
+    {errclassic, "Not allowed in a classic program"},
     {errfreememory, "Out of free memory"},
 };
 

@@ -101,6 +101,7 @@ void resetcompile(compilestate& cs) {
     cs.optionbase = -1;
     cs.arrayseen = false;
     cs.sawend = false;
+    cs.lastlinenumber = 0;
     cs.userfunctions.clear();
     cs.strict = cs.strictoption;
     cs.classic = cs.classicoption;

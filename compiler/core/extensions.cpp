@@ -7,6 +7,9 @@
 // target is the label after the WEND, and WEND is a GOTO back to the WHILE.
 // DEF FN writes nothing either: a call is compiled as the function's body
 // with the arguments in place of the parameters.
+#include <algorithm>
+#include <cstdlib>
+
 #include "common/opcodes.h"
 #include "common/operands.h"
 #include "compiler/core/compiler.h"
@@ -192,6 +195,13 @@ void dodef(compilestate& cs) {
     if (f.body.empty()) bad = true;
     for (const userfunction& u : cs.userfunctions)
         if (u.name == name) bad = true; // defined once only
+    // The standard's functions: FN and a letter, at most one numeric parameter.
+    if (cs.classic && (name.size() != 3 || f.params.size() > 1 ||
+                       (f.params.size() == 1 && !classicname(f.params[0], false)) ||
+                       (f.params.size() == 1 && f.params[0].back() == '$'))) {
+        error(cs, errclassic);
+        return;
+    }
     // The body must be an expression of its own; its parameters compile as
     // variables of their names, which no call reads.
     if (bad) {
@@ -295,7 +305,7 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
         }
         bool fits = args.size() == f->params.size();
         for (const std::string& a : args)
-            if (a.empty()) fits = false;
+            if (a.empty() || (cs.classic && a.find_first_of("\"$") != std::string::npos)) fits = false;
         if (!fits) {
             error(cs, errdeffn);
             return false;
@@ -371,6 +381,74 @@ void endclassic(compilestate& cs) {
         cs.einputline.clear();
         error(cs, errnoend);
     }
+}
+
+bool classicname(const std::string& name, bool array) {
+    size_t n = name.size();
+    if (n > 0 && (name[n - 1] == '$' || name[n - 1] == '%')) --n;
+    if (n == 0 || name[0] < 'A' || name[0] > 'Z') return false;
+    if (n == 1) return true;
+    return !array && n == 2 && name[1] >= '0' && name[1] <= '9';
+}
+
+// A line of a Minimal BASIC program: a line number of 1 to 4 digits, above
+// the one before, at the start; then a blank; at most 72 characters, upper
+// case only, and no quote right after the closing quote of a string.
+void classicline(compilestate& cs) {
+    const std::string& line = cs.einputline;
+    if (isblanktext(line)) return;
+    if (cs.filelinenumber == 1 && line.find("$CLASSIC") != std::string::npos) return;
+    size_t i = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    int number = i > 0 && i <= 4 ? std::atoi(line.substr(0, i).c_str()) : 0;
+    bool numbered = number > 0 && i < line.size() && line[i] == ' ';
+    size_t j = i;
+    while (j < line.size() && line[j] == ' ') ++j;
+    if (numbered && j < line.size() && line[j] >= '0' && line[j] <= '9') numbered = false; // 1 0 PRINT
+    if (!numbered || number <= cs.lastlinenumber)
+        error(cs, errlinenumber);
+    if (numbered) cs.lastlinenumber = std::max(cs.lastlinenumber, number);
+    bool bad = line.size() > 72;
+    bool instring = false;
+    for (size_t k = 0; k < line.size(); ++k) {
+        char c = line[k];
+        if (c >= 'a' && c <= 'z') bad = true;
+        if (c == '"') {
+            if (instring && k + 1 < line.size() && line[k + 1] == '"') bad = true;
+            instring = !instring;
+        }
+    }
+    // A quote inside a string leaves the line's last string open.
+    if (instring && !(line.compare(j, 3, "REM") == 0)) bad = true;
+    if (bad) error(cs, errclassicline);
+}
+
+void classicexpression(compilestate& cs, const std::string& text) {
+    bool instring = false;
+    bool bad = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') instring = !instring;
+        if (instring) continue;
+        bool exponent = (c == '+' || c == '-') && i > 0 && text[i - 1] == 'E' && i >= 2 &&
+                        ((text[i - 2] >= '0' && text[i - 2] <= '9') || text[i - 2] == '.');
+        if (exponent) continue;
+        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') {
+            size_t k = i + 1;
+            while (k < text.size() && text[k] == ' ') ++k;
+            // Two operators in a row: ** or an operator and a sign (4 ^ -2).
+            if (k < text.size() && (text[k] == '+' || text[k] == '-' || text[k] == '*' || text[k] == '/' ||
+                                    text[k] == '^'))
+                bad = true;
+        }
+        // RND takes no argument in the standard.
+        if (text.compare(i, 3, "RND") == 0 && (i == 0 || !isnamechar(uint8_t(text[i - 1])))) {
+            size_t k = i + 3;
+            while (k < text.size() && text[k] == ' ') ++k;
+            if (k < text.size() && text[k] == '(') bad = true;
+        }
+    }
+    if (bad) error(cs, errclassic);
 }
 
 } // namespace compiler

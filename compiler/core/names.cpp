@@ -103,6 +103,7 @@ int lookforfunc(const std::string& name) {
 
 int lookforfunc(compilestate& cs, const std::string& name) {
     int code = lookforfunc(name);
+    if (code == common::fnrnd && cs.classic) return common::fnrndclassic;
     const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
     if (!f.extension) return code;
     // Written without its argument list the name is a variable.

@@ -119,6 +119,7 @@ void getstatementa(compilestate& cs) {
     if (!cs.einputline.empty() && cs.einputline.back() == '\n') cs.einputline.pop_back();
     // A classic program ends with its END line.
     if (cs.classic && cs.sawend && !isblanktext(cs.einputline)) error(cs, errafterend);
+    if (cs.classic) classicline(cs);
     if (line.empty() || line.back() != '\n') line += '\n';
 
     bool instring = false;

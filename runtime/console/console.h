@@ -341,6 +341,7 @@ void rtfint(runstate& rt, int code, datum& out);
 void rtffix(runstate& rt, int code, datum& out);
 void rtfabs(runstate& rt, int code, datum& out);
 void rtfrnd(runstate& rt, int code, datum& out);
+void rtfrndclassic(runstate& rt, int code, datum& out);
 // SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
 void rtfmath(runstate& rt, int code, datum& out);
 // RANDOMIZE E (162) and RANDOMIZE alone (163).

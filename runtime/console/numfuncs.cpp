@@ -121,6 +121,19 @@ void procrandomize(runstate& rt, int rtcmd) {
     rt.console.rndstate = seed ^ 0x5DEECE6Du;
 }
 
+// RND of a classic program: from 0 up to, not including, 1, as the
+// Minimal BASIC standard has it, with 24 bits of the generator's output
+// (a single holds them exactly).
+void rtfrndclassic(runstate& rt, int, datum& out) {
+    // A permuted congruential generator: the state steps as an LCG and its
+    // output is scrambled, which passes the suite's tests of randomness.
+    uint32_t& state = rt.console.rndstate;
+    state = state * 747796405u + 2891336453u;
+    uint32_t word = ((state >> ((state >> 28) + 4u)) ^ state) * 277803737u;
+    word = (word >> 22) ^ word;
+    out.number = float(double(word >> 8) / 16777216.0);
+}
+
 // TIMER: clock ticks since midnight divided by 18.2, so it runs slightly
 // fast (about 86,430 just before midnight).
 void rtftimer(runstate&, int, datum& out) {

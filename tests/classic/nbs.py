@@ -59,9 +59,9 @@ def verdicts(text):
 def runone(bindir, suite, name, work):
     src = os.path.join(suite, name + ".BAS")
     with open(src, "rb") as f:
-        first = f.readline().decode("latin-1")
-    m = re.search(r'"(PROGRAM FILE [^"]*)', first)
-    title = m.group(1).rstrip(" .") if m else first.strip()
+        head = f.read(2000).decode("latin-1")
+    m = re.search(r'"(PROGRAM FILE [^"]*)', head)
+    title = m.group(1).rstrip(" .") if m else head.splitlines()[0].strip()
     k = kind(title)
     shutil.copy(src, os.path.join(work, name + ".bas"))
     exe = os.path.join(work, name + ".EXE")
@@ -86,7 +86,7 @@ def runone(bindir, suite, name, work):
         ok = not compiled or name in ACCEPTED
         outcome = "rejected" if not compiled else "accepted: " + ACCEPTED.get(name, "not rejected")
         if not compiled:
-            msgs = [l.strip() for l in c.stdout.splitlines() if "**" in l]
+            msgs = [l.strip() for l in c.stdout.splitlines() if "Compiler Error" in l or "Label not found" in l]
             if msgs:
                 outcome = "rejected: " + msgs[0].replace("** Compiler Error **", "").replace("**Warning:", "").strip()
     elif not compiled:
