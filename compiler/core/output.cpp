@@ -71,7 +71,10 @@ void doprint(compilestate& cs) {
         return;
     }
     for (const listitem& item : splitlist(cs.statement, from, ";,")) {
-        if (isblanktext(item.text)) continue;
+        // In a classic program a comma after nothing still moves to the
+        // next zone (PRINT ,,"X"): the item is an empty literal.
+        bool zoneonly = cs.classic && op == common::opprint && item.separator == ',' && isblanktext(item.text);
+        if (isblanktext(item.text) && !zoneonly) continue;
         int itemop = op;
         if (item.separator != 0) {
             if (op == common::opprint)
@@ -82,7 +85,7 @@ void doprint(compilestate& cs) {
                 itemop = common::opwritesep;
         }
         emitbyte(cs, itemop);
-        compileitem(cs, item.text);
+        compileitem(cs, zoneonly ? "\"\"" : item.text);
     }
 }
 

@@ -292,7 +292,10 @@ void printfloat(runstate& rt, float rtresult) { printfloat(rt, printdest(rt), rt
 void zonefill(runstate& rt) { zonefill(rt, printdest(rt)); }
 
 void zonefill(runstate& rt, const outputdest& d) {
-    int target = zonetarget(d.column(rt));
+    // A classic program's comma always leaves the zone it stands in, also
+    // from the zone's first column.
+    int col = d.column(rt);
+    int target = rt.core.classic && col > 1 ? zonetarget(col + 1) : zonetarget(col);
     while (d.column(rt) < target) {
         int before = d.column(rt);
         d.put(rt, " ");
@@ -347,6 +350,10 @@ void rtftab(runstate& rt, int, datum& out) {
     getdata(rt, nextref(rt), arg);
     out.number = 0;
     out.text.clear();
+    if (arg.number < 1 && rt.core.classic) {
+        displayrterror(rt, errtabargument);
+        arg.number = 1;
+    }
     if (arg.number < 1) return;
     int t = common::toint16(arg.number);
     const outputdest& d = rt.console.itemdest ? *rt.console.itemdest : printdest(rt);

@@ -55,6 +55,8 @@ enum rterrornumber : int {
     errdivzero = 1005,       // division by zero
     erroutofdata = 1006,     // READ with no DATA left
     erronrange = 1040,       // ON ... GOTO/GOSUB of a classic program: no target of that number
+    errnotnumber = 1041,     // READ of a classic program: the DATA item for a number is not one
+    errtabargument = 1042,   // TAB of a classic program: an argument below 1 (1 is used when trapped)
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read

@@ -3,6 +3,7 @@
 // RESTORE, SETERRLEVEL, DIM and CHAIN.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/numconv.h"
@@ -307,6 +308,24 @@ void rtfread(runstate& rt, int rtcmd) {
             link[i] = byteat(c, p + 1 + i);
         uint16_t next = getlabelref(link);
         c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
+    }
+    // A classic program reads into a number only a whole numeric constant
+    // in the range of a single.
+    if (c.classic && (target.type == otintvar || target.type == otintarray || target.type == otfloatvar ||
+                      target.type == otfloatarray)) {
+        char* end = nullptr;
+        double v = quoted || item.empty() ? 0 : std::strtod(item.c_str(), &end);
+        bool number = !quoted && !item.empty() && end && *end == 0 && item.find_first_of("xXpPnNiI") == std::string::npos;
+        if (!number) {
+            skiplist(rt, target);
+            displayrterror(rt, errnotnumber);
+            return;
+        }
+        if (!(std::fabs(v) <= 3.40282347e38)) {
+            skiplist(rt, target);
+            displayrterror(rt, 2003);
+            return;
+        }
     }
     switch (target.type) {
     case otintvar:

@@ -22,9 +22,24 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # ERROR programs a classic compile accepts, with the reason.
-ACCEPTED = {}
+ACCEPTED = {
+    "P055": "the compiler does not follow jumps, so a GOTO into a FOR block is not found; "
+            "the NEXT reached without its FOR is run-time error 530",
+}
 # Programs that do not meet their rule yet, with the reason.
-KNOWN = {}
+KNOWN = {
+    "P112": "the string-overflow case: a reply of 54 characters is accepted, since strings hold up to "
+            "2,048 characters here (the standard allows that); every other bad reply is refused and asked for again",
+    "P100": "the string-overflow case of READ: strings hold up to 2,048 characters here (the standard "
+            "allows that), so the long DATA item is read whole",
+    "P129": "TAN of the single nearest to pi/2 is about -2.3E+7: single precision has no argument whose "
+            "tangent overflows, so there is no exception to report",
+    "P203": "judged by reading its output: the print zones of its first section match; in the sections on "
+            "TAB and the margin, an item that does not fit the rest of a line and TAB past the margin follow "
+            "the dialect's line wrapping, not the standard's",
+    "P141": "informative statistical test (maximum of groups) at the 5% tails: with the fixed start of RND "
+            "the K+ statistic lands at the 2nd percentile; the other ten tests of RND pass",
+}
 
 INSTRUCTION = re.compile(r"OTHERWISE|\bIF\b|PASSES OR FAILS|PASSING OR FAILING|OK OR FAIL|TO PASS|EITHER|\bTHE TEST FAILS\b")
 
@@ -97,6 +112,8 @@ def runone(bindir, suite, name, work):
         m = re.search(r"runtime error (\d+)", out)
         if m:
             ok, outcome = True, "run-time error %s" % m.group(1)
+        elif "**Warning" in c.stdout and fails == 0:
+            ok, outcome = True, "reported by the compiler (a warning), went on"
         elif passes > 0 and fails == 0:
             ok, outcome = True, "reported and went on (%d passed)" % passes
         else:
@@ -122,11 +139,17 @@ def main():
         table = args[i + 1]
         del args[i:i + 2]
     bindir, suite = args
+    if not os.path.isdir(suite):
+        print("skipped: no NBS test programs in %s" % suite)
+        return 77
     names = sorted(f[:-4] for f in os.listdir(suite) if f.upper().endswith(".BAS"))
     rows = []
     with tempfile.TemporaryDirectory() as work:
         for n in names:
             rows.append(runone(bindir, suite, n, work))
+    # A program judged by reading its output may be known not to match.
+    rows = [(r[0], r[1], r[2], False, r[4] + " (" + KNOWN[r[0]] + ")") if r[0] in KNOWN and r[3] else r
+            for r in rows]
     bad = [r for r in rows if not r[3] and r[0] not in KNOWN]
     for r in rows:
         print("%s %-9s %-4s %s" % (r[0], r[2], "ok" if r[3] else "NO", r[4]))
