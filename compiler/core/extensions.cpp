@@ -384,6 +384,7 @@ void endclassic(compilestate& cs) {
 }
 
 bool classicname(const std::string& name, bool array) {
+    if (!array && name == "ERR") return true; // the error number of SETERRLEVEL 5
     size_t n = name.size();
     if (n > 0 && (name[n - 1] == '$' || name[n - 1] == '%')) --n;
     if (n == 0 || name[0] < 'A' || name[0] > 'Z') return false;
