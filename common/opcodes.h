@@ -42,6 +42,12 @@ enum opcode : uint8_t {
     opmenuitemgray = 18,// E item
     opmenuitemon = 19,  // E item
     opassign = 61,      // E source, E target
+    opongoto = 160,     // E selector, B 1: out of range is an error, T targets
+    opongosub = 161,    // E selector, B 1: out of range is an error, T targets
+    oprandomize = 162,  // E seed: RND starts a sequence of its own
+    opclockseed = 163,  // - RANDOMIZE alone: seeded from the clock
+    opclassic = 164,    // B OPTION BASE: a classic program from here on (see procclassic)
+    opinputlist = 165,  // N the variables: INPUT of a classic program, one reply line for all
     opprint = 200,      // E item, then end of line
     opgoto = 201,       // L target
     opif = 202,         // E condition, L false target
@@ -49,12 +55,6 @@ enum opcode : uint8_t {
     opelseif = 204,     // never written: no operands
     opelse = 205,       // never written: no operands
     opprintsemi = 206,  // E item followed by ';' (also INPUT's prompt)
-    opongoto = 160,     // E selector, B 1: out of range is an error, T targets
-    opongosub = 161,    // E selector, B 1: out of range is an error, T targets
-    oprandomize = 162,  // E seed: RND starts a sequence of its own
-    oprandomizeclock = 163, // - RANDOMIZE alone: seeded from the clock
-    opclassic = 164,    // B OPTION BASE: a classic program from here on (see procclassic)
-    opinputlist = 165,  // N the variables: INPUT of a classic program, one reply line for all
     opdim = 207,        // B type, W array number, N upper bounds
     opunused208 = 208,  // never written: no operands
     opprintcomma = 209, // E item followed by ','
@@ -127,7 +127,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opongoto] = {"ONGOTO", "EBT"};
     t[opongosub] = {"ONGOSUB", "EBT"};
     t[oprandomize] = {"RANDOMIZE", "E"};
-    t[oprandomizeclock] = {"RANDOMIZE", ""};
+    t[opclockseed] = {"RANDOMIZE", ""};
     t[opclassic] = {"CLASSIC", "B"};
     t[opinputlist] = {"INPUTLIST", "N"};
     t[opprint] = {"PRINT", "E"};

@@ -202,9 +202,10 @@ struct compilestate {
     std::vector<userfunction> userfunctions; // DEF FN, in the order defined
     // Classic programs: the offset after the jump to the arrays used without
     // DIM, the first use of each such array (type byte and subscript count,
-    // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables.
+    // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables;
+    // and its DIM statements, made before the first statement.
     bool classicstarted = false;
-    std::vector<uint8_t> classicdims; // the DIM statements of a classic program, made before the first statement
+    std::vector<uint8_t> classicdims;
     std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
     int optionbase = -1;
     bool arrayseen = false;

@@ -215,7 +215,7 @@ void dodef(compilestate& cs) {
 void dorandomize(compilestate& cs) {
     std::string text = operandtext(cs);
     if (isblanktext(text)) {
-        emitbyte(cs, common::oprandomizeclock);
+        emitbyte(cs, common::opclockseed);
         return;
     }
     emitbyte(cs, common::oprandomize);

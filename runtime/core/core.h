@@ -152,7 +152,7 @@ struct corestate {
     uint32_t runpoint = 0;        // offset of the next byte to read
     int done = 0;
     int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
-    uint8_t arraybase = 0;        // OPTION BASE of a classic program: the lowest subscript of the arrays made from now on
+    uint8_t arraybase = 0; // OPTION BASE of a classic program: the lowest subscript of new arrays
     // A classic program (opcode 164 ran): subscripts are rounded, not
     // truncated, and numbers print as the Minimal BASIC standard has them.
     bool classic = false;

@@ -55,7 +55,7 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opongoto] = procon;
     t[opongosub] = procon;
     t[oprandomize] = procrandomize;
-    t[oprandomizeclock] = procrandomize;
+    t[opclockseed] = procrandomize;
     t[opclassic] = procclassic;
     t[opinputlist] = procinputlist;
     t[opprint] = rtprint;
