@@ -197,7 +197,8 @@ int operandtype(exprwork& w, const std::string& name, int& number) {
         if (w.cs.classic && !classicname(name, false)) w.fail(errclassicname);
         // A classic program may not use one name for an array and a variable.
         int array = 0;
-        if (w.cs.classic && lookupname2(w.cs, "(" + name, gettype(w.cs, "(" + name), array)) w.fail(errclassic);
+        if (w.cs.classic && lookupname2(w.cs, "(" + name, gettype(w.cs, "(" + name), array))
+            w.fail(errclassic);
         number = findname(w.cs, name, type);
     } else if (common::isarraykind(type)) {
         std::string base = name.substr(0, name.find('['));
@@ -288,8 +289,10 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
             int n;
             int t = operandtype(w, item, n);
             // The standard's functions all take numbers.
-            if (cs.classic && (f.extension || number == common::fnint || number == common::fnabs ||
-                               number == common::fntab) && common::isstringkind(uint8_t(t), uint16_t(n)))
+            if (cs.classic &&
+                (f.extension || number == common::fnint || number == common::fnabs ||
+                 number == common::fntab) &&
+                common::isstringkind(uint8_t(t), uint16_t(n)))
                 w.fail(errclassic);
             elementinrun1(w, t, n, item);
         }

@@ -119,7 +119,8 @@ void doon(compilestate& cs) {
     compileexpression(cs, selector);
     emitbyte(cs, cs.classic ? 1 : 0);
     emitbyte(cs, int(targets.size()));
-    for (const std::string& t : targets) numberinrun(cs, labelnumber(cs, classiclabel(cs, t)));
+    for (const std::string& t : targets)
+        numberinrun(cs, labelnumber(cs, classiclabel(cs, t)));
 }
 
 // WHILE condition: the loop's top label here, then IF condition with the
@@ -172,7 +173,8 @@ void dodef(compilestate& cs) {
     std::string text = operandtext(cs);
     int i = skipblanks(text, 0);
     int start = i;
-    while (isnamechar(chr(text, i))) ++i;
+    while (isnamechar(chr(text, i)))
+        ++i;
     std::string name = text.substr(size_t(start), size_t(i - start));
     userfunction f;
     f.name = name;
@@ -236,7 +238,8 @@ std::string substituted(const userfunction& f, const std::vector<std::string>& a
             // A number's digits and exponent never name a parameter.
             if (!instring && ((c >= '0' && c <= '9') || c == '.')) {
                 size_t j = i;
-                while (j < b.size() && isnamechar(uint8_t(b[j]))) ++j;
+                while (j < b.size() && isnamechar(uint8_t(b[j])))
+                    ++j;
                 out.append(b, i, j - i);
                 i = j;
                 continue;
@@ -246,7 +249,8 @@ std::string substituted(const userfunction& f, const std::vector<std::string>& a
             continue;
         }
         size_t j = i;
-        while (j < b.size() && isnamechar(uint8_t(b[j]))) ++j;
+        while (j < b.size() && isnamechar(uint8_t(b[j])))
+            ++j;
         std::string word = b.substr(i, j - i);
         bool replaced = false;
         for (size_t k = 0; k < f.params.size(); ++k)
@@ -275,9 +279,11 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
         for (int i = 0; i < int(text.size()) && found < 0; ++i) {
             uint8_t c = chr(text, i);
             if (c == '"') instring = !instring;
-            if (instring || c != 'F' || chr(text, i + 1) != 'N' || (i > 0 && isnamechar(chr(text, i - 1)))) continue;
+            if (instring || c != 'F' || chr(text, i + 1) != 'N' || (i > 0 && isnamechar(chr(text, i - 1))))
+                continue;
             int j = i;
-            while (isnamechar(chr(text, j))) ++j;
+            while (isnamechar(chr(text, j)))
+                ++j;
             std::string word = text.substr(size_t(i), size_t(j - i));
             for (const userfunction& u : cs.userfunctions)
                 if (u.name == word) {
@@ -329,8 +335,8 @@ void doinputlist(compilestate& cs) {
     for (const std::string& v : vars) {
         cs.expression = " " + v + "\n";
         int type = evaluatestatement(cs);
-        bool variable = type == common::otstringvar || type == common::otfloatvar || type == common::otintvar ||
-                        common::isarraykind(uint8_t(type));
+        bool variable = type == common::otstringvar || type == common::otfloatvar ||
+                        type == common::otintvar || common::isarraykind(uint8_t(type));
         if (!variable) error(cs, errsyntax);
     }
 }
@@ -365,7 +371,8 @@ void endclassic(compilestate& cs) {
     putlabel1(cs, classicdimlabel, 1);
     emitbyte(cs, common::opclassic);
     emitbyte(cs, cs.optionbase > 0 ? cs.optionbase : 0);
-    for (uint8_t b : cs.classicdims) emitbyte(cs, b);
+    for (uint8_t b : cs.classicdims)
+        emitbyte(cs, b);
     for (int n = 0; n < common::maxarrays; ++n) {
         auto [type, count] = cs.arrayuse[size_t(n)];
         if (count == 0 || cs.adimensions[size_t(n)] != 0) continue;
@@ -373,7 +380,8 @@ void endclassic(compilestate& cs) {
         emitbyte(cs, type);
         emitword(cs, n);
         emitbyte(cs, count);
-        for (int k = 0; k < count; ++k) compileexpression(cs, "10");
+        for (int k = 0; k < count; ++k)
+            compileexpression(cs, "10");
     }
     emitbyte(cs, common::opgoto);
     numberinrun(cs, labelnumber(cs, classicstartlabel));
@@ -400,14 +408,15 @@ void classicline(compilestate& cs) {
     if (isblanktext(line)) return;
     if (cs.filelinenumber == 1 && line.find("$CLASSIC") != std::string::npos) return;
     size_t i = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
     int number = i > 0 && i <= 4 ? std::atoi(line.substr(0, i).c_str()) : 0;
     bool numbered = number > 0 && i < line.size() && line[i] == ' ';
     size_t j = i;
-    while (j < line.size() && line[j] == ' ') ++j;
+    while (j < line.size() && line[j] == ' ')
+        ++j;
     if (numbered && j < line.size() && line[j] >= '0' && line[j] <= '9') numbered = false; // 1 0 PRINT
-    if (!numbered || number <= cs.lastlinenumber)
-        error(cs, errlinenumber);
+    if (!numbered || number <= cs.lastlinenumber) error(cs, errlinenumber);
     if (numbered) cs.lastlinenumber = std::max(cs.lastlinenumber, number);
     bool bad = line.size() > 72;
     bool instring = false;
@@ -436,16 +445,18 @@ void classicexpression(compilestate& cs, const std::string& text) {
         if (exponent) continue;
         if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') {
             size_t k = i + 1;
-            while (k < text.size() && text[k] == ' ') ++k;
+            while (k < text.size() && text[k] == ' ')
+                ++k;
             // Two operators in a row: ** or an operator and a sign (4 ^ -2).
-            if (k < text.size() && (text[k] == '+' || text[k] == '-' || text[k] == '*' || text[k] == '/' ||
-                                    text[k] == '^'))
+            if (k < text.size() &&
+                (text[k] == '+' || text[k] == '-' || text[k] == '*' || text[k] == '/' || text[k] == '^'))
                 bad = true;
         }
         // RND takes no argument in the standard.
         if (text.compare(i, 3, "RND") == 0 && (i == 0 || !isnamechar(uint8_t(text[i - 1])))) {
             size_t k = i + 3;
-            while (k < text.size() && text[k] == ' ') ++k;
+            while (k < text.size() && text[k] == ' ')
+                ++k;
             if (k < text.size() && text[k] == '(') bad = true;
         }
     }

@@ -73,7 +73,8 @@ void doprint(compilestate& cs) {
     for (const listitem& item : splitlist(cs.statement, from, ";,")) {
         // In a classic program a comma after nothing still moves to the
         // next zone (PRINT ,,"X"): the item is an empty literal.
-        bool zoneonly = cs.classic && op == common::opprint && item.separator == ',' && isblanktext(item.text);
+        bool zoneonly =
+            cs.classic && op == common::opprint && item.separator == ',' && isblanktext(item.text);
         if (isblanktext(item.text) && !zoneonly) continue;
         int itemop = op;
         if (item.separator != 0) {
@@ -244,16 +245,19 @@ void classicdata(compilestate& cs, const std::string& text) {
     bool bad = false;
     size_t p = 0;
     for (;;) {
-        while (p < text.size() && text[p] == ' ') ++p;
+        while (p < text.size() && text[p] == ' ')
+            ++p;
         if (p < text.size() && text[p] == '"') {
             size_t close = text.find('"', p + 1);
             p = close == std::string::npos ? text.size() : close + 1;
-            while (p < text.size() && text[p] == ' ') ++p;
+            while (p < text.size() && text[p] == ' ')
+                ++p;
         } else {
             size_t e = text.find(',', p);
             if (e == std::string::npos) e = text.size();
             std::string item = text.substr(p, e - p);
-            while (!item.empty() && item.back() == ' ') item.pop_back();
+            while (!item.empty() && item.back() == ' ')
+                item.pop_back();
             if (item.empty()) bad = true;
             for (char c : item)
                 if (!(std::isalnum(uint8_t(c)) || c == ' ' || c == '+' || c == '-' || c == '.')) bad = true;
@@ -268,7 +272,7 @@ void classicdata(compilestate& cs, const std::string& text) {
     }
     if (bad) error(cs, errclassic);
 }
-}
+} // namespace
 
 // DIM a(b, ...), ...: one 207 per array. In a classic program DIM declares
 // rather than runs: its bytes go into the block that makes the arrays

@@ -441,9 +441,11 @@ void joinkeywords(std::string& s) {
     bool instring = false;
     for (size_t i = 0; i + 4 < s.size(); ++i) {
         if (s[i] == '"') instring = !instring;
-        if (instring || s.compare(i, 3, "GO ") != 0 || (i > 0 && legalvariable(uint8_t(s[i - 1])) != 0)) continue;
+        if (instring || s.compare(i, 3, "GO ") != 0 || (i > 0 && legalvariable(uint8_t(s[i - 1])) != 0))
+            continue;
         size_t j = i + 3;
-        while (j < s.size() && s[j] == ' ') ++j;
+        while (j < s.size() && s[j] == ' ')
+            ++j;
         if (s.compare(j, 2, "TO") == 0 || s.compare(j, 3, "SUB") == 0) s.erase(i + 2, j - i - 2);
     }
 }
@@ -675,7 +677,8 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
         int a = skipblanks(s, cs.lastp);
         int e = chr(s, comma) == ',' ? comma : endofstatement(s);
         std::string name = s.substr(size_t(a), size_t(e - a));
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
         if (name != cs.forvariables[size_t(cs.forlevel - 1)]) error(cs, errnextvariable);
     }
     if (cs.forlevel > 0) {

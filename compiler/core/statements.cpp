@@ -75,7 +75,7 @@ constexpr statementlayout statements[] = {
     {"DEF", 0, inlineform, dodef, keywordextension},
     {"RANDOMIZE", common::oprandomize, inlineform, dorandomize, keywordextension, true},
     {"OPTION", common::opclassic, inlineform, dooption, keywordextension}, // classic programs only
-    {nullptr, common::opassign, tokenform, doassign},               // found by its equals sign
+    {nullptr, common::opassign, tokenform, doassign},                      // found by its equals sign
 };
 
 constexpr int rowcount = int(sizeof statements / sizeof statements[0]);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/opcodes.h"
-#include "common/walk.h"
 #include "common/operands.h"
+#include "common/walk.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
@@ -266,20 +266,23 @@ bool isstringtarget(uint8_t t) { return t == common::otstringvar || t == common:
 // the next comma without its outer blanks. False when the reply is malformed.
 bool replyitem(const std::string& line, size_t& p, std::string& item, bool& quoted) {
     item.clear();
-    while (p < line.size() && line[p] == ' ') ++p;
+    while (p < line.size() && line[p] == ' ')
+        ++p;
     quoted = p < line.size() && line[p] == '"';
     if (quoted) {
         size_t close = line.find('"', p + 1);
         if (close == std::string::npos) return false;
         item = line.substr(p + 1, close - p - 1);
         p = close + 1;
-        while (p < line.size() && line[p] == ' ') ++p;
+        while (p < line.size() && line[p] == ' ')
+            ++p;
         return p == line.size() || line[p] == ',';
     }
     size_t e = line.find(',', p);
     if (e == std::string::npos) e = line.size();
     item = line.substr(p, e - p);
-    while (!item.empty() && item.back() == ' ') item.pop_back();
+    while (!item.empty() && item.back() == ' ')
+        item.pop_back();
     p = e;
     // An unquoted string holds letters, digits, blanks, + - and . only.
     if (item.empty()) return false;
@@ -297,7 +300,8 @@ bool replynumber(const std::string& item, float& value) {
     double d = strtod(s, &end);
     if (end == s || *end != 0) return false;
     for (char c : item)
-        if (!(std::isdigit(uint8_t(c)) || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-')) return false;
+        if (!(std::isdigit(uint8_t(c)) || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-'))
+            return false;
     if (!(std::fabs(d) <= 3.4028234663852886e38)) return false;
     value = float(d);
     return true;
@@ -317,7 +321,8 @@ void procinputlist(runstate& rt, int rtcmd) {
     uint32_t first = c.runpoint;
     targettypes t;
     common::codecursor cur{c.runtime.data(), c.runtime.size(), first};
-    for (int k = 0; k < n && !cur.overrun; ++k) common::walkexpression(cur, t);
+    for (int k = 0; k < n && !cur.overrun; ++k)
+        common::walkexpression(cur, t);
     if (int(t.types.size()) != n) displayrterror(rt, errbadreference);
     std::vector<std::string> items;
     std::vector<float> numbers;

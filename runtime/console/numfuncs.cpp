@@ -81,17 +81,22 @@ void rtfmath(runstate& rt, int code, datum& out) {
     int failure = 0;
     switch (code) {
     case common::fnsqr:
-        if (x < 0) failure = 2001;
-        else r = std::sqrt(x);
+        if (x < 0)
+            failure = 2001;
+        else
+            r = std::sqrt(x);
         break;
     case common::fnsin: r = std::sin(x); break;
     case common::fncos: r = std::cos(x); break;
     case common::fntan: r = std::tan(x); break;
     case common::fnatn: r = std::atan(x); break;
     case common::fnlog:
-        if (x < 0) failure = 2001;
-        else if (x == 0) failure = 2002;
-        else r = std::log(x);
+        if (x < 0)
+            failure = 2001;
+        else if (x == 0)
+            failure = 2002;
+        else
+            r = std::log(x);
         break;
     case common::fnexp: r = std::exp(x); break;
     case common::fnsgn: r = x > 0 ? 1 : x < 0 ? -1 : 0; break;

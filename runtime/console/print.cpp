@@ -110,7 +110,8 @@ size_t classicnumber(float x, char* buf) {
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') digits += *p;
     int exponent = *p ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     int n = int(digits.size());
     if (d < 0) buf[len++] = '-';
     auto put = [&](const std::string& s) {

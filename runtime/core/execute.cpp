@@ -315,7 +315,8 @@ void rtfread(runstate& rt, int rtcmd) {
                       target.type == otfloatarray)) {
         char* end = nullptr;
         double v = quoted || item.empty() ? 0 : std::strtod(item.c_str(), &end);
-        bool number = !quoted && !item.empty() && end && *end == 0 && item.find_first_of("xXpPnNiI") == std::string::npos;
+        bool number = !quoted && !item.empty() && end && *end == 0 &&
+                      item.find_first_of("xXpPnNiI") == std::string::npos;
         if (!number) {
             skiplist(rt, target);
             displayrterror(rt, errnotnumber);

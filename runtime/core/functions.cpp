@@ -73,7 +73,8 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fninkey] = rtfinkey;
     t[fntab] = rtftab;
     t[fnrndclassic] = rtfrndclassic;
-    for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn}) t[code] = rtfmath;
+    for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
+        t[code] = rtfmath;
     return t;
 }
 
