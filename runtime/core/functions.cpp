@@ -75,6 +75,13 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fnrndclassic] = rtfrndclassic;
     for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
         t[code] = rtfmath;
+    t[fneof] = rtfeof;
+    t[fnloc] = rtfeof;
+    t[fncomstati] = rtfcomstat;
+    t[fninput2] = rtfinputd;
+    t[fndir0] = rtfdir;
+    t[fndir1] = rtfdir;
+    t[fndir2] = rtfdir;
     return t;
 }
 
