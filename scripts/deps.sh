@@ -3,6 +3,9 @@
 # Run as root (or with sudo available); otherwise it lists what to install.
 set -e
 need="cmake g++ make libgtest-dev clang libclang-rt-14-dev"
+# The bitmap console fonts the program's window draws its cells with (the
+# VGA face and the Terminus faces); the build turns them into tables.
+need="$need console-data console-setup-linux"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
