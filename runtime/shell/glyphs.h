@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/console/cellfaces.h"
+#include "runtime/shell/cellfaces.h"
 
 namespace runtime {
 

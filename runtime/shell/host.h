@@ -26,7 +26,12 @@ enum eventkind : uint8_t {
     evclose = 7, // the user asked to end the program (or input ended)
     evsize = 8,
     evpaint = 9,
+    evsyscommand = 11, // code: one of the window's font commands below
 };
+// The font commands a windowed host offers.
+constexpr int cmdsmallerfont = 8000; // "Smaller Font"
+constexpr int cmdlargerfont = 8001;  // "Larger Font"
+constexpr int cmdsavefont = 8002;    // "Make Current Font Default"
 
 struct event {
     uint8_t kind = evnone;

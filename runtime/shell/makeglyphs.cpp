@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/console/cellfaces.h"
+#include "runtime/shell/cellfaces.h"
 #include "runtime/shell/cp437.h"
 
 namespace {

@@ -6,15 +6,15 @@
 namespace runtime {
 
 int runprogram(runstate& rt, const char* path) {
+    rt.shell.estring = path;
     int rc = readrt(rt, path, 0);
     if (rc != 0) {
         twerror(rt, rc);
         cleanup(rt);
         return rc;
     }
-    shellstate& sh = rt.shell;
-    rt.host.openwindow(sh.windowname.data(), sh.rightcol - sh.leftcol + 1, sh.bottomrow - sh.toprow + 1,
-                       sh.charxsize, sh.charysize);
+    selectcellfont(rt.shell);
+    SetWindowSize(rt);
     screenstart(rt);
     int code = 0;
     try {

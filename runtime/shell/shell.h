@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace runtime {
 
@@ -18,14 +19,17 @@ struct shellstate {
     int mousestate = 0;
     int messagecheckcount = 0; // calls since the host was last polled
     int bitready = 0;
-    int charxsize = 0; // font cell; 0: the host chooses
+    int charxsize = 0; // font cell in pixels; the image's, until selectcellfont measures it
     int charysize = 0;
+    int systemxsize = 0; // the system fixed font's cell
+    int systemysize = 0;
     int leftcol = 1; // text window of the image, counted from 1
     int toprow = 1;
     int rightcol = 80;
     int bottomrow = 25;
     std::array<char, windownamesize + 1> windowname{}; // zero byte kept behind 30 characters
     int buttoncount = 0;
+    std::string estring; // the program file the run time was started with
 };
 
 // ---- wndproc.cpp
@@ -42,6 +46,21 @@ constexpr int pollinterval = 100;
 int messagepoll(runstate& rt, bool waiting);
 // Turns one host event into key-ring bytes, mouse state or `done`.
 void WNDPROC(runstate& rt, const event& ev);
+
+// ---- cellfont.cpp
+// Chooses the cell font at start-up: the image's cell height, or when the
+// image has none (0 x 0) the tallest cell not above the system fixed font's;
+// charxsize and charysize become the cell the chosen face measures.
+void selectcellfont(shellstate& sh);
+// "Smaller Font", "Larger Font": the next smaller or larger cell (the old
+// one when there is none), and the window fitted to it.
+void smallerfont(runstate& rt);
+void largerfont(runstate& rt);
+// "Make Current Font Default": writes the cell into the program file's
+// image, so the program starts with it next time. Reports nothing.
+void savefontdefault(const shellstate& sh);
+// Fits the window to the text window in cells of the current size.
+void SetWindowSize(runstate& rt);
 
 // ---- rterror.cpp
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)

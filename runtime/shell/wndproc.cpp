@@ -23,6 +23,14 @@ void WNDPROC(runstate& rt, const event& ev) {
         rt.shell.mousex = ev.x;
         rt.shell.mousey = ev.y;
         break;
+    case evsyscommand:
+        if (ev.code == cmdsmallerfont)
+            smallerfont(rt);
+        else if (ev.code == cmdlargerfont)
+            largerfont(rt);
+        else if (ev.code == cmdsavefont)
+            savefontdefault(rt.shell);
+        break;
     default: break;
     }
 }

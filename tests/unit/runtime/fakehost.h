@@ -23,7 +23,12 @@ struct fakehost : host {
     std::deque<event> events; // handed out by nextevent, one a call
     int polls = 0;
 
-    void openwindow(const char* c, int, int, int, int) override { caption = c; }
+    std::vector<std::string> windows; // "COLSxROWS cells of WxH" of every openwindow
+    void openwindow(const char* c, int cols, int rows, int cellw, int cellh) override {
+        caption = c;
+        windows.push_back(std::to_string(cols) + "x" + std::to_string(rows) + " cells of " +
+                          std::to_string(cellw) + "x" + std::to_string(cellh));
+    }
     bool nextevent(event& ev, bool) override {
         ++polls;
         if (events.empty()) return false;
