@@ -18,7 +18,7 @@
 
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 
 // The sanitizer settings of the fuzz targets, below any ASAN_OPTIONS given.
 // A freed block stays poisoned until 16 MB more have been freed: many runs'
@@ -54,8 +54,11 @@ struct fuzzhost final : runtime::host {
         keys.insert(keys.end(), k, k + count);
     }
 
-    void openwindow(const char*, int, int, int, int) override {}
-    bool nextevent(runtime::event& ev, bool wait) override {
+    runtime::cellsize openwindow(const runtime::windowlayout&, const runtime::screenview&) override {
+        return {8, 16};
+    }
+    bool nextevent(runtime::event& ev, int waitms) override {
+        bool wait = waitms > 0;
         ev = runtime::event{};
         // A program waiting for a key polls on every call, so waits count
         // against the budget as well.

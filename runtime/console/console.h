@@ -148,6 +148,13 @@ struct consolestate {
 };
 
 // ---- screen.cpp
+// The console's part of a run: reset at the start of execution (cursor
+// column, printer column, printer echo off), at every load (the PRINT USING
+// format; the first load also homes the cursor), released at cleanup (the
+// printer file closed).
+void resetconsole(consolestate& con);
+void loadconsole(consolestate& con, bool first);
+void releaseconsole(consolestate& con);
 // Writes one character at the cursor, acting on the control codes 7, 10-13 and 28-31.
 void cprint(runstate& rt, uint8_t c);
 // Line feed: to the start of the next line, scrolling the region once when needed.
@@ -219,12 +226,12 @@ int extendedcode(int key, int flags);         // the code of a special key, 0 fo
 bool keyevent(runstate& rt, const event& ev);
 // A button's or menu item's key code: below 1000 a character, else 0, code - 1000.
 void keycommand(runstate& rt, int code);
-// Empties the ring (start-up).
-void kbclear(runstate& rt);
 // INKEY$, function 100.
 void rtfinkey(runstate& rt, int code, datum& out);
 // Waits for a key; returns its code for the line editor.
 int getonechar(runstate& rt);
+// inbutton when a button in use carries key code theinput2 (INPUT then ends
+// its field and leaves the key for INKEY$), else theinput2.
 int bcheck(runstate& rt, int theinput2);
 // The line editor: one INPUT field (stype 1 drops double quotes).
 std::string rtinputstring(runstate& rt, int stype);

@@ -5,7 +5,6 @@
 #include "common/operands.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
 
 namespace runtime {
 
@@ -99,12 +98,6 @@ void keycommand(runstate& rt, int code) {
         keyextended(rt, uint8_t(code - 1000));
 }
 
-void kbclear(runstate& rt) {
-    consolestate& con = rt.console;
-    con.kbinpos = con.kboutpos = con.kbcount = 0;
-    tellroom(rt);
-}
-
 // ---- consumers
 
 // INKEY$: no arguments. The next key without waiting: "" when there is none,
@@ -119,8 +112,11 @@ void rtfinkey(runstate& rt, int, datum& out) {
     tellroom(rt);
 }
 
-int bcheck(runstate&, int theinput2) {
-    // No button carries a key until the shell keeps buttons.
+int bcheck(runstate& rt, int theinput2) {
+    const shellstate& sh = rt.shell;
+    if (sh.buttoncount == 0) return theinput2;
+    for (const buttonlayout& b : sh.mybuttons)
+        if (b.buttontype != buttonfree && b.kbchar == theinput2) return inbutton;
     return theinput2;
 }
 
@@ -129,7 +125,7 @@ int getonechar(runstate& rt) {
     for (;;) {
         if (con.kbcount == 0) rt.host.flush(); // the prompt is out before the wait
         while (con.kbcount == 0)
-            if (messagecheck(rt, true) > 0 || rt.core.done) throw runend{0}; // closed, or input ended
+            if (messagecheck(rt, keywaitms) > 0 || rt.core.done) throw runend{0}; // closed, or input ended
         uint8_t b = con.kbbuf[size_t(con.kboutpos)];
         int value = b != 0 ? int(int8_t(b)) : 1000 + con.kbbuf[size_t((con.kboutpos + 1) % kbringsize)];
         if (bcheck(rt, value) == inbutton) return 13; // the key stays for INKEY$

@@ -8,7 +8,6 @@
 #include "common/numconv.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
 
 namespace runtime {
 

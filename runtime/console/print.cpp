@@ -9,7 +9,6 @@
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
 
 namespace runtime {
 

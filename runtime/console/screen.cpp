@@ -15,7 +15,6 @@
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
 
 namespace runtime {
 
@@ -108,6 +107,22 @@ void scrollregion(runstate& rt) {
 }
 
 } // namespace
+
+void resetconsole(consolestate& con) {
+    con.currentcol = 1;
+    con.pcurrentcol = 1;
+    con.cprinterflag = 0;
+}
+
+void loadconsole(consolestate& con, bool first) {
+    clearusing(con.printusing);
+    if (first) con.currentcol = con.currentrow = 1;
+}
+
+void releaseconsole(consolestate& con) {
+    con.printer.reset();
+    con.printeropened = false;
+}
 
 uint16_t colorword(const consolestate& con) {
     return uint16_t(((con.backrgb & 0xFF) << 8) | (con.forergb & 0xFF));
@@ -227,7 +242,12 @@ void cls(runstate& rt) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    // The buttons in use are removed here once the shell keeps them.
+    // Every button in use goes, as DBUTTON takes it away.
+    for (size_t i = 0; i < rt.shell.mybuttons.size(); ++i) {
+        if (rt.shell.mybuttons[i].buttontype == buttonfree) continue;
+        rt.shell.mybuttons[i] = buttonlayout{};
+        rt.host.setbutton(int(i), nullptr);
+    }
     bitcls(con);
     redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
     con.currentrow = 1; // the grid's home, not the scroll region's

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/image.h"
 #include "common/operands.h"
 #include "runtime/console/console.h"
+#include "runtime/core/window.h"
 #include "runtime/files/files.h"
-#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -217,12 +218,12 @@ struct runstate {
 using handler = void (*)(runstate& rt, int rtcmd);
 
 // Called before every statement and inside every wait: polls the host on
-// every pollinterval-th call, and on every call with `waiting` set (the
-// program waits for a key). Returns a positive value when the program must
-// end.
-inline int messagecheck(runstate& rt, bool waiting = false) {
-    if (!waiting && ++rt.shell.messagecheckcount < pollinterval) return 0;
-    return messagepoll(rt, waiting);
+// every pollinterval-th call, and on every call with waitms > 0 (the
+// program waits for a key; the host may block that long). Returns a
+// positive value when the program must end.
+inline int messagecheck(runstate& rt, int waitms = 0) {
+    if (waitms <= 0 && ++rt.shell.messagecheckcount < pollinterval) return 0;
+    return messagepoll(rt, waitms);
 }
 
 // ---- bytecode reading: reads past the end give 0.
@@ -275,12 +276,20 @@ void skipref(runstate& rt);
 [[nodiscard]] int readrt(runstate& rt, const char* path, int readtype);
 // Loads an image already in memory (the bytes after the stub).
 [[nodiscard]] int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype);
-// Releases everything the run holds.
+// The shell's part of the first load: the window geometry and caption.
+void loadwindow(shellstate& sh, const common::programimage& img);
+// The core's memory given back (cleanup).
+void releasecore(corestate& c);
+// Releases everything the run holds: every subsystem's release, in one place.
 void cleanup(runstate& rt);
 
 // ---- execute.cpp
 // Runs the loaded program until it ends; a fatal error or STOP throws runend.
 void execute(runstate& rt);
+// The start of execution: every subsystem's reset, in one place, then the
+// quick forms of the bytecode.
+void startexecution(runstate& rt);
+void resetcore(corestate& c);
 // Stub handler for statements of subsystems not built yet: consumes exactly
 // the operands of rtcmd.
 void rtskip(runstate& rt, int rtcmd);

@@ -9,7 +9,6 @@
 #include "common/walk.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
 
 namespace runtime {
 
@@ -343,19 +342,25 @@ void procseterrlevel(runstate& rt, int rtcmd) {
     rt.core.debuglevel = v == 5 || v == 7 ? v : 7;
 }
 
-void execute(runstate& rt) {
-    corestate& c = rt.core;
-    rt.shell.buttoncount = 0;
-    rt.shell.mousex = rt.shell.mousey = rt.shell.mousestate = 0;
-    rt.console.currentcol = 1;
-    rt.console.pcurrentcol = 1;
-    rt.console.cprinterflag = 0;
+void resetcore(corestate& c) {
     c.debuglevel = 7;
     c.forindex = 0;
     c.firstemptyblock = 0;
     c.runpoint = 0;
     c.done = 0;
+}
+
+void startexecution(runstate& rt) {
+    resetcore(rt.core);
+    resetconsole(rt.console);
+    resetfiles(rt.files);
+    resetshell(rt.shell);
     buildquick(rt);
+}
+
+void execute(runstate& rt) {
+    corestate& c = rt.core;
+    startexecution(rt);
     while (!c.done) {
         if (messagecheck(rt) > 0) {
             c.done = 1;

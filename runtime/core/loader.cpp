@@ -76,18 +76,10 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
     if (readimage(data, size, img) != 0 || validateimage(img) != 0) return errbadimage;
     bool first = readtype == 0 || !c.loaded;
     c.append.valid = false; // the variables and temporaries are laid out anew
-    clearusing(rt.console.printusing);
-
+    loadconsole(rt.console, first);
     if (first) {
-        shellstate& sh = rt.shell;
-        sh.charxsize = img.charxsize;
-        sh.charysize = img.charysize;
-        sh.leftcol = img.leftcol;
-        sh.toprow = img.toprow;
-        sh.rightcol = img.rightcol;
-        sh.bottomrow = img.bottomrow;
-        sh.windowname.fill(0);
-        std::memcpy(sh.windowname.data(), img.windowname.data(), windownamesize);
+        loadwindow(rt.shell, img);
+        initfcbs(rt.files);
     }
     c.endcomint = img.endcomint;
     c.endcomfloat = img.endcomfloat;
@@ -117,7 +109,6 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
         resetblockmap(c);
         c.firstemptyblock = 0;
         c.arrayindex.fill(arrayheader{});
-        rt.console.currentcol = rt.console.currentrow = 1;
     } else {
         for (uint32_t i = c.endcomstring; i + 1 < c.svindexmax; ++i) {
             if (getword(&c.svindex[descriptorsize * i + 1]) != 0) putstring(rt, uint16_t(i), {});
@@ -167,8 +158,19 @@ int readrt(runstate& rt, const char* path, int readtype) {
     return readrtimage(rt, data.data() + stubsize, data.size() - stubsize, readtype);
 }
 
-void cleanup(runstate& rt) {
-    corestate& c = rt.core;
+// The window geometry and caption of the first image.
+void loadwindow(shellstate& sh, const programimage& img) {
+    sh.charxsize = img.charxsize;
+    sh.charysize = img.charysize;
+    sh.leftcol = img.leftcol;
+    sh.toprow = img.toprow;
+    sh.rightcol = img.rightcol;
+    sh.bottomrow = img.bottomrow;
+    sh.windowname.fill(0);
+    std::memcpy(sh.windowname.data(), img.windowname.data(), windownamesize);
+}
+
+void releasecore(corestate& c) {
     c.runtime = {};
     c.runtimeintvars = {};
     c.runtimedvars = {};
@@ -188,6 +190,16 @@ void cleanup(runstate& rt) {
     c.maxfreespace = 0;
     c.arrayindex.fill(arrayheader{});
     c.loaded = false;
+}
+
+// Every subsystem lets go of what it holds, in one place: the files are
+// closed (output files get their end mark), the buttons and the menu bar
+// leave the window, the printer file is closed, the memory is freed.
+void cleanup(runstate& rt) {
+    releasefiles(rt.files);
+    releaseshell(rt);
+    releaseconsole(rt.console);
+    releasecore(rt.core);
 }
 
 } // namespace runtime

@@ -6,7 +6,6 @@
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
 #include "runtime/files/files.h"
-#include "runtime/shell/shell.h"
 
 namespace runtime {
 

@@ -9,7 +9,7 @@
 #include "common/image.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/cellfaces.h"
-#include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -95,8 +95,9 @@ void savefontdefault(const shellstate& sh) {
 
 void SetWindowSize(runstate& rt) {
     shellstate& sh = rt.shell;
-    rt.host.openwindow(sh.windowname.data(), sh.rightcol - sh.leftcol + 1, sh.bottomrow - sh.toprow + 1,
-                       sh.charxsize, sh.charysize);
+    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console));
+    sh.charxsize = cell.width;
+    sh.charysize = cell.height;
 }
 
 } // namespace runtime

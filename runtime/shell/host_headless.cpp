@@ -44,6 +44,7 @@ struct headlesshost final : host {
     int quietpolls = 0; // polls without waiting since stdin was last looked at
     long long flushedat = nanosecondsnow();
     bool everyline = true; // write the transcript at every line end
+    screenview screen;     // from openwindow
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -52,12 +53,20 @@ struct headlesshost final : host {
     }
     ~headlesshost() override { flush(); }
 
-    void openwindow(const char*, int, int, int, int) override {}
+    // Keeps the view of the screen for the dump at the end; the cell size
+    // is the image's, or 8 x 16 when the image leaves it to the host.
+    cellsize openwindow(const windowlayout& layout, const screenview& s) override {
+        screen = s;
+        if (layout.charxsize > 0 && layout.charysize > 0) return {layout.charxsize, layout.charysize};
+        return {8, 16};
+    }
     // stdin is the keyboard. It is read only while the key ring has room
-    // for a special key, so no byte of a piped input is dropped; without
-    // `wait` only when a byte is ready. When input has ended and the
-    // program waits for a key, the run ends as if the window were closed.
-    bool nextevent(event& ev, bool wait) override {
+    // for a special key, so no byte of a piped input is dropped. Without a
+    // wait it is read only when a byte is ready; while the program waits
+    // for a key, for at most waitms. When input has ended and the program
+    // waits for a key, the run ends as if the window were closed.
+    bool nextevent(event& ev, int waitms) override {
+        bool wait = waitms > 0;
         if (wait) flush();
         // Without a wait stdin is looked at only on every 16th poll: it
         // costs a system call.
@@ -65,10 +74,10 @@ struct headlesshost final : host {
         quietpolls = 0;
         if (!wait && !out.empty() && nanosecondsnow() - flushedat >= flushnanoseconds) flush();
         while (keys.empty() && !inputended && room >= 2) {
-            if (!wait) {
-                pollfd p{0, POLLIN, 0};
-                if (poll(&p, 1, 0) <= 0) break;
-            }
+            pollfd p{0, POLLIN, 0};
+            int ready = poll(&p, 1, wait ? waitms : 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) break; // nothing within the time limit
             uint8_t b = 0;
             ssize_t n = read(0, &b, 1);
             decodedkey k[maxdecoded];
@@ -125,20 +134,20 @@ struct headlesshost final : host {
         std::fflush(stdout);
         flushedat = nanosecondsnow();
     }
-    void endofrun(const consolestate& console) override {
+    void endofrun() override {
         flush();
-        if (screendump.empty()) return;
+        if (screendump.empty() || !screen.con) return;
         std::FILE* f = std::fopen(screendump.c_str(), "wb");
         if (!f) return;
         std::string line;
         for (int row = 1; row <= screenrows; ++row) {
             int last = screencols;
             auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
-            while (last >= 1 && blank(console.backdisplay[row][last]))
+            while (last >= 1 && blank(screen.charat(row, last)))
                 --last;
             line.clear();
             for (int col = 1; col <= last; ++col) {
-                uint8_t c = console.backdisplay[row][col];
+                uint8_t c = screen.charat(row, col);
                 appendcp437(line, c == 0 ? ' ' : c);
             }
             line.push_back('\n');

@@ -3,20 +3,19 @@
 // run-time or initialization error.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 
 int main(int argc, char** argv) {
     using namespace runtime;
     const char* display = std::getenv("WTW_DISPLAY");
-    if (display && *display && std::strcmp(display, "headless") != 0) {
-        std::fprintf(stderr, "wtwlib11: WTW_DISPLAY=%s is not available; use headless\n", display);
+    std::unique_ptr<host> h = makehost(display ? display : "");
+    if (!h) {
+        std::fprintf(stderr, "wtwlib11: WTW_DISPLAY=%s is not available; use %s\n", display, hostnames);
         return 2;
     }
-    std::unique_ptr<host> h = makeheadlesshost();
     runstate rt{*h};
     if (argc != 2) {
         std::fprintf(stderr, "usage: wtwlib11 PROGRAM.EXE\n");

@@ -1,7 +1,7 @@
 // One run of a compiled program: load, open the window, execute, clean up.
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -23,7 +23,7 @@ int runprogram(runstate& rt, const char* path) {
         code = e.code;
     }
     rt.host.flush();
-    rt.host.endofrun(rt.console);
+    rt.host.endofrun();
     cleanup(rt);
     return code;
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "common/bytes.h"
+#include "runtime/shell/shell.h"
 #include "tests/unit/runtime/asm.h"
 
 namespace runtime::testing {

@@ -16,8 +16,8 @@ using namespace common;
 // Ends the run after a number of polls, and whenever the program waits for a key.
 struct closinghost : fakehost {
     int left = 40;
-    bool nextevent(event& ev, bool wait) override {
-        if (wait || --left <= 0) {
+    bool nextevent(event& ev, int waitms) override {
+        if (waitms > 0 || --left <= 0) {
             ev = event{evclose};
             return true;
         }

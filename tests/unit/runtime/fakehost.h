@@ -1,11 +1,12 @@
 // A host that records what the run time asks of it, for unit tests.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "runtime/shell/host.h"
+#include "runtime/core/window.h"
 
 namespace runtime {
 
@@ -20,17 +21,29 @@ struct fakehost : host {
     int caretrow = 0, caretcol = 0;
     bool caretshown = false;
     std::string caption;
+    windowlayout layout;
+    screenview screen; // the view openwindow was given
+    int opens = 0;
     std::deque<event> events; // handed out by nextevent, one a call
     int polls = 0;
+    int lastwait = -1;                              // waitms of the last poll
+    std::array<buttonlayout, maxbuttons> buttons{}; // as last set; buttontype 0: none shown
+    menulayout menu;
+    int menusets = 0;
 
     std::vector<std::string> windows; // "COLSxROWS cells of WxH" of every openwindow
-    void openwindow(const char* c, int cols, int rows, int cellw, int cellh) override {
-        caption = c;
-        windows.push_back(std::to_string(cols) + "x" + std::to_string(rows) + " cells of " +
-                          std::to_string(cellw) + "x" + std::to_string(cellh));
+    cellsize openwindow(const windowlayout& l, const screenview& s) override {
+        windows.push_back(std::to_string(l.cols) + "x" + std::to_string(l.rows) + " cells of " +
+                          std::to_string(l.charxsize) + "x" + std::to_string(l.charysize));
+        layout = l;
+        caption = l.caption;
+        screen = s;
+        ++opens;
+        return {l.charxsize ? l.charxsize : 8, l.charysize ? l.charysize : 16};
     }
-    bool nextevent(event& ev, bool) override {
+    bool nextevent(event& ev, int waitms) override {
         ++polls;
+        lastwait = waitms;
         if (events.empty()) return false;
         ev = events.front();
         events.pop_front();
@@ -53,12 +66,17 @@ struct fakehost : host {
     void messagebox(const char* c, const char* text) override {
         boxes.push_back(std::string(c) + ": " + text);
     }
-    void setbutton(int, const buttonlayout*) override {}
-    void setmenu(const menulayout&) override {}
+    void setbutton(int slot, const buttonlayout* b) override {
+        buttons[size_t(slot)] = b ? *b : buttonlayout{};
+    }
+    void setmenu(const menulayout& m) override {
+        menu = m;
+        ++menusets;
+    }
     void wrote(uint8_t c) override { transcript.push_back(char(c)); }
     void linefeed() override { transcript.push_back('\n'); }
     void flush() override { ++flushes; }
-    void endofrun(const consolestate&) override { ++ends; }
+    void endofrun() override { ++ends; }
 };
 
 } // namespace runtime

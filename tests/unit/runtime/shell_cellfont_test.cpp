@@ -9,7 +9,7 @@
 #include "common/image.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/cellfaces.h"
-#include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 #include "tests/unit/runtime/fakehost.h"
 
 namespace runtime {
