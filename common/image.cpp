@@ -50,12 +50,17 @@ float parsefloatconst(const uint8_t* text) {
     return float(std::strtod(buf, nullptr));
 }
 
-bool getliteral(const programimage& img, uint16_t k, uint16_t& start, uint16_t& length) {
+bool getliteral(const std::vector<uint8_t>& directory, size_t textsize, uint16_t k, uint16_t& start,
+                uint16_t& length) {
     size_t at = size_t(k) * literalentrysize;
-    if (at + literalentrysize > img.sliteralpbuf.size()) return false;
-    start = getword(&img.sliteralpbuf[at + 1]);
-    length = getword(&img.sliteralpbuf[at + 4]);
-    return size_t(start) + length <= img.sliteralbuf.size();
+    if (at + literalentrysize > directory.size()) return false;
+    start = getword(&directory[at + 1]);
+    length = getword(&directory[at + 4]);
+    return size_t(start) + length <= textsize;
+}
+
+bool getliteral(const programimage& img, uint16_t k, uint16_t& start, uint16_t& length) {
+    return getliteral(img.sliteralpbuf, img.sliteralbuf.size(), k, start, length);
 }
 
 void addliteral(programimage& img, const uint8_t* text, size_t length) {
@@ -143,10 +148,8 @@ int writeimage(const programimage& img, std::vector<uint8_t>& out) {
 }
 
 size_t imagesize(const programimage& img) {
-    return 4 + 4 * numrecsize + windownamesize + 8 * numrecsize + numrecsize +
-           img.intconsts.size() * intconsttextsize + numrecsize +
-           img.floatconsts.size() * floatconsttextsize + numrecsize + img.sliteralbuf.size() +
-           numrecsize + img.sliteralpbuf.size() + numrecsize + numrecsize + img.bytecode.size();
+    return imagebytes(img.intconsts.size(), img.floatconsts.size(), img.sliteralbuf.size(),
+                      img.sliteralpbuf.size(), img.bytecode.size());
 }
 
 int readimage(const uint8_t* data, size_t size, programimage& img) {

@@ -54,8 +54,12 @@ bool floatconsttext(float v, char out[floatconsttextsize]);
 float parsefloatconst(const uint8_t* text);
 
 // Literal directory entry k: start and length in sliteralbuf. Returns false
-// when there is no such entry or it lies outside the literal text.
+// when there is no such entry or it lies outside the literal text. The
+// second form reads a directory kept apart from its image, whose literal
+// text is textsize bytes long.
 bool getliteral(const programimage& img, uint16_t k, uint16_t& start, uint16_t& length);
+bool getliteral(const std::vector<uint8_t>& directory, size_t textsize, uint16_t k, uint16_t& start,
+                uint16_t& length);
 void addliteral(programimage& img, const uint8_t* text, size_t length);
 
 // Writes fields 1 to 20. Returns the number of float constants that did not
@@ -65,6 +69,20 @@ void addliteral(programimage& img, const uint8_t* text, size_t length);
 // Reads an image (the bytes after the stub). Returns 0, or 235 when the
 // image is truncated or its counts are inconsistent.
 [[nodiscard]] int readimage(const uint8_t* data, size_t size, programimage& img);
+
+// The size of an image with nint integer and nfloat float constants,
+// literalbytes of literal text, directorybytes of literal directory and
+// codebytes of bytecode: the fixed fields (font cell, text window, caption
+// and eight counts), then every section behind its count.
+constexpr size_t imagebytes(size_t nint, size_t nfloat, size_t literalbytes, size_t directorybytes,
+                            size_t codebytes) {
+    constexpr size_t numrec = 4; // a number record
+    return 4 + 4 * numrec + windownamesize + 8 * numrec + numrec + nint * intconsttextsize + numrec +
+           nfloat * floatconsttextsize + numrec + literalbytes + numrec + directorybytes + numrec + numrec +
+           codebytes;
+}
+// No image is larger: every count is a 16-bit number.
+constexpr size_t maximagesize = imagebytes(65535, 65535, 65535, 65535, 65535);
 
 // The size of the image writeimage produces.
 size_t imagesize(const programimage& img);

@@ -14,6 +14,7 @@ namespace runtime {
 struct runstate;
 struct datum;
 struct event;
+struct outputdest;
 
 constexpr int screenrows = 25;
 constexpr int screencols = 80;
@@ -101,6 +102,7 @@ usingfield readusingfield(const usingstate& u);
 void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 // The characters printuinteger prints for one number in its field.
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
+// Prints a number in its field (formatusing's text) to the current destination.
 void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
 void rtprintu(runstate& rt, int rtcmd);  // 226: E format
 void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
@@ -145,6 +147,9 @@ struct consolestate {
     uint32_t rndstate = 1; // RND's generator, never reseeded
 
     usingstate printusing; // PRINT USING format (using.cpp)
+    // The destination of the PRINT item being printed, for TAB in it; null
+    // between items (TAB then counts on the statement's destination).
+    const outputdest* itemdest = nullptr;
 };
 
 // ---- screen.cpp
@@ -157,8 +162,9 @@ void loadconsole(consolestate& con, bool first);
 void releaseconsole(consolestate& con);
 // Writes one character at the cursor, acting on the control codes 7, 10-13 and 28-31.
 void cprint(runstate& rt, uint8_t c);
-// Line feed: to the start of the next line, scrolling the region once when needed.
-void docrlf(runstate& rt);
+// Line feed on the screen: to the start of the next line, scrolling the
+// region once when needed.
+void screenlinefeed(runstate& rt);
 // Draws rows itoprow..ibottomrow, columns ileftc..irightc from the grids.
 void redraw(runstate& rt, int itoprow, int ibottomrow, int ileftc, int irightc);
 // Blanks the whole grid in the current colours; draws nothing.
@@ -167,6 +173,7 @@ void bitcls(consolestate& con);
 void cls(runstate& rt);
 // COLOR rta, rtb, folded into 0..15 on 0..7.
 void rtcolor(runstate& rt, int rta, int rtb);
+// The colour reference of colour number i (palettebase + i), as forergb and backrgb hold it.
 uint32_t setrgbcolor(int i);
 // The colour word of the current colours.
 uint16_t colorword(const consolestate& con);
@@ -192,15 +199,67 @@ void proccolor(runstate& rt, int rtcmd);
 void proccls(runstate& rt, int rtcmd);
 
 // ---- print.cpp
+// Where PRINT-like output goes: the screen, the printer, and later a file
+// channel. Each destination is one type with its column, a put and a line
+// end; PRINT, PRINT USING, LPRINT, the print zones, TAB and docrlf write
+// only through it.
+struct outputdest {
+    // The output column, 1 = first.
+    virtual int column(runstate& rt) const = 0;
+    // Writes text; what control characters do is the destination's affair.
+    virtual void put(runstate& rt, std::string_view text) const = 0;
+    // A line end (CR LF on a device), the column back to 1.
+    virtual void newline(runstate& rt) const = 0;
+    // The column TAB counts from.
+    virtual int tabcolumn(runstate& rt) const { return column(rt); }
+    // The line end of a PRINT statement, and of a PRINT USING statement.
+    virtual void endprint(runstate& rt) const { newline(rt); }
+    virtual void endusing(runstate& rt) const { newline(rt); }
+
+  protected:
+    ~outputdest() = default;
+};
+// The screen: the cursor column, cprint's rules for control characters.
+// TAB counts the column as POS does; a PRINT ends in column 1 even when the
+// scroll region starts further right; PRINT USING ends as character 10 does
+// (a line feed still pending from the region's last cell comes first).
+struct screenoutput final : outputdest {
+    int column(runstate& rt) const override;
+    void put(runstate& rt, std::string_view text) const override;
+    void newline(runstate& rt) const override;
+    int tabcolumn(runstate& rt) const override;
+    void endprint(runstate& rt) const override;
+    void endusing(runstate& rt) const override;
+};
+// The printer (WTW_PRINTER): bytes unchanged, its own column, CR LF.
+struct printeroutput final : outputdest {
+    int column(runstate& rt) const override;
+    void put(runstate& rt, std::string_view text) const override;
+    void newline(runstate& rt) const override;
+};
+// The destination of the statement running: the printer while the echo of
+// LPRINT is on, else the screen.
+const outputdest& printdest(const runstate& rt);
+// A line end on the current destination.
+void docrlf(runstate& rt);
 // PRINT items (200 line end, 206 nothing, 209 next zone).
 void rtprint(runstate& rt, int rtcmd);
+// One item (E item at runpoint) to destination d, then the line end, the
+// zone fill or nothing: what PRINT does for the screen or the printer, and
+// what a channel's PRINT # does for its file.
+enum itemending : int { itemendnone, itemendline, itemendzone };
+void printitem(runstate& rt, const outputdest& d, int rtcmd, int ending);
 // LPRINT: 241 turns the printer echo on, 249 off.
 void proclprint(runstate& rt, int rtcmd);
+// A string, and a number with its blanks, to the current destination.
 void printstring(runstate& rt, std::string_view s);
 void printinteger(runstate& rt, int16_t rtintresult);
 void printfloat(runstate& rt, float rtresult);
+void printinteger(runstate& rt, const outputdest& d, int16_t rtintresult);
+void printfloat(runstate& rt, const outputdest& d, float rtresult);
 // Blanks up to the next print zone (columns 15, 29, 43, 57, 71).
 void zonefill(runstate& rt);
+void zonefill(runstate& rt, const outputdest& d);
 // One byte to the printer (the file named by WTW_PRINTER, or nowhere).
 void pprint(runstate& rt, uint8_t c);
 // Number texts: "%d", and "%10.7g" with the blanks removed.
@@ -259,6 +318,8 @@ constexpr int maxdecoded = 13;
 // ---- strfuncs.cpp
 // Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.
 double scannumber(std::string_view s);
+// The string functions, each named for its function (rtfasc is ASC,
+// rtfucase UCASE$): arguments at runpoint, the result into out.
 void rtfasc(runstate& rt, int code, datum& out);
 void rtfval(runstate& rt, int code, datum& out);
 void rtfinstr(runstate& rt, int code, datum& out);
@@ -272,6 +333,8 @@ void rtfspace(runstate& rt, int code, datum& out);
 void rtfucase(runstate& rt, int code, datum& out);
 
 // ---- numfuncs.cpp
+// The numeric, time and system functions, named the same way (rtfostype is
+// OSTYPE, rtfcsrlin CSRLIN).
 void rtfint(runstate& rt, int code, datum& out);
 void rtffix(runstate& rt, int code, datum& out);
 void rtfabs(runstate& rt, int code, datum& out);

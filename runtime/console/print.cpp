@@ -1,6 +1,7 @@
 // PRINT and LPRINT items, the number texts, print zones, TAB and the
 // printer. While the printer echo is on (from LPRINT's 241 to its 249) the
 // same characters go to the printer instead of the screen.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,19 +14,6 @@
 namespace runtime {
 
 namespace {
-
-// One character to the screen or, with the echo on, to the printer.
-void outchar(runstate& rt, uint8_t c) {
-    if (rt.console.cprinterflag)
-        pprint(rt, c);
-    else
-        cprint(rt, c);
-}
-
-void outtext(runstate& rt, const char* text, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        outchar(rt, uint8_t(text[i]));
-}
 
 constexpr size_t numberroom = 40; // a number text with its blanks and a zero byte
 
@@ -161,21 +149,24 @@ void pprint(runstate& rt, uint8_t c) {
     if (c == 10) std::fflush(con.printer.get()); // a finished line is on paper at once
 }
 
-void printstring(runstate& rt, std::string_view s) {
+// ---- the screen
+
+int screenoutput::column(runstate& rt) const { return rt.console.currentcol; }
+
+// TAB counts the column as POS reports it: the low byte of CSRLIN, plus 1.
+int screenoutput::tabcolumn(runstate& rt) const { return (uint16_t(csrlin(rt.console)) & 0xFF) + 1; }
+
+void screenoutput::put(runstate& rt, std::string_view s) const {
     consolestate& con = rt.console;
-    if (con.cprinterflag) {
-        for (char c : s) pprint(rt, uint8_t(c)); // control characters go unchanged
-        return;
-    }
-    if (con.currentrow > con.imaxrow) docrlf(rt);
+    if (con.currentrow > con.imaxrow) screenlinefeed(rt);
     int remembered = hideforitem(rt);
     bool plain = true;
     for (char c : s)
         if (uint8_t(c) < 32) plain = false;
     int len = int(s.size());
-    if (plain && con.currentcol + len <= rt.shell.rightcol) {
-        // Fits on the line: one draw for the whole string. It never ends in
-        // the window's last column, so no wrap is needed.
+    if (plain && con.currentcol + len <= std::min(rt.shell.rightcol, con.imaxcol)) {
+        // Fits on the line: one draw for the whole string. It ends before
+        // the window's last column and the region's, so no wrap is needed.
         int row = con.currentrow;
         int first = -1, count = 0;
         uint16_t color = colorword(con);
@@ -193,49 +184,90 @@ void printstring(runstate& rt, std::string_view s) {
         if (count > 0) rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
         con.currentcol += len;
     } else {
-        for (char c : s) cprint(rt, uint8_t(c));
+        for (char c : s)
+            cprint(rt, uint8_t(c));
     }
     restoreafteritem(rt, remembered);
 }
 
-void printinteger(runstate& rt, int16_t rtintresult) {
+void screenoutput::newline(runstate& rt) const { screenlinefeed(rt); }
+
+void screenoutput::endprint(runstate& rt) const {
+    screenlinefeed(rt);
+    rt.console.currentcol = 1; // column 1 even when the scroll region starts further right
+}
+
+void screenoutput::endusing(runstate& rt) const { cprint(rt, 10); }
+
+// ---- the printer
+
+int printeroutput::column(runstate& rt) const { return rt.console.pcurrentcol; }
+
+void printeroutput::put(runstate& rt, std::string_view s) const {
+    for (char c : s)
+        pprint(rt, uint8_t(c)); // control characters go unchanged
+}
+
+void printeroutput::newline(runstate& rt) const {
+    pprint(rt, 13);
+    pprint(rt, 10);
+    rt.console.pcurrentcol = 1;
+}
+
+const outputdest& printdest(const runstate& rt) {
+    static constexpr screenoutput screen;
+    static constexpr printeroutput printer;
+    if (rt.console.cprinterflag) return printer;
+    return screen;
+}
+
+void docrlf(runstate& rt) { printdest(rt).newline(rt); }
+
+void printstring(runstate& rt, std::string_view s) { printdest(rt).put(rt, s); }
+
+void printinteger(runstate& rt, const outputdest& d, int16_t rtintresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (rtintresult >= 0) buf[len++] = ' ';
     len += formatinteger(rtintresult, buf + len);
     buf[len++] = ' ';
-    outtext(rt, buf, len);
+    d.put(rt, {buf, len});
 }
+void printinteger(runstate& rt, int16_t rtintresult) { printinteger(rt, printdest(rt), rtintresult); }
 
-void printfloat(runstate& rt, float rtresult) {
+void printfloat(runstate& rt, const outputdest& d, float rtresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (!(rtresult < 0)) buf[len++] = ' ';
     len += formatnumber(rtresult, buf + len);
     buf[len++] = ' ';
-    outtext(rt, buf, len);
+    d.put(rt, {buf, len});
 }
+void printfloat(runstate& rt, float rtresult) { printfloat(rt, printdest(rt), rtresult); }
 
-void zonefill(runstate& rt) {
-    consolestate& con = rt.console;
-    if (con.cprinterflag) {
-        int target = zonetarget(con.pcurrentcol);
-        while (con.pcurrentcol < target) pprint(rt, ' ');
-        return;
-    }
-    int target = zonetarget(con.currentcol);
-    while (con.currentcol < target) {
-        int before = con.currentcol;
-        cprint(rt, ' ');
+void zonefill(runstate& rt) { zonefill(rt, printdest(rt)); }
+
+void zonefill(runstate& rt, const outputdest& d) {
+    int target = zonetarget(d.column(rt));
+    while (d.column(rt) < target) {
+        int before = d.column(rt);
+        d.put(rt, " ");
         // A scroll region narrower than the zone wraps before the target is
         // reached; the next item then starts on the new line.
-        if (con.currentcol <= before) break;
+        if (d.column(rt) <= before) break;
     }
 }
 
 // A PRINT item: E item. 200 ends the line, 209 fills to the next zone, 206
 // does nothing more. Leaves runpoint after the item.
 void rtprint(runstate& rt, int rtcmd) {
+    int ending = rtcmd == common::opprint        ? itemendline
+                 : rtcmd == common::opprintcomma ? itemendzone
+                                                 : itemendnone;
+    printitem(rt, printdest(rt), rtcmd, ending);
+}
+
+void printitem(runstate& rt, const outputdest& d, int rtcmd, int ending) {
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
     // The item's buffer is kept from one item to the next; a function that
@@ -243,22 +275,21 @@ void rtprint(runstate& rt, int rtcmd) {
     datum& item = rt.core.printitem;
     item.number = 0;
     item.sarraye = 0;
+    rt.console.itemdest = &d;
     getdata(rt, r, item); // TAB moves the cursor here, before the item is printed
-    consolestate& con = rt.console;
-    bool screen = con.cprinterflag == 0;
-    int remembered = screen ? hideforitem(rt) : 0;
+    rt.console.itemdest = nullptr;
+    // The caret stays hidden for the whole item, its line end or zone fill included.
+    int remembered = hideforitem(rt);
     if (common::isstringkind(r.type, r.number))
-        printstring(rt, item.text);
+        d.put(rt, item.text);
     else if (r.type == common::otintvar || r.type == common::otintarray)
-        printinteger(rt, common::toint16(item.number));
+        printinteger(rt, d, common::toint16(item.number));
     else
-        printfloat(rt, item.number);
-    if (rtcmd == common::opprint) {
-        docrlf(rt);
-        if (screen) con.currentcol = 1; // column 1 even when the scroll region starts further right
-    } else if (rtcmd == common::opprintcomma) {
-        zonefill(rt);
-    }
+        printfloat(rt, d, item.number);
+    if (ending == itemendline)
+        d.endprint(rt);
+    else if (ending == itemendzone)
+        zonefill(rt, d);
     restoreafteritem(rt, remembered);
 }
 
@@ -274,14 +305,15 @@ void rtftab(runstate& rt, int, datum& out) {
     out.text.clear();
     if (arg.number < 1) return;
     int t = common::toint16(arg.number);
-    consolestate& con = rt.console;
-    int c = con.cprinterflag ? con.pcurrentcol : (uint16_t(csrlin(con)) & 0xFF) + 1;
+    const outputdest& d = rt.console.itemdest ? *rt.console.itemdest : printdest(rt);
+    int c = d.tabcolumn(rt);
     int blanks = t - c;
     if (c > t) {
-        docrlf(rt); // CR LF on the printer
+        d.newline(rt);
         blanks = t - 1;
     }
-    for (int i = 0; i < blanks; ++i) outchar(rt, ' ');
+    for (int i = 0; i < blanks; ++i)
+        d.put(rt, " ");
 }
 
 } // namespace runtime

@@ -41,10 +41,9 @@ void blankcells(consolestate& con, const cellrect& r) {
         }
 }
 
-// The caret's cell as the host is told it: the cursor, kept on the grid (a
-// pending line feed or a LOCATE outside the grid puts the mark on the nearest cell).
-int caretrow(const consolestate& con) { return std::clamp(con.currentrow, 1, screenrows); }
-int caretcol(const consolestate& con) { return std::clamp(con.currentcol, 1, screencols); }
+// The caret's cell as the host is told it.
+int caretrow(const consolestate& con) { return viewof(con).caretrow(); }
+int caretcol(const consolestate& con) { return viewof(con).caretcol(); }
 
 void createcaret(runstate& rt) {
     rt.console.caretexists = true;
@@ -112,6 +111,7 @@ void resetconsole(consolestate& con) {
     con.currentcol = 1;
     con.pcurrentcol = 1;
     con.cprinterflag = 0;
+    con.itemdest = nullptr;
 }
 
 void loadconsole(consolestate& con, bool first) {
@@ -159,15 +159,13 @@ void cprint(runstate& rt, uint8_t c) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    if (con.currentrow > con.imaxrow) docrlf(rt); // the pending line feed
+    if (con.currentrow > con.imaxrow) screenlinefeed(rt); // the pending line feed
     switch (c) {
     case 7:
         rt.host.beep();
         break;
     case 10:
-    case 13:
-        docrlf(rt);
-        break;
+    case 13: screenlinefeed(rt); break;
     case 11: // home of the scroll region
         con.currentcol = con.imincol;
         con.currentrow = con.iminrow;
@@ -194,14 +192,8 @@ void cprint(runstate& rt, uint8_t c) {
     if (caret) showcaret(rt);
 }
 
-void docrlf(runstate& rt) {
+void screenlinefeed(runstate& rt) {
     consolestate& con = rt.console;
-    if (con.cprinterflag) {
-        pprint(rt, 13);
-        pprint(rt, 10);
-        con.pcurrentcol = 1;
-        return;
-    }
     rt.host.linefeed();
     con.currentcol = con.imincol;
     con.currentrow++;

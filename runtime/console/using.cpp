@@ -169,34 +169,20 @@ void rtprintu(runstate& rt, int rtcmd) {
 // the literal text that follows the field.
 void rtprintuc(runstate& rt, int rtcmd) {
     usingstate& u = rt.console.printusing;
-    consolestate& con = rt.console;
     usingfield f = readusingfield(u);
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
     datum item;
     getdata(rt, r, item);
     if (common::isstringkind(r.type, r.number)) {
-        // Strings are not shaped by the field.
-        for (char c : item.text) {
-            if (con.cprinterflag)
-                pprint(rt, uint8_t(c));
-            else
-                cprint(rt, uint8_t(c));
-        }
+        printstring(rt, item.text); // strings are not shaped by the field
     } else {
         printuinteger(rt, item.number, f.w, f.d, f.k, f.formatstring);
     }
     std::string literal;
     nextusingliteral(u, f, literal);
     printstring(rt, literal);
-    if (rtcmd != common::opprintulast) return;
-    if (con.cprinterflag) {
-        pprint(rt, 13);
-        pprint(rt, 10);
-        con.pcurrentcol = 1;
-    } else {
-        cprint(rt, 10);
-    }
+    if (rtcmd == common::opprintulast) printdest(rt).endusing(rt);
 }
 
 } // namespace runtime

@@ -296,6 +296,13 @@ void rtskip(runstate& rt, int rtcmd);
 // Opcode outside the table: error 999.
 void badopcode(runstate& rt, int rtcmd);
 
+// One item of a DATA text (and, later, of an INPUT # line), from text[p]
+// up to a zero byte or `size`: blanks skipped, a quoted item up to its
+// closing quote, any other up to a comma or a quote, blanks behind it
+// skipped. Returns the position after it; `more` tells whether a comma
+// follows, and the position is then after the comma.
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more);
+
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
 void jump(corestate& c, uint32_t t);
 
@@ -423,6 +430,9 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
 void morefreedata(runstate& rt, uint32_t need);
 
 // ---- strings.cpp
+// Assigns s to string variable `number`, or to the string array element
+// whose descriptor is at heap offset thedata: the old chain goes back to
+// the heap, s takes the lowest free blocks.
 void putstring(runstate& rt, uint16_t number, std::string_view s);
 void putastring(runstate& rt, uint32_t thedata, std::string_view s);
 // Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
@@ -448,7 +458,9 @@ void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
 void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
 // 0 equal, 1 first less, 2 first greater; a shorter string is always less.
 int comparestring(std::string_view a, std::string_view b);
+// Frees the chain of a string of `length` characters starting at heap block `block`.
 void erasestring(runstate& rt, uint32_t block, uint32_t length);
+// Grows the string heap by at least theneed bytes (error 501 at the limit).
 void moresvdata(runstate& rt, uint32_t theneed);
 // Makes the block bits describe the heap as it stands (after a load).
 void resetblockmap(corestate& c);

@@ -65,6 +65,26 @@ void storestring(runstate& rt, int rtcmd, operandref target, std::string_view te
 
 } // namespace
 
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more) {
+    auto at = [&](size_t i) -> uint8_t { return i < size ? text[i] : 0; };
+    item.clear();
+    while (at(p) == ' ')
+        ++p;
+    bool quoted = at(p) == '"';
+    if (quoted) ++p;
+    for (;;) {
+        uint8_t ch = at(p);
+        if (ch == 0 || ch == '"' || (!quoted && ch == ',')) break;
+        item.push_back(char(ch));
+        ++p;
+    }
+    if (at(p) == '"') ++p;
+    while (at(p) == ' ')
+        ++p;
+    more = at(p) == ',';
+    return more ? p + 1 : p;
+}
+
 void jump(corestate& c, uint32_t t) {
     unwindfor(c, t);
     c.runpoint = t;
@@ -228,28 +248,20 @@ void rtfread(runstate& rt, int rtcmd) {
         displayrterror(rt, erroutofdata);
         return;
     }
-    size_t p = c.datapointer;
-    while (byteat(c, p) == ' ')
-        ++p;
-    bool quoted = byteat(c, p) == '"';
-    if (quoted) ++p;
     std::string item;
-    for (;;) {
-        uint8_t ch = byteat(c, p);
-        if (ch == 0 || ch == '"' || (!quoted && ch == ',')) break;
-        item.push_back(char(ch));
-        ++p;
-    }
-    if (byteat(c, p) == '"') ++p;
-    while (byteat(c, p) == ' ')
-        ++p;
-    if (byteat(c, p) == ',') {
-        c.datapointer = uint32_t(p + 1);
+    bool more = false;
+    size_t p = scanitem(c.runtime.data(), c.runtime.size(), c.datapointer, item, more);
+    if (more) {
+        c.datapointer = uint32_t(p);
     } else {
-        // The rest of this statement's text, then the next DATA statement.
+        // The rest of this statement's text, then the next DATA statement
+        // from the label reference behind the text's zero byte.
         while (p < c.runtime.size() && c.runtime[p] != 0)
             ++p;
-        uint16_t next = uint16_t((byteat(c, p + 3) << 8) | byteat(c, p + 4));
+        uint8_t link[labelrefsize];
+        for (size_t i = 0; i < labelrefsize; ++i)
+            link[i] = byteat(c, p + 1 + i);
+        uint16_t next = getlabelref(link);
         c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
     }
     switch (target.type) {

@@ -18,10 +18,6 @@ using namespace common;
 namespace {
 
 constexpr uint32_t initialcapacity = 1000; // both heaps; the blocks are twice as large
-// No image is larger than this: every section holds at most 65,535 entries.
-constexpr size_t maximagesize = 4 + 4 * numrecsize + windownamesize + 9 * numrecsize +
-                                65535 * intconsttextsize + numrecsize + 65535 * floatconsttextsize +
-                                4 * numrecsize + 3 * 65535 + 2 * numrecsize;
 
 // Empties every string element of array a (its blocks go back to the heap).
 void emptystringarray(runstate& rt, const arrayheader& a) {

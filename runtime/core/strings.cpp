@@ -460,12 +460,11 @@ void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, si
 
 void getliteraltext(runstate& rt, uint16_t number, std::string& out) {
     const corestate& c = rt.core;
-    size_t at = size_t(number) * common::literalentrysize;
-    if (at + common::literalentrysize > c.sliteralpbuf.size()) displayrterror(rt, errliteral);
-    size_t start = getword(&c.sliteralpbuf[at + 1]);
-    size_t length = getword(&c.sliteralpbuf[at + 4]);
-    if (start + length > c.sliteralbuf.size()) displayrterror(rt, errliteral);
-    out.assign(reinterpret_cast<const char*>(c.sliteralbuf.data() + start), std::min(length, maxstringlen));
+    uint16_t start = 0, length = 0;
+    if (!common::getliteral(c.sliteralpbuf, c.sliteralbuf.size(), number, start, length))
+        displayrterror(rt, errliteral);
+    out.assign(reinterpret_cast<const char*>(c.sliteralbuf.data() + start),
+               std::min(size_t(length), maxstringlen));
 }
 
 int comparestring(std::string_view a, std::string_view b) {

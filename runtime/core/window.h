@@ -5,6 +5,7 @@
 // shell (runtime/shell) implements the functions of its sections.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -157,8 +158,10 @@ struct screenview {
     int cursorrow() const { return con->currentrow; } // may lie outside the grid
     int cursorcol() const { return con->currentcol; }
     bool caretshown() const { return con->caretexists && con->caretshown; }
-    int caretrow() const; // the cursor kept on the grid
-    int caretcol() const;
+    // The caret's cell: the cursor kept on the grid (a pending line feed or a
+    // LOCATE outside it puts the mark on the nearest cell).
+    int caretrow() const { return std::clamp(con->currentrow, 1, screenrows); }
+    int caretcol() const { return std::clamp(con->currentcol, 1, screencols); }
 };
 
 // ---------------------------------------------------------------- the host contract

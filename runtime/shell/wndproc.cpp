@@ -61,9 +61,6 @@ windowlayout layoutof(const shellstate& sh) {
     return w;
 }
 
-int screenview::caretrow() const { return std::clamp(con->currentrow, 1, screenrows); }
-int screenview::caretcol() const { return std::clamp(con->currentcol, 1, screencols); }
-
 int messagepoll(runstate& rt, int waitms) {
     if (waitms <= 0) rt.shell.messagecheckcount = 0;
     event ev;
