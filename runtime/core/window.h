@@ -152,6 +152,7 @@ struct cellsize {
 // from it at any time (a repaint, a font change, a terminal redraw).
 struct screenview {
     const consolestate* con = nullptr;
+    const shellstate* sh = nullptr; // whether the program reads the mouse (mousestate)
     uint8_t charat(int row, int col) const { return con->backdisplay[size_t(row)][size_t(col)]; }
     // Background colour number in the high byte, foreground in the low.
     uint16_t colorat(int row, int col) const { return con->backcolor[size_t(row)][size_t(col)]; }
@@ -208,7 +209,9 @@ struct host {
 
 // The layout and the screen view a host is given.
 windowlayout layoutof(const shellstate& sh);
-inline screenview viewof(const consolestate& con) { return screenview{&con}; }
+inline screenview viewof(const consolestate& con, const shellstate* sh = nullptr) {
+    return screenview{&con, sh};
+}
 
 // ---- wndproc.cpp
 // The host is asked for an event only on every pollinterval-th statement,

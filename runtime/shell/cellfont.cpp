@@ -95,7 +95,7 @@ void savefontdefault(const shellstate& sh) {
 
 void SetWindowSize(runstate& rt) {
     shellstate& sh = rt.shell;
-    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console));
+    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console, &sh));
     sh.charxsize = cell.width;
     sh.charysize = cell.height;
 }
