@@ -25,6 +25,11 @@ std::unique_ptr<host> makeheadlesshost();
 // The windowed host, or null with the reason in why when no display can be reached.
 std::unique_ptr<host> makeguihost(std::string& why);
 
+// ---- screendump.cpp
+// Writes the screen as text lines to path (WTW_SCREENDUMP; nothing when it
+// is empty): every row without its trailing blanks, codes 128-255 in UTF-8.
+void writescreendump(const std::string& path, const screenview& screen);
+
 // ---- guikeys.cpp
 // A key press as a window system reports it: the key's symbol (X11
 // numbering, as FLTK's key numbers), the modifier keys held and the text it

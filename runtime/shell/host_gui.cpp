@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -367,10 +368,11 @@ struct guihost final : host {
             win->end();
             win->show();
         } else {
-            // A new cell size: the window keeps its place at the top left
-            // of the screen and fits the text window in whole cells.
+            // A new cell size: the window keeps its place (its corner at
+            // the top left of the screen) and fits the text window in
+            // whole cells.
             win->size_range(w, h, w, h);
-            win->resize(0, 0, w, h);
+            win->resize(win->x(), win->y(), w, h);
             win->redraw();
         }
         event ev;
@@ -445,7 +447,10 @@ struct guihost final : host {
     void setbutton(int, const buttonlayout*) override {}
     void setmenu(const menulayout&) override {}
     void flush() override { present(); }
-    void endofrun() override { present(); }
+    void endofrun() override {
+        present();
+        if (const char* p = std::getenv("WTW_SCREENDUMP")) writescreendump(p, screen);
+    }
 };
 
 int textwindow::handle(int e) { return owner.handle(e); }
