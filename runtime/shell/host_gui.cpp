@@ -431,7 +431,7 @@ struct guihost final : host {
         fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
         int tw = 0, th = 0;
         fl_measure(text, tw, th, 0);
-        int w = std::max(tw + 40, 200), h = th + 80;
+        int w = std::max(tw + 60, 240), h = th + 80; // room to spare: no wrap of a measured line
         Fl_Window box(w, h, boxcaption);
         Fl_Box label(20, 15, w - 40, th + 10, text);
         label.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_WRAP);
