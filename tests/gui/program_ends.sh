@@ -40,6 +40,8 @@ rc=$(wait_exit "$pid" 10)
 # The process's exit status keeps the number's low eight bits: 1004 is 236.
 [ "$rc" = 236 ] || fail "the run-time error ended with $rc, expected 236 (1004)"
 grep -q "^Runtime Error:  runtime error 1004 at [0-9]*$" err.txt || fail "stderr: $(cat err.txt)"
+xwait_gone Oops
+xwait_gone "Runtime Error"
 
 WTW_DISPLAY=gui "$bin/wtwlib11" missing.EXE >out.txt 2>err.txt &
 pid=$!
