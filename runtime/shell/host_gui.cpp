@@ -3,13 +3,14 @@
 // event loop of its own: the run time's message check polls it, and every
 // user action becomes one queued event for the window procedure.
 //
-// Drawing is lazy. The host keeps the picture of the text window in its
-// own pixel buffer and a copy of the cells that picture shows; at most
-// about 60 times a second, and always before the program waits, shows a
-// message or ends, it compares the grid with that copy, draws the cells
-// that differ into the buffer and puts the changed part on the screen. A
-// scroll moves the buffer's pixels instead of drawing the region again. So
-// a program that prints a lot pays nothing for the display per character.
+// Drawing is lazy. The host keeps a copy of the cells the window shows; at
+// most about 60 times a second, and always before the program waits, shows
+// a message or ends, it compares the grid with that copy and draws the
+// cells that differ, each run of one colour as one bitmap in its two
+// colours (an eighth of the bytes of a colour picture). A scroll moves the
+// window's pixels instead of drawing the region again. So a program that
+// prints a lot pays nothing for the display per character, and the window
+// shows what the grid holds at every update.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Menu_Item.H>
@@ -21,6 +22,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -40,17 +42,12 @@ namespace {
 constexpr long long pollnanoseconds = 2'000'000;
 constexpr long long presentnanoseconds = 16'000'000;
 constexpr size_t maxqueued = 256; // events not yet taken; more are dropped
-constexpr uint8_t caretxor =
-    0x80; // the caret: every colour of its cell with its top bit flipped, a grey block
 
 long long nanosecondsnow() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (long long)ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
-
-// The colour of a colour number; any number outside the palette shows white.
-rgb colourof(int n) { return n >= 0 && n < int(palette.size()) ? palette[size_t(n)] : palette[15]; }
 
 struct guihost;
 
@@ -71,10 +68,12 @@ struct guihost final : host {
     int cellw = 8, cellh = 16;
     int pixw = 0, pixh = 0; // the text window in pixels
 
-    // The picture of the text window, and the cell each place of it shows
-    // (character in the low byte, colour word above; -1: not drawn yet).
-    std::vector<uint8_t> pixels; // RGB, pixw x pixh
-    std::vector<int32_t> shown;  // layout.cols x layout.rows
+    // The cell each place of the window shows (character in the low byte,
+    // colour word above; -1: to be drawn).
+    std::vector<int32_t> shown;            // layout.cols x layout.rows
+    std::vector<uint8_t> bits;             // one run of cells as a bitmap, reused
+    std::array<unsigned long, 16> pixel{}; // the window system's value of each colour
+    unsigned long caretpixel = 0;          // flips the top bit of each colour
     // Scrolls since the last update of the screen: one region moved up
     // `scrolled` rows, or several regions (then the grid is compared in full).
     int scrolled = 0;
@@ -90,6 +89,11 @@ struct guihost final : host {
     long long polledat = 0;
     long long presentedat = 0;
 
+    guihost() {
+        for (size_t i = 0; i < palette.size(); ++i)
+            pixel[i] = fl_xpixel(palette[i].red, palette[i].green, palette[i].blue);
+        caretpixel = fl_xpixel(0x80, 0x80, 0x80) ^ fl_xpixel(0, 0, 0);
+    }
     ~guihost() override {
         if (win) win->hide();
         Fl::check();
@@ -104,141 +108,134 @@ struct guihost final : host {
     int32_t& shownat(int row, int col) {
         return shown[size_t((row - layout.toprow) * layout.cols + (col - layout.leftcol))];
     }
+    // What the grid holds at a place of the text window; a place outside
+    // the grid shows a blank, 7 on 0.
+    int32_t cellat(int row, int col) const {
+        if (!screen.con || row < 1 || row > screenrows || col < 1 || col > screencols) return ' ' | 7 << 8;
+        return int32_t(screen.charat(row, col)) | int32_t(screen.colorat(row, col)) << 8;
+    }
+    bool gridchanged() {
+        for (int row = layout.toprow; row < layout.toprow + layout.rows; ++row)
+            for (int col = layout.leftcol; col < layout.leftcol + layout.cols; ++col)
+                if (cellat(row, col) != shownat(row, col)) return true;
+        return false;
+    }
+    // Any colour number outside the palette shows white.
+    unsigned long pixelof(int n) const {
+        return n >= 0 && n < int(pixel.size()) ? pixel[size_t(n)] : pixel[15];
+    }
 
-    // Draws one cell of the grid into the picture.
-    void drawcell(int row, int col, uint8_t c, uint16_t color) {
-        rgb fore = colourof(color & 0xFF), back = colourof(color >> 8);
-        int x0 = (col - layout.leftcol) * cellw, y0 = (row - layout.toprow) * cellh;
-        for (int y = 0; y < cellh; ++y) {
-            uint32_t bits = glyphrow(face, c, y);
-            uint8_t* p = &pixels[(size_t(y0 + y) * size_t(pixw) + size_t(x0)) * 3];
-            for (int x = 0; x < cellw; ++x, p += 3) {
-                const rgb& v = (bits & (0x80000000u >> x)) ? fore : back;
-                p[0] = v.red;
-                p[1] = v.green;
-                p[2] = v.blue;
+    // Draws n cells of one row, all of colour word `color`, as one bitmap in
+    // their two colours.
+    void drawrun(int row, int col, int n, uint16_t color) {
+        int w = n * cellw, perline = (w + 7) / 8;
+        bits.assign(size_t(perline * cellh), 0);
+        for (int i = 0; i < n; ++i) {
+            uint8_t c = uint8_t(cellat(row, col + i) & 0xFF);
+            int x0 = i * cellw;
+            for (int y = 0; y < cellh; ++y) {
+                uint32_t g = glyphrow(face, c, y);
+                uint8_t* line = &bits[size_t(y * perline)];
+                for (int x = 0; g != 0 && x < cellw; ++x, g <<= 1)
+                    if (g & 0x80000000u) line[(x0 + x) >> 3] |= uint8_t(0x80 >> ((x0 + x) & 7));
+            }
+        }
+        XImage* img =
+            XCreateImage(fl_display, fl_visual->visual, 1, XYBitmap, 0, reinterpret_cast<char*>(bits.data()),
+                         unsigned(w), unsigned(cellh), 8, perline);
+        if (!img) return;
+        img->bitmap_bit_order = MSBFirst;
+        img->byte_order = MSBFirst;
+        XSetForeground(fl_display, fl_gc, pixelof(color & 0xFF));
+        XSetBackground(fl_display, fl_gc, pixelof(color >> 8));
+        XPutImage(fl_display, fl_window, fl_gc, img, 0, 0, (col - layout.leftcol) * cellw,
+                  (row - layout.toprow) * cellh, unsigned(w), unsigned(cellh));
+        img->data = nullptr; // the bitmap is ours
+        XDestroyImage(img);
+    }
+
+    // Draws every cell that differs from what the window shows, in runs of
+    // one colour.
+    void drawchanged() {
+        for (int row = layout.toprow; row < layout.toprow + layout.rows; ++row) {
+            int col = layout.leftcol, end = layout.leftcol + layout.cols;
+            while (col < end) {
+                int32_t cell = cellat(row, col);
+                if (cell == shownat(row, col)) {
+                    ++col;
+                    continue;
+                }
+                int n = 0;
+                while (col + n < end) {
+                    int32_t next = cellat(row, col + n);
+                    if (next == shownat(row, col + n) || (next >> 8) != (cell >> 8)) break;
+                    shownat(row, col + n) = next;
+                    ++n;
+                }
+                drawrun(row, col, n, uint16_t(cell >> 8));
+                col += n;
             }
         }
     }
 
-    // Moves the picture of the pending scroll up by its rows; the cells
-    // whose picture came from outside the text window are drawn anew.
-    // Returns the rows touched (top, bottom), or false when none moved.
-    bool applyscroll(int& top, int& bottom) {
+    // Moves the window's pixels of the pending scroll up by its rows; the
+    // cells whose picture comes from outside the text window are drawn anew.
+    void applyscroll() {
         int k = scrolled;
         scrolled = 0;
-        if (k == 0 || mixedscrolls) return false;
+        bool mixed = mixedscrolls;
+        mixedscrolls = false;
+        if (k == 0 || mixed) return;
         int t = std::max(scrolltop, layout.toprow),
             b = std::min(scrollbottom, layout.toprow + layout.rows - 1);
         int l = std::max(scrollleft, layout.leftcol),
             r = std::min(scrollright, layout.leftcol + layout.cols - 1);
-        if (t > b || l > r) return false;
-        size_t x0 = size_t(l - layout.leftcol) * size_t(cellw), width = size_t(r - l + 1) * size_t(cellw) * 3;
-        for (int row = t; row <= b; ++row) {
-            int from = row + k;
-            if (from <= b && from <= scrollbottom) {
-                for (int y = 0; y < cellh; ++y) {
-                    size_t dst = (size_t((row - layout.toprow) * cellh + y) * size_t(pixw) + x0) * 3;
-                    size_t src = (size_t((from - layout.toprow) * cellh + y) * size_t(pixw) + x0) * 3;
-                    std::copy_n(&pixels[src], width, &pixels[dst]);
-                }
-                for (int col = l; col <= r; ++col)
-                    shownat(row, col) = shownat(from, col);
-            } else {
-                for (int col = l; col <= r; ++col)
-                    shownat(row, col) = -1;
-            }
+        if (t > b || l > r) return;
+        int kept = std::min(b, scrollbottom - k) - t + 1; // rows whose picture moves
+        if (kept > 0) {
+            int x = (l - layout.leftcol) * cellw, y = (t - layout.toprow) * cellh;
+            XCopyArea(fl_display, fl_window, fl_window, fl_gc, x, y + k * cellh,
+                      unsigned((r - l + 1) * cellw), unsigned(kept * cellh), x, y);
         }
-        top = t;
-        bottom = b;
-        return true;
+        for (int row = t; row <= b; ++row)
+            for (int col = l; col <= r; ++col)
+                shownat(row, col) = row - t < kept ? shownat(row + k, col) : -1;
     }
 
-    // Brings the picture up to date with the grid; returns the rectangle of
-    // cells that changed, or false when none did.
-    bool updatepicture(int& top, int& left, int& bottom, int& right) {
-        top = left = 1 << 20;
-        bottom = right = -1;
-        int st, sb;
-        if (applyscroll(st, sb)) {
-            top = st;
-            bottom = sb;
-            left = std::max(scrollleft, layout.leftcol);
-            right = std::min(scrollright, layout.leftcol + layout.cols - 1);
-        }
-        mixedscrolls = false;
-        if (!screen.con) return bottom >= 0;
-        for (int row = layout.toprow; row < layout.toprow + layout.rows; ++row) {
-            if (row < 1 || row > screenrows) continue;
-            for (int col = layout.leftcol; col < layout.leftcol + layout.cols; ++col) {
-                if (col < 1 || col > screencols) continue;
-                uint8_t c = screen.charat(row, col);
-                uint16_t color = screen.colorat(row, col);
-                int32_t cell = int32_t(c) | int32_t(color) << 8;
-                int32_t& was = shownat(row, col);
-                if (was == cell) continue;
-                was = cell;
-                drawcell(row, col, c, color);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-                left = std::min(left, col);
-                right = std::max(right, col);
-            }
-        }
-        return bottom >= 0;
+    // The caret: the colours of its cell flipped, a grey block that the
+    // same call takes off again.
+    void xorcaret(int row, int col) {
+        XSetFunction(fl_display, fl_gc, GXxor);
+        XSetForeground(fl_display, fl_gc, caretpixel);
+        XFillRectangle(fl_display, fl_window, fl_gc, (col - layout.leftcol) * cellw,
+                       (row - layout.toprow) * cellh, unsigned(cellw), unsigned(cellh));
+        XSetFunction(fl_display, fl_gc, GXcopy);
     }
 
-    // Puts cells top..bottom x left..right of the picture on the screen.
-    void blit(int top, int left, int bottom, int right) {
-        int x = (left - layout.leftcol) * cellw, y = (top - layout.toprow) * cellh;
-        int w = (right - left + 1) * cellw, h = (bottom - top + 1) * cellh;
-        fl_draw_image(&pixels[(size_t(y) * size_t(pixw) + size_t(x)) * 3], x, y, w, h, 3, pixw * 3);
-    }
-
-    // The caret's cell with its colours flipped, over the picture.
-    void blitcaret(int row, int col) {
-        int x = (col - layout.leftcol) * cellw, y = (row - layout.toprow) * cellh;
-        std::vector<uint8_t> cell(size_t(cellw * cellh * 3));
-        for (int j = 0; j < cellh; ++j)
-            for (int i = 0; i < cellw * 3; ++i)
-                cell[size_t(j * cellw * 3 + i)] =
-                    pixels[(size_t(y + j) * size_t(pixw) + size_t(x)) * 3 + size_t(i)] ^ caretxor;
-        fl_draw_image(cell.data(), x, y, cellw, cellh, 3, 0);
-    }
-
-    // Brings the window up to date: the changed cells and the caret.
-    void present() {
+    // Brings the window up to date with the grid and the caret. With `all`
+    // the window's picture is lost (an expose) and everything is drawn.
+    void present(bool all = false) {
         presentedat = nanosecondsnow();
-        if (!win || pixels.empty()) return;
-        int top, left, bottom, right;
-        bool changed = updatepicture(top, left, bottom, right);
+        if (!win || !win->shown() || shown.empty()) return;
+        if (all) {
+            std::fill(shown.begin(), shown.end(), -1);
+            caretonscreen = false;
+            scrolled = 0;
+            mixedscrolls = false;
+        }
         bool caretnow = caretwanted && visible(caretrow, caretcol);
-        bool caretmoved = caretnow != caretonscreen ||
+        bool caretmoves = caretnow != caretonscreen ||
                           (caretnow && (caretrow != caretshownrow || caretcol != caretshowncol));
-        if (!win->shown() || (!changed && !caretmoved)) return;
+        if (!all && scrolled == 0 && !caretmoves && !gridchanged()) return;
         win->make_current();
-        if (changed) blit(top, left, bottom, right);
-        if (caretonscreen && (caretmoved || changed))
-            blit(caretshownrow, caretshowncol, caretshownrow, caretshowncol);
-        if (caretnow) blitcaret(caretrow, caretcol);
+        if (caretonscreen) xorcaret(caretshownrow, caretshowncol);
+        applyscroll();
+        drawchanged();
+        if (caretnow) xorcaret(caretrow, caretcol);
         caretonscreen = caretnow;
         caretshownrow = caretrow;
         caretshowncol = caretcol;
         XFlush(fl_display);
-    }
-
-    // The whole window again (an expose).
-    void drawall() {
-        int top, left, bottom, right;
-        updatepicture(top, left, bottom, right);
-        if (pixels.empty()) return;
-        blit(layout.toprow, layout.leftcol, layout.toprow + layout.rows - 1,
-             layout.leftcol + layout.cols - 1);
-        caretonscreen = caretwanted && visible(caretrow, caretcol);
-        caretshownrow = caretrow;
-        caretshowncol = caretcol;
-        if (caretonscreen) blitcaret(caretrow, caretcol);
-        presentedat = nanosecondsnow();
     }
 
     // ---- events
@@ -345,7 +342,6 @@ struct guihost final : host {
         layout.charysize = cellh;
         pixw = std::max(layout.cols, 0) * cellw;
         pixh = std::max(layout.rows, 0) * cellh;
-        pixels.assign(size_t(pixw) * size_t(pixh) * 3, 0);
         shown.assign(size_t(std::max(layout.cols, 0) * std::max(layout.rows, 0)), -1);
         scrolled = 0;
         mixedscrolls = false;
@@ -456,7 +452,7 @@ struct guihost final : host {
 int textwindow::handle(int e) { return owner.handle(e); }
 
 void textwindow::draw() {
-    owner.drawall();
+    owner.present(true);
     event ev;
     ev.kind = evpaint;
     owner.push(ev);
