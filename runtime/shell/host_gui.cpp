@@ -43,9 +43,11 @@ constexpr long long pollnanoseconds = 2'000'000;
 constexpr long long presentnanoseconds = 16'000'000;
 constexpr size_t maxqueued = 256; // events not yet taken; more are dropped
 
+// The coarse clock (a few milliseconds fine) is enough for both limits and
+// costs a fraction of the fine one, read as it is on every host poll.
 long long nanosecondsnow() {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return (long long)ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
