@@ -3,7 +3,8 @@
 # characters in several colours (cellpicture.py makes the program and checks
 # the screenshot), in every cell face: the default cell and each height the
 # program file can ask for. Every pixel is in its cell's two colours and box
-# lines meet across the cells. The screenshots are kept as artifacts.
+# lines meet across the cells. The screenshots are kept as artifacts
+# (docs/window.png is the one in the default cell, 8 x 16).
 #   program_picture.sh BIN REPO
 set -u
 bin=$1
