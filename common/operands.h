@@ -107,52 +107,70 @@ enum functioncode : uint16_t {
     fninput2 = 116, // INPUT$(n, f)
 };
 
+// How the compiler recognises a function's name at the start of an operand
+// text, by what may follow the name.
+enum functionnaming : uint8_t {
+    fnvariant = 0,  // never named in the source: a form chosen by its argument count
+    fnnamed,        // the end of the operand, or its argument list
+    fnprefix,       // anything: every operand that begins with the name (CSRLIN, POS, RND, DIR$)
+    fnnamedalone,   // only the end of the operand (INKEY$ takes no arguments)
+    fnnamedorblank, // as fnnamed, or a blank
+    fnnamedorclose, // as fnnamed, or the "]" closing a list it stands in
+};
+
 struct functioninfo {
     const char* name = nullptr; // nullptr: not a function code
     int8_t args = 0;            // argument references that follow the function ref
+    functionnaming naming = fnvariant;
+    // The code of the same function written with another argument count
+    // (INSTR with 3 or 2, INPUT$ with 1 or 2, DIR$ with 0, 1 or 2); 0: none.
+    uint16_t alternative = 0;
+    bool ignoresargs = false; // an argument list written in the source is dropped
 };
 
-// The one table of function facts: the compiler counts arguments from it,
-// the evaluator dispatches from it and the walker steps over the arguments.
+// The one table of function facts: the compiler recognises names and
+// counts arguments from it, the evaluator dispatches from it and the walker
+// steps over the arguments. The compiler tries the named codes in
+// ascending order, so a name that begins another (INT, INSTR) comes first.
 constexpr std::array<functioninfo, 256> makefunctiontable() {
     std::array<functioninfo, 256> t{};
-    t[fnasc] = {"ASC", 1};
-    t[fnint] = {"INT", 1};
-    t[fnlen] = {"LEN", 1};
-    t[fnval] = {"VAL", 1};
-    t[fncsrlin] = {"CSRLIN", 0};
-    t[fnpos] = {"POS", 1};
-    t[fnrnd] = {"RND", 0};
-    t[fneof] = {"EOF", 1};
-    t[fnfreemem] = {"FREEMEM", 0};
-    t[fntimer] = {"TIMER", 0};
-    t[fnostype] = {"OSTYPE", 0};
-    t[fninstr3] = {"INSTR", 3};
+    t[fnasc] = {"ASC", 1, fnnamed};
+    t[fnint] = {"INT", 1, fnnamed};
+    t[fnlen] = {"LEN", 1, fnnamed};
+    t[fnval] = {"VAL", 1, fnnamed};
+    t[fncsrlin] = {"CSRLIN", 0, fnprefix};
+    t[fnpos] = {"POS", 1, fnprefix};
+    t[fnrnd] = {"RND", 0, fnprefix, 0, true};
+    t[fneof] = {"EOF", 1, fnnamed};
+    t[fnfreemem] = {"FREEMEM", 0, fnnamed, 0, true};
+    t[fntimer] = {"TIMER", 0, fnnamed};
+    t[fnostype] = {"OSTYPE", 0, fnnamed};
+    t[fninstr3] = {"INSTR", 3, fnnamed, fninstr2};
     t[fninstr2] = {"INSTR", 2};
-    t[fnabs] = {"ABS", 1};
-    t[fnfix] = {"FIX", 1};
-    t[fnloc] = {"LOC", 1};
-    t[fncomstati] = {"COMSTATI", 1};
-    t[fnmouseon] = {"MOUSEON", 0};
-    t[fnmousex] = {"MOUSEX", 0};
-    t[fnmousey] = {"MOUSEY", 0};
-    t[fnmouseb] = {"MOUSEB", 0};
-    t[fninkey] = {"INKEY$", 0};
-    t[fnchr] = {"CHR$", 1};
-    t[fnright] = {"RIGHT$", 2};
-    t[fnleft] = {"LEFT$", 2};
-    t[fnmid] = {"MID$", 3};
-    t[fnstr] = {"STR$", 1};
-    t[fnstring] = {"STRING$", 2};
-    t[fnspace] = {"SPACE$", 1};
-    t[fntime] = {"TIME$", 0};
-    t[fndate] = {"DATE$", 0};
-    t[fndir0] = {"DIR$", 0};
-    t[fndir1] = {"DIR$", 1};
+    t[fnabs] = {"ABS", 1, fnnamed};
+    t[fnfix] = {"FIX", 1, fnnamed};
+    t[fnloc] = {"LOC", 1, fnnamed};
+    t[fncomstati] = {"COMSTATI", 1, fnnamed};
+    t[fnmouseon] = {"MOUSEON", 0, fnnamed};
+    t[fnmousex] = {"MOUSEX", 0, fnnamed};
+    t[fnmousey] = {"MOUSEY", 0, fnnamed};
+    t[fnmouseb] = {"MOUSEB", 0, fnnamed};
+    t[fninkey] = {"INKEY$", 0, fnnamedalone};
+    t[fnchr] = {"CHR$", 1, fnnamed};
+    t[fnright] = {"RIGHT$", 2, fnnamed};
+    t[fnleft] = {"LEFT$", 2, fnnamedorblank};
+    t[fnmid] = {"MID$", 3, fnnamed};
+    t[fnstr] = {"STR$", 1, fnnamed};
+    t[fnstring] = {"STRING$", 2, fnnamed};
+    t[fnspace] = {"SPACE$", 1, fnnamed};
+    t[fntime] = {"TIME$", 0, fnnamed};
+    t[fndate] = {"DATE$", 0, fnnamedorclose};
+    t[fndir0] = {"DIR$", 0, fnprefix, fndir1};
+    t[fndir1] = {"DIR$", 1, fnvariant, fndir2};
     t[fndir2] = {"DIR$", 2};
-    t[fnucase] = {"UCASE$", 1};
-    t[fntab] = {"TAB", 1};
-    t[fninput1] = {"INPUT$", 1};
+    t[fnucase] = {"UCASE$", 1, fnnamed};
+    t[fntab] = {"TAB", 1, fnnamed};
+    t[fninput1] = {"INPUT$", 1, fnnamed, fninput2};
     t[fninput2] = {"INPUT$", 2};
     return t;
 }

@@ -5,11 +5,12 @@ set -e
 # Build: the compiler toolchain and googletest. Windows: FLTK 1.3 with the
 # X libraries it links against and a font for it. Window tests: a virtual X
 # server, xdotool to type and click, ImageMagick for screenshots,
-# python3-xlib to close a window as a window manager does, x11-utils.
+# python3-xlib to close a window as a window manager does, x11-utils, and
+# xclip to read what a window put on the clipboard.
 need="cmake g++ make libgtest-dev clang libclang-rt-14-dev
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libxext-dev libxinerama-dev libxcursor-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
-  xvfb xdotool imagemagick python3-xlib x11-utils"
+  xvfb xdotool imagemagick python3-xlib x11-utils xclip"
 # The bitmap console fonts the program's window draws its cells with (the
 # VGA face and the Terminus faces); the build turns them into tables.
 need="$need console-data console-setup-linux"

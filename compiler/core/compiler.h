@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,70 @@ constexpr int maxfor = 50;        // FOR loops nest to depth 50
 constexpr int maxoperators = 13;  // last index of the operator table
 constexpr size_t windownamemax = 30;
 constexpr size_t maxnamelength = 127;
+
+// The compiler's diagnostic numbers, one list for every file. An error and
+// a warning may share a number (234, 238): warning() then lists the
+// numbered warning text.
+enum compileerror : int {
+    warnlabeltwice = 1,       // label defined more than once
+    warnunrecognized = 3,     // statement not recognized and ignored
+    warnincludeaccess = 4,    // cannot access include file
+    warnincludedepth = 5,     // too many includes
+    warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
+    errif = 201,              // IF statement not correct
+    errstringconstants = 202, // out of memory for string constants
+    errarraydefined = 204,    // array already defined
+    errarraynotdim = 206,     // array not dimensioned
+    errfor = 207,             // FOR statement not correct
+    errnofor = 208,           // NEXT without FOR
+    errillegalinput = 210,    // illegal input
+    errlocate = 211,          // LOCATE statement not correct
+    errlabelnotfound = 212,   // link pass: label not found
+    errnoexecutable = 213,    // executable file not made
+    errusing = 214,           // PRINT USING statement not correct
+    erropen = 215,            // OPEN statement not correct
+    erropenas = 216,          // AS part of OPEN not correct
+    erropenmode = 217,        // bad OPEN mode
+    errforlimit = 218,        // FOR nesting beyond maxfor
+    errclose = 219,           // CLOSE statement not correct
+    errnoruntime = 220,       // no memory for the bytecode buffer
+    errruntimefull = 221,     // the bytecode buffer is full
+    errconstants = 222,       // a constant pool is full
+    errliteralspace = 223,    // no memory for the literal buffers
+    errstringspace = 224,     // no memory for the string space budget
+    errnamespace = 225,       // the name table is full, or cannot be had
+    errsvindex = 226,         // no memory for the string index budget
+    errssvindex = 227,        // no memory for the temporary string index budget
+    errlabelspace = 228,      // the label table is full, or cannot be had
+    errsvdata = 229,          // no memory for the string data budget
+    errnumberspace = 230,     // no memory for a constant pool
+    errintspace = 231,        // out of integer space
+    errfloatspace = 232,      // out of float precision space
+    errheap = 233,            // heap too big
+    errwindowsize = 234,      // REM WINDOWS SIZE values missing
+    errcolor = 237,           // invalid COLOR statement
+    errinput = 238,           // INPUT statement not correct (raised as a warning)
+    errunrecognizable = 239,  // malformed expression
+    errlinetoolong = 240,     // a statement starts beyond offset 500 of its line
+    errseterrlevel = 246,     // invalid SETERRLEVEL statement
+    errmissingnext = 247,     // FOR without NEXT (found by the link pass)
+    errget = 248,             // invalid GET statement
+    errput = 249,             // invalid PUT statement
+    errdim = 250,             // invalid DIM statement
+    errnostub = 251,          // the stub file tw11.stb is missing
+    errsyntax = 252,          // syntax error
+    errintconstants = 253,    // no space for integer constants
+    errwrite = 254,           // invalid WRITE statement
+    errfield = 255,           // invalid FIELD statement
+    errsetcom = 256,          // invalid SETCOM statement
+    errcbutton = 257,         // invalid CBUTTON statement
+    errscrollarea = 258,      // invalid SCROLLAREA statement
+    errlenspec = 259,         // invalid LEN specifier of OPEN
+    erraddsubmenu = 260,      // invalid ADDSUBMENU statement
+    errtypes = 261,           // incompatible types in an assignment
+    errfreememory = 524,      // out of free memory
+    errbadopcode = 999,       // link pass: an opcode the walker does not know
+};
 
 // Where a line came from: file name as opened and physical line number in it.
 struct sourcepos {
@@ -83,27 +148,30 @@ struct compilestate {
     int realinputposition = 0;    // inputposition before the current statement was cut
     std::string statement;        // the statement being compiled, ends with "\n"
     int filestatus = 1;           // 1 while lines are delivered, 0 at the end of the source
-    int lsetflag = 0;
-    int cprinterflag = 0;
+    int lsetflag = 0;             // 1: the statement is LSET, compiled as an assignment with 252
+    int cprinterflag = 0;         // 1: LPRINT turned the printer echo on; 249 follows the statement
     int killflag = 0;             // nonzero ends the compile at the next statement
     int fatal = 0;                // error number that ends the compiler process, 0 if none
     bool runtimefull = false;     // error 221 was raised: leave the compile at once
     bool executablemade = false;  // the executable was written without errors
-    int errors = 0;
-    int warnings = 0;
-    int errorlinesprinted = 0;
+    int errors = 0;               // errors listed in this compile
+    int warnings = 0;             // warnings listed in this compile
+    int errorlinesprinted = 0;    // result lines of diagnostics so far (limits 20 and 40)
     int filelinenumber = 1;       // next physical line over all files, from 1
     int fnumberlevel = 0;         // include depth, 0..9
     std::array<includelayout, maxincludes> fnumber;
-    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25;
+    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25; // REM WINDOWS SIZE, for the image
     std::string windowname;       // caption, at most 30 characters
-    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0;
+    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0; // COMMON names of each kind
+    // Block IF depth, IF number counter, FOR depth and FOR number counter;
+    // per depth the IF number, its branch counter and the FOR number, from
+    // which the generated labels are named (labels.cpp).
     int endiflevel = 0, masteriflabel = 0, forlevel = 0, forcounter = 0;
     std::array<int, maxlevels> iflabelbase{}, elselevel{}, forlabels{};
     std::array<std::string, maxlevels> ifline; // source line of the IF open at each depth
     std::array<sourcepos, maxlevels> ifpos;
     int debuglevel = 0;           // 2: write the debug listing
-    fileptr debugnumber;
+    fileptr debugnumber;          // the debug listing (source stem + .tmp)
     std::string sourcefile;       // path of the source as opened
     std::string ofile;            // path of the executable; empty: derived from sourcefile
     int mainthing = 0;            // statement type: token byte or '='; inline compilers: the opcode
@@ -116,10 +184,10 @@ struct compilestate {
 
     // --- names and constants
     std::vector<uint8_t> variablenames; // records: length, type, name, 0; a zero length ends
-    unsigned maxname = 0;
-    std::vector<int16_t> runtimeintc;
+    unsigned maxname = 0;               // capacity of variablenames in 2-byte units
+    std::vector<int16_t> runtimeintc;   // integer constant pool: next free entry, capacity
     int runintcpoint = 0, maxrunintcpoint = 0;
-    std::vector<float> runtimefloatc;
+    std::vector<float> runtimefloatc;              // float constant pool: next free entry, capacity
     int runfloatcpoint = 1, maxrunfloatcpoint = 0; // entry 0 is reserved
     std::vector<uint8_t> sliteralbuf;  // literal characters back to back
     uint32_t sliteralbufp = 0, sliteralbufmax = 0;
@@ -139,11 +207,7 @@ struct compilestate {
     unsigned firstdatapointer = 0, datapointer = 0, lastdatapointer = 0;
     std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
 
-    // --- memory budget (tables of the run-time side, kept for their sizes)
-    unsigned svdatamax = 0;
-    std::vector<uint8_t> svdata, freespace;
-    unsigned svindexmax = 0, ssvindexmax = 0; // entries of 8 bytes
-    std::vector<uint8_t> svindex, ssvindex;
+    // --- memory budget
     size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
 
     // --- result list and diagnostics
@@ -156,6 +220,50 @@ inline uint8_t chr(const std::string& s, int i) {
     return (i >= 0 && size_t(i) < s.size()) ? uint8_t(s[size_t(i)]) : 0;
 }
 
+// --- text helpers shared by the preprocessor and the statement compilers
+
+// Offset of the first non-blank character from i on.
+inline int skipblanks(const std::string& s, int i) {
+    while (chr(s, i) == ' ')
+        ++i;
+    return i;
+}
+// Offset of the statement's newline, or its length when it has none.
+inline int endofstatement(const std::string& s) {
+    size_t n = s.find('\n');
+    return n == std::string::npos ? int(s.size()) : int(n);
+}
+// True when the text holds nothing but blanks and newlines.
+inline bool isblanktext(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
+
+// Follows a text character by character: inside or outside a string
+// literal, and how deep in parentheses (a ")" never takes it below 0).
+struct textscan {
+    bool instring = false;
+    int depth = 0;
+    // Takes c into account; true when c stands outside quotes and parentheses.
+    bool step(uint8_t c) {
+        if (c == '"') instring = !instring;
+        if (!instring && c == '(') ++depth;
+        if (!instring && c == ')' && depth > 0) --depth;
+        return !instring && depth == 0;
+    }
+};
+// The offset of the first character from `from` on (and before `to`) that
+// is one of `stops` and stands outside quotes and parentheses; where the
+// scan ended (the newline, the end of the text or `to`) when there is none.
+inline int findoutside(const std::string& s, int from, const char* stops, int to = 1 << 30) {
+    textscan t;
+    int i = from;
+    for (; i < to; ++i) {
+        uint8_t c = chr(s, i);
+        if (c == 0 || c == '\n') break;
+        if (t.step(c) && std::char_traits<char>::find(stops, std::char_traits<char>::length(stops), char(c)))
+            break;
+    }
+    return i;
+}
+
 // A statement compiler. Driver-dispatched ones read cs.statement,
 // cs.mainthing and cs.mainthingp; those called by the preprocessor read
 // cs.firstp, cs.lastp and cs.realinputposition, and shared ones find their
@@ -163,12 +271,17 @@ inline uint8_t chr(const std::string& s, int i) {
 using statementcompiler = void (*)(compilestate& cs);
 
 // ---------------------------------------------------------------- diagnostics.cpp
+// Lists the current source line and error n, and counts it; past 20
+// listed lines the compile stops (killflag).
 void error(compilestate& cs, int n);
-void warning(compilestate& cs, int n);
-void serror(compilestate& cs, int n, const std::string& name); // link-pass label error
-void twerror(compilestate& cs, int n);                        // the same as error
-void wwprintf(compilestate& cs, const std::string& text);     // adds the error prefix and text
-void xxprintf(compilestate& cs, const std::string& text);     // adds text unchanged
+// Lists a warning; a warning text with "%s" shows `subject` there (the
+// keyword of a statement this build does not compile).
+void warning(compilestate& cs, int n, const std::string& subject = "");
+// The link pass's error about label `name`: 212 "Label not found", or
+// any other n listed as a fatal error.
+void serror(compilestate& cs, int n, const std::string& name);
+void wwprintf(compilestate& cs, const std::string& text); // adds a result line: the error prefix and text
+void xxprintf(compilestate& cs, const std::string& text); // adds a result line: the text unchanged
 // Ends the compiler process with n after listing it as an error.
 void fatalerror(compilestate& cs, int n);
 // The message texts: nullptr when n has no text of its own.
@@ -181,13 +294,16 @@ const char* warningtext(int n);
 // One complete compile of cs.sourcefile. Returns 0, or the number of a
 // condition that ends the compiler process.
 [[nodiscard]] int main(compilestate& cs);
+// Empties the constant pools, the DATA chain and the IF and FOR state.
 void setupcommon(compilestate& cs);
+// Opens cs.sourcefile as include level 0 (and the debug listing); 1 when it cannot be opened.
 [[nodiscard]] int opensfile(compilestate& cs);
+// After the link pass: writes the executable when there were no errors.
 void compiledone(compilestate& cs);
 // Appends the bytes; past runpointmax nothing is written and error 221 ends the compile.
 void emitbyte(compilestate& cs, int b);
 void emitword(compilestate& cs, int w);       // high byte first
-void emitref(compilestate& cs, int type, int number);
+void emitref(compilestate& cs, int type, int number); // operand reference: type, then number
 void numberinrun(compilestate& cs, int number); // label reference 0, 0, number
 // The path with the extension of its last component removed.
 std::string pathstem(const std::string& path);
@@ -196,58 +312,99 @@ std::vector<std::string> summarylines(const compilestate& cs);
 // CLS, BEEP, RETURN, STOP: the token is the opcode.
 void dotoken(compilestate& cs);
 
-// ---------------------------------------------------------------- dispatch.cpp
-void nostatement(compilestate& cs); // compiles nothing, reports nothing
-void dispatchstatement(compilestate& cs);
-// Compilers called from the preprocessor when their keyword is recognised.
-struct inlinecompilers {
-    statementcompiler dofor;
-    statementcompiler makenextstuff;  // after forlevel was decreased
-    statementcompiler doif;           // single-line IF rewrite; token 202 is already in place
-    statementcompiler readmultiple;   // token 225 is already in place
-    statementcompiler doscrollarea;
-    statementcompiler domainmenu;
-    statementcompiler doaddsubmenu;
-    statementcompiler domenuitem;     // opcode 18 or 19 in mainthing
-    statementcompiler docbutton;
-    statementcompiler dobutton;       // opcode 12, 13 or 14 in mainthing
-    statementcompiler dosetcom;
-    statementcompiler filestuff;      // opcode 246, 247 or 248 in mainthing
-    statementcompiler dochain;
-    statementcompiler dofield;
-    statementcompiler docommon;
+// ---------------------------------------------------------------- statements.cpp
+// How the preprocessor treats a recognised keyword.
+enum statementform : uint8_t {
+    tokenform,  // the keyword is replaced by the opcode as its token; the driver calls the compiler
+    inlineform, // the compiler is called at once with the opcode in mainthing; the statement is emptied
 };
-const inlinecompilers& inlinetable();
+struct statementlayout;
+// The preprocessor's own handling of a keyword, for the statements whose
+// token depends on what follows the keyword or whose text is rewritten
+// first. Reads cs.firstp and cs.lastp; false when the word is not this
+// statement after all (LINE without INPUT, END followed by neither IF nor
+// the statement's end), which the preprocessor then treats as no keyword.
+using keywordrule = bool (*)(compilestate& cs, const statementlayout& row);
+// One statement of the dialect.
+struct statementlayout {
+    const char* keyword; // upper case; nullptr: a further form, reached through another row's rule
+    uint8_t opcode;      // its token or the opcode handed to the compiler; 0: none
+    statementform form;
+    statementcompiler compile; // nullptr: in the dialect, but not compiled by this build (a warning names it)
+    keywordrule rule = nullptr; // nullptr: the form alone says what happens
+    // The keyword makes a statement by itself: written alone before a colon
+    // it is this statement, not the definition of a label of that name.
+    bool alone = false;
+};
+// The row of the keyword that is the word at firstp of that length; nullptr when none.
+const statementlayout* findstatement(const std::string& s, int firstp, int length);
+// Every row, in the order the keywords are compared.
+std::span<const statementlayout> statementtable();
+// True for the bytes the statement-type scan stops at: tokens and "=".
+bool isstatementtype(uint8_t c);
+// Compiles the statement whose type getstatementtype found.
+void dispatchstatement(compilestate& cs);
 
 // ---------------------------------------------------------------- source.cpp
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
 void getstatementa(compilestate& cs);
+// REM $INCLUDE: 'name' in a comment of `line`; i is just after the "$".
 void metacheck(compilestate& cs, const std::string& line, int i);
+// REM WINDOWS SIZE l, t, r, b and REM WINDOWS NAME "caption"; lastp is
+// just after the word WINDOWS.
 void setwindows(compilestate& cs, const std::string& line, int lastp);
+// Cuts the next colon-separated statement of inputline into cs.statement
+// (only when that is empty); error 240 ends the compiler beyond offset 500.
 void inputtoraw(compilestate& cs);
+// Upper case outside quotes, tabs to blanks, AND, OR, <=, >= and <> to their operator codes.
 void makeupper(std::string& statement);
+// Removes the character at offset ii (never the newline).
 void crunch(std::string& statement, int ii);
+// 0 when the `length` characters at namep are the whole keyword (either case), else 1.
 int compare(const std::string& s, int namep, const char* keyword, int length);
+// Blanks offsets mfirstp..mlastp and puts the token byte at mfirstp.
 void substitute(std::string& statement, int mfirstp, int mlastp, int token);
+// Prepares the next statement for the driver: what is left in cs.statement
+// holds its token (or "="); statements compiled on the spot leave it empty.
 void preprocess(compilestate& cs);
+// Sets mainthing to the first token byte or "=" of cs.statement (0 when it
+// has none) and mainthingp to its offset.
 void getstatementtype(compilestate& cs);
+// Keyword rules of the statement table (see keywordrule).
+bool keywordrem(compilestate& cs, const statementlayout& row);       // drops the rest of the line
+bool keywordlset(compilestate& cs, const statementlayout& row);      // LSET target = value
+bool keywordlprint(compilestate& cs, const statementlayout& row);    // printer echo, then as PRINT
+bool keywordprint(compilestate& cs, const statementlayout& row);     // PRINT [#n,] [USING]
+bool keywordwrite(compilestate& cs, const statementlayout& row);     // WRITE [#n,] items
+bool keywordinput(compilestate& cs, const statementlayout& row);     // INPUT [;] / INPUT #n,
+bool keywordlineinput(compilestate& cs, const statementlayout& row); // LINE INPUT [#n,]
+bool keywordread(compilestate& cs, const statementlayout& row);      // READ list: one variable each
+bool keywordnext(compilestate& cs, const statementlayout& row);      // NEXT closes the open FOR
+bool keywordif(compilestate& cs, const statementlayout& row);        // single-line IF rewrite
+bool keywordend(compilestate& cs, const statementlayout& row);       // END IF, or END alone
 
 // ---------------------------------------------------------------- names.cpp
+// The operand type of an operand text (a common::operandtype, 253 for a
+// built-in function); a leading "(" names an array.
 int gettype(compilestate& cs, const std::string& name);
 // Looks a name of that type up; true and its number when found.
 bool lookupname2(compilestate& cs, const std::string& name, int type, int& number);
+// Adds a name record; error 225 ends the compile when the table is full.
 void putname2(compilestate& cs, const std::string& name, int type);
 // Looks up and declares on first use; -1 when the name table is full.
 int findname(compilestate& cs, const std::string& name, int type);
-int findnumtype1(const compilestate& cs, int type);
+int findnumtype1(const compilestate& cs, int type); // how many names of that type
 // Constant insertion; each returns the pool index (literal number), -1 on failure.
 int putfloatconst(compilestate& cs, const std::string& text);
 int putintconst(compilestate& cs, const std::string& text);
 int putsliteral(compilestate& cs, const std::string& text); // text starts at the opening quote
 // Built-in function recognition: code, or 0 when the text names no function.
 int lookforfunc(const std::string& name);
-int getnumfuncelements(int code); // argument rule: count, 101 skip, 102/103 variable
+// Whether a call of the function may be written with n arguments (its own
+// count or that of its alternative form; never for a function whose
+// arguments are dropped).
+bool acceptsarguments(int code, int n);
 
 // ---------------------------------------------------------------- labels.cpp
 // Reference: the label's number and current offset (0 when new, -1 when
@@ -282,18 +439,23 @@ std::string forexitlabel(const compilestate& cs); // exit label of forlabels[for
 // Copies the next comma-ended (tflag 1: also blank-ended) item after
 // offset p of statement into expression; p is left on its terminator.
 void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag);
-// Compiles cs.expression; returns the result type, 999 when it is blank.
+// Compiles cs.expression; returns the result type, blankexpression when
+// it is blank (nothing is written then).
 int evaluatestatement(compilestate& cs);
+constexpr int blankexpression = 999;
 
 // ---------------------------------------------------------------- control.cpp
-void doassign(compilestate& cs);
+void doassign(compilestate& cs); // [LET] target = value, LSET target = value
 void dogoto(compilestate& cs); // also GOSUB and RESTORE by mainthing
-void doifblock(compilestate& cs);
-void doelseif(compilestate& cs);
-void doelse(compilestate& cs);
-void doendif(compilestate& cs);
-void dofor(compilestate& cs);
+void doifblock(compilestate& cs); // IF c THEN (block form)
+void doelseif(compilestate& cs);  // ELSEIF c THEN
+void doelse(compilestate& cs);    // ELSE
+void doendif(compilestate& cs);   // END IF
+void dofor(compilestate& cs);     // FOR v = a TO b [STEP s] (preprocessor)
+// NEXT (preprocessor, after forlevel was decreased): 240, and the loop's
+// exit label defined after it.
 void makenextstuff(compilestate& cs);
+// Single-line IF: rewrites the rest of the line into block IF statements.
 void doif(compilestate& cs);
 // END on its own: a jump to the label endlabelname, which the driver
 // defines at the final end opcode, so the run ends there with exit code 0.
@@ -319,7 +481,7 @@ void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an
 // opcode the walker does not know (the compiler ends).
-[[nodiscard]] int execute(compilestate& cs, int pass);
+[[nodiscard]] int execute(compilestate& cs);
 
 // ---------------------------------------------------------------- writer.cpp
 // Writes cs.ofile: the stub, then the image. 0 when written, -1 when the

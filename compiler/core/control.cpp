@@ -13,28 +13,12 @@ namespace compiler {
 
 namespace {
 
-constexpr int errorif = 201;        // IF statement not correct
-constexpr int errorfor = 207;       // FOR statement not correct
-constexpr int errorsyntax = 252;    // Syntax error
-constexpr int errortypes = 261;     // Incompatible types
-
-// The offset of the statement's newline (or its end).
-int endof(const std::string& s) {
-    size_t n = s.find('\n');
-    return n == std::string::npos ? int(s.size()) : int(n);
-}
-
-int skipblanks(const std::string& s, int i) {
-    while (chr(s, i) == ' ') ++i;
-    return i;
-}
-
 bool isnamechar(uint8_t c) {
     int k = legalvariable(c);
     return k >= 1 && k <= 3;
 }
 
-// Compiles a text as an expression block; returns its result type (999
+// Compiles a text as an expression block; returns its result type (blankexpression
 // when the text is blank: nothing is written then).
 int compiletext(compilestate& cs, const std::string& text) {
     cs.expression = " " + text + "\n";
@@ -46,23 +30,15 @@ int compiletext(compilestate& cs, const std::string& text) {
 // it is not there before `to`.
 int findword(const std::string& s, const char* word, int from, int to) {
     int n = int(std::char_traits<char>::length(word));
-    bool instring = false;
-    int depth = 0;
+    textscan t;
     for (int i = from; i < to; ++i) {
-        uint8_t c = chr(s, i);
-        if (c == '"') instring = !instring;
-        if (instring) continue;
-        if (c == '(') ++depth;
-        if (c == ')' && depth > 0) --depth;
-        if (depth > 0 || s.compare(size_t(i), size_t(n), word) != 0) continue;
+        if (!t.step(chr(s, i)) || s.compare(size_t(i), size_t(n), word) != 0) continue;
         if (i > 0 && isnamechar(chr(s, i - 1))) continue;
         if (isnamechar(chr(s, i + n))) continue;
         return i;
     }
     return -1;
 }
-
-bool isblanktext(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
 
 bool isstringside(int type) {
     return type == common::otstringvar || type == common::otstringarray || type == common::otstringtemp;
@@ -77,10 +53,10 @@ bool passesanyway(int type) {
 void doassign(compilestate& cs) {
     const std::string& s = cs.statement;
     int eq = cs.mainthingp;
-    std::string value = s.substr(size_t(eq + 1), size_t(endof(s) - eq - 1));
+    std::string value = s.substr(size_t(eq + 1), size_t(endofstatement(s) - eq - 1));
     std::string target = s.substr(0, size_t(eq));
     if (isblanktext(value) || isblanktext(target)) {
-        error(cs, errorsyntax);
+        error(cs, errsyntax);
         return;
     }
     emitbyte(cs, cs.lsetflag ? common::oplset : common::opassign);
@@ -90,7 +66,7 @@ void doassign(compilestate& cs) {
     if (cs.errors != before) return; // the expression error says it all
     // A string may not be stored in a number or a number in a string; a
     // literal into a number and a function on either side are let through.
-    if ((isstringside(t) && !passesanyway(c)) || (isstringside(c) && !passesanyway(t))) error(cs, errortypes);
+    if ((isstringside(t) && !passesanyway(c)) || (isstringside(c) && !passesanyway(t))) error(cs, errtypes);
 }
 
 // GOTO label, GOSUB label, RESTORE label: the opcode, then the label.
@@ -98,10 +74,11 @@ void dogoto(compilestate& cs) {
     const std::string& s = cs.statement;
     int i = skipblanks(s, cs.mainthingp + 1);
     int e = i;
-    while (e < endof(s) && chr(s, e) != ' ') ++e;
+    while (e < endofstatement(s) && chr(s, e) != ' ')
+        ++e;
     std::string name = s.substr(size_t(i), size_t(e - i));
     if (name.empty()) {
-        error(cs, errorsyntax); // a jump needs a label
+        error(cs, errsyntax); // a jump needs a label
         return;
     }
     int address = 0;
@@ -127,11 +104,11 @@ namespace {
 int ifcondition(compilestate& cs, int branch) {
     const std::string& s = cs.statement;
     int from = cs.mainthingp + 1;
-    int end = endof(s);
+    int end = endofstatement(s);
     int then = findword(s, "THEN", from, end);
     std::string condition = s.substr(size_t(from), size_t((then < 0 ? end : then) - from));
     if (isblanktext(condition)) {
-        error(cs, errorif);
+        error(cs, errif);
         return -1;
     }
     emitbyte(cs, common::opif);
@@ -149,7 +126,7 @@ int ifcondition(compilestate& cs, int branch) {
 // the THEN and ELSE of a single-line IF.
 void branchonline(compilestate& cs, int from) {
     const std::string& s = cs.statement;
-    int end = endof(s);
+    int end = endofstatement(s);
     if (from < 0 || from >= end) return;
     std::string text = s.substr(size_t(from), size_t(end - from));
     if (isblanktext(text)) return;
@@ -208,14 +185,14 @@ void doendif(compilestate& cs) {
 void doif(compilestate& cs) {
     std::string& s = cs.statement;
     std::string original = s;
-    int end = endof(s);
+    int end = endofstatement(s);
     bool morestatements = cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size();
     if (morestatements) {
         std::string rest = cs.inputline.substr(size_t(cs.inputposition));
         size_t nl = rest.find('\n');
         if (nl != std::string::npos) rest.resize(nl);
         s = s.substr(0, size_t(end)) + " :" + rest + "\n";
-        end = endof(s);
+        end = endofstatement(s);
     }
 
     // The IF's THEN, followed by a blank, outside strings.
@@ -287,14 +264,14 @@ void doif(compilestate& cs) {
 // FOR variable = start TO limit [STEP step]
 void dofor(compilestate& cs) {
     const std::string& s = cs.statement;
-    int end = endof(s);
+    int end = endofstatement(s);
     int i = skipblanks(s, cs.lastp);
     int e = i;
     while (e < end && chr(s, e) != ' ' && chr(s, e) != '=') ++e;
     std::string name = s.substr(size_t(i), size_t(e - i));
     int type = name.empty() ? 0 : gettype(cs, name);
     if (type != common::otfloatvar && type != common::otintvar) {
-        error(cs, errorfor); // no variable, or not a simple numeric one
+        error(cs, errfor); // no variable, or not a simple numeric one
         return;
     }
     int start = e;
@@ -302,29 +279,19 @@ void dofor(compilestate& cs) {
     int to = findword(s, "TO", start, end);
     if (to < 0 || chr(s, to - 1) != ' ' || chr(s, to + 2) != ' ') to = -1;
     if (to < 0) {
-        error(cs, errorfor);
+        error(cs, errfor);
         return;
     }
     int step = findword(s, "STEP", to + 2, end);
     if (step >= 0 && chr(s, step - 1) != ' ') step = -1;
     // The limit ends at a comma, at STEP or at the end of the statement.
     int limitend = step >= 0 ? step : end;
-    int depth = 0;
-    int comma = to + 2;
-    for (bool instring = false; comma < limitend; ++comma) {
-        uint8_t c = chr(s, comma);
-        if (c == '"') instring = !instring;
-        if (instring) continue;
-        if (c == '(') ++depth;
-        if (c == ')' && depth > 0) --depth;
-        if (c == ',' && depth == 0) break;
-    }
-    limitend = comma;
+    limitend = findoutside(s, to + 2, ",", limitend);
     std::string startvalue = s.substr(size_t(start), size_t(to - start));
     std::string limit = s.substr(size_t(to + 2), size_t(limitend - to - 2));
     std::string stepvalue = step >= 0 ? s.substr(size_t(step + 4), size_t(end - step - 4)) : "1";
     if (isblanktext(startvalue) || isblanktext(limit) || isblanktext(stepvalue)) {
-        error(cs, errorfor);
+        error(cs, errfor);
         return;
     }
     int number = findname(cs, name, type);

@@ -19,63 +19,64 @@ struct messagelayout {
 };
 
 constexpr messagelayout errortexts[] = {
-    {201, "IF statement not correct"},
-    {202, "Out of memory for string constants"},
-    {204, "Array already defined"},
-    {206, "Array not dimensioned"},
-    {207, "FOR statement not correct"},
-    {208, "No FOR"},
-    {210, "Illegal Input"},
-    {211, "LOCATE statement not correct"},
-    {213, "Executable file not made"},
-    {214, "PRINT USING statement not correct"},
-    {215, "OPEN statement not correct"},
-    {216, "'AS' part of OPEN statement not correct"},
-    {217, " Bad OPEN MODE"},
-    {218, "For limit exceeded"},
-    {219, "CLOSE statement not correct"},
-    {220, "Out of memory for runtime"},
-    {221, "Out of memory for runtime"},
-    {222, "Out of constant space"},
-    {223, "Out of string literal space"},
-    {224, "Out of string space"},
-    {225, "Out of sv space"},
-    {226, "Out of sv space"},
-    {228, "Out of label space"},
-    {229, "Out of svdata space"},
-    {230, "Out of numeric constant space"},
-    {231, "Out of integer space"},
-    {232, "Out of float precision space"},
-    {233, "Heap big problem"},
-    {234, "Invalid Windowsize problem"},
-    {237, "Invalid COLOR statement"},
-    {238, "Invalid INPUT statement"},
-    {239, "Unrecognizable Statement"},
-    {240, "Input line too long"},
-    {246, "Invalid SETERRLEVEL statement"},
-    {247, "Missing NEXT"},
-    {248, "Invalid GET statement"},
-    {249, "Invalid PUT statement"},
-    {250, "Invalid DIM statement"},
-    {251, "File TW10.EXE not found"},
-    {252, "Syntax error"},
-    {253, "Not enough space for integer constants"},
-    {254, "Invalid WRITE statement"},
-    {255, "Invalid FIELD statement"},
-    {256, "Invalid SETCOM statement"},
-    {257, "Invalid CBUTTON statement"},
-    {258, "Invalid SCROLLAREA statement"},
-    {259, "Invalid LEN specifier"},
-    {260, "Invalid ADDSUBMENU command"},
-    {261, "Incompatible types"},
-    {524, "Out of free memory"},
+    {errif, "IF statement not correct"},
+    {errstringconstants, "Out of memory for string constants"},
+    {errarraydefined, "Array already defined"},
+    {errarraynotdim, "Array not dimensioned"},
+    {errfor, "FOR statement not correct"},
+    {errnofor, "No FOR"},
+    {errillegalinput, "Illegal Input"},
+    {errlocate, "LOCATE statement not correct"},
+    {errnoexecutable, "Executable file not made"},
+    {errusing, "PRINT USING statement not correct"},
+    {erropen, "OPEN statement not correct"},
+    {erropenas, "'AS' part of OPEN statement not correct"},
+    {erropenmode, " Bad OPEN MODE"},
+    {errforlimit, "For limit exceeded"},
+    {errclose, "CLOSE statement not correct"},
+    {errnoruntime, "Out of memory for runtime"},
+    {errruntimefull, "Out of memory for runtime"},
+    {errconstants, "Out of constant space"},
+    {errliteralspace, "Out of string literal space"},
+    {errstringspace, "Out of string space"},
+    {errnamespace, "Out of sv space"},
+    {errsvindex, "Out of sv space"},
+    {errlabelspace, "Out of label space"},
+    {errsvdata, "Out of svdata space"},
+    {errnumberspace, "Out of numeric constant space"},
+    {errintspace, "Out of integer space"},
+    {errfloatspace, "Out of float precision space"},
+    {errheap, "Heap big problem"},
+    {errwindowsize, "Invalid Windowsize problem"},
+    {errcolor, "Invalid COLOR statement"},
+    {errinput, "Invalid INPUT statement"},
+    {errunrecognizable, "Unrecognizable Statement"},
+    {errlinetoolong, "Input line too long"},
+    {errseterrlevel, "Invalid SETERRLEVEL statement"},
+    {errmissingnext, "Missing NEXT"},
+    {errget, "Invalid GET statement"},
+    {errput, "Invalid PUT statement"},
+    {errdim, "Invalid DIM statement"},
+    {errnostub, "File tw11.stb not found"},
+    {errsyntax, "Syntax error"},
+    {errintconstants, "Not enough space for integer constants"},
+    {errwrite, "Invalid WRITE statement"},
+    {errfield, "Invalid FIELD statement"},
+    {errsetcom, "Invalid SETCOM statement"},
+    {errcbutton, "Invalid CBUTTON statement"},
+    {errscrollarea, "Invalid SCROLLAREA statement"},
+    {errlenspec, "Invalid LEN specifier"},
+    {erraddsubmenu, "Invalid ADDSUBMENU command"},
+    {errtypes, "Incompatible types"},
+    {errfreememory, "Out of free memory"},
 };
 
 constexpr messagelayout warningtexts[] = {
-    {1, "  **Warning: Label defined more than once"},
-    {3, "  **Warning: Statement not recognized and ignored"},
-    {4, "  **Warning: Cannot access include file"},
-    {5, "  **Warning: Too many includes"},
+    {warnlabeltwice, "  **Warning: Label defined more than once"},
+    {warnunrecognized, "  **Warning: Statement not recognized and ignored"},
+    {warnincludeaccess, "  **Warning: Cannot access include file"},
+    {warnincludedepth, "  **Warning: Too many includes"},
+    {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile
@@ -138,19 +139,19 @@ void error(compilestate& cs, int n) {
     }
 }
 
-void twerror(compilestate& cs, int n) { error(cs, n); }
-
-void warning(compilestate& cs, int n) {
+void warning(compilestate& cs, int n, const std::string& subject) {
     ++cs.warnings;
     xxprintf(cs, cs.einputline);
     ++cs.errorlinesprinted;
-    const char* t = warningtext(n);
+    std::string t = warningtext(n) ? warningtext(n) : "";
+    // A text with "%s" names its subject there.
+    if (size_t at = t.find("%s"); at != std::string::npos) t.replace(at, 2, subject);
     char numbered[40];
     snprintf(numbered, sizeof numbered, "  Warning error #%d", n);
-    xxprintf(cs, t ? t : numbered);
+    xxprintf(cs, !t.empty() ? t : numbered);
     std::string text;
-    if (t) {
-        text = trimmed(t);
+    if (!t.empty()) {
+        text = trimmed(t.c_str());
         constexpr const char* w = "**Warning: ";
         if (text.compare(0, strlen(w), w) == 0) text.erase(0, strlen(w));
     } else {
@@ -165,12 +166,12 @@ void warning(compilestate& cs, int n) {
 void serror(compilestate& cs, int n, const std::string& name) {
     ++cs.errors;
     wwprintf(cs, cs.einputline);
-    const char* ending = n == 212 ? "  Label not found" : "  FATAL ERROR";
+    const char* ending = n == errlabelnotfound ? "  Label not found" : "  FATAL ERROR";
     wwprintf(cs, "***   " + name + ending);
     // Point editors at the statement that refers to the label.
     sourcepos pos = cs.currentpos;
     if (int k = findlabel(cs, name); k > 0 && labelreference(cs, k).line > 0) pos = labelreference(cs, k);
-    record(cs, true, n, pos, n == 212 ? "Label not found: " + name : name + "  FATAL ERROR");
+    record(cs, true, n, pos, n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
 }
 
 void fatalerror(compilestate& cs, int n) {
@@ -228,24 +229,25 @@ int setmemory(compilestate& cs) {
     if (cs.runtime.empty()) {
         // The step is counted as an unsigned 16-bit value, as the design has it.
         unsigned got = fit(cs, cs.runtime, base, 20000, 5000, 1, [](unsigned v) { return v & 0xFFFF; });
-        if (got == 0) return fail(220);
+        if (got == 0) return fail(errnoruntime);
         cs.runpointmax = unsigned(cs.runtime.size());
     } else {
         std::fill(cs.runtime.begin(), cs.runtime.end(), 0);
     }
 
-    if (cs.svdata.empty()) {
-        std::vector<uint8_t>& v = cs.svdata;
-        unsigned got = fit(cs, v, base, 200, 500, 2, plain);
-        if (got == 0) return fail(229);
-        cs.svdatamax = got;
+    // The run time's string heap, string index and work space are sized by
+    // the run time itself; the compiler only checks that the memory for them
+    // can be had, as the budget always has, and keeps nothing.
+    {
+        std::vector<uint8_t> probe;
+        if (fit(cs, probe, base, 200, 500, 2, plain) == 0) return fail(errsvdata);
     }
 
     // The label table is allocated again for every compile.
     release(cs, cs.labels);
     {
         unsigned got = fit(cs, cs.labels, base, 200, 500, 2, plain);
-        if (got == 0) return fail(228);
+        if (got == 0) return fail(errlabelspace);
         cs.maxlabels = got;
     }
     cs.labelrefpos.clear();
@@ -253,7 +255,7 @@ int setmemory(compilestate& cs) {
     if (cs.maxrunintcpoint == 0) {
         std::vector<uint8_t> probe; // sizes the pool; the pool itself holds 16-bit values
         unsigned got = fit(cs, probe, 8000, 50, 100, 2, plain);
-        if (got == 0) return fail(230);
+        if (got == 0) return fail(errnumberspace);
         cs.maxrunintcpoint = int(got);
         cs.runtimeintc.assign(got, 0);
     }
@@ -261,7 +263,7 @@ int setmemory(compilestate& cs) {
     if (cs.maxrunfloatcpoint == 0) {
         std::vector<uint8_t> probe;
         unsigned got = fit(cs, probe, 4000, 50, 100, 8, plain);
-        if (got == 0) return fail(230);
+        if (got == 0) return fail(errnumberspace);
         cs.maxrunfloatcpoint = int(got);
         cs.runtimefloatc.assign(got, 0.0f);
     }
@@ -272,35 +274,31 @@ int setmemory(compilestate& cs) {
     release(cs, cs.sliteralpbuf);
     {
         unsigned got = fit(cs, cs.sliteralbuf, base * 40 / 100, 1000, 2000, 1, plain);
-        if (got == 0) return fail(223);
+        if (got == 0) return fail(errliteralspace);
         cs.sliteralbufmax = got;
         got = fit(cs, cs.sliteralpbuf, base * 10 / 100, 1000, 2000, 1, plain);
-        if (got == 0) return fail(223);
+        if (got == 0) return fail(errliteralspace);
         cs.sliteralpbufmax = got;
     }
 
-    if (cs.freespace.empty()) {
-        unsigned got = fit(cs, cs.freespace, base / 100, 1000, 2000, 1, plain);
-        if (got == 0) return fail(224);
+    {
+        std::vector<uint8_t> probe;
+        if (fit(cs, probe, base / 100, 1000, 2000, 1, plain) == 0) return fail(errstringspace);
     }
 
     if (cs.variablenames.empty()) {
         unsigned got = fit(cs, cs.variablenames, base, 1000, 1000, 2, plain);
-        if (got == 0) return fail(225);
+        if (got == 0) return fail(errnamespace);
         cs.maxname = got;
     } else {
         std::fill(cs.variablenames.begin(), cs.variablenames.end(), 0);
     }
 
-    release(cs, cs.svindex);
-    release(cs, cs.ssvindex);
     {
-        unsigned got = fit(cs, cs.svindex, base * 15 / 100 / 8, 1, 10, 8, plain);
-        if (got == 0) return fail(226);
-        cs.svindexmax = got;
-        got = fit(cs, cs.ssvindex, 600, 1, 10, 8, plain);
-        if (got == 0) return fail(227);
-        cs.ssvindexmax = got;
+        std::vector<uint8_t> probe;
+        if (fit(cs, probe, base * 15 / 100 / 8, 1, 10, 8, plain) == 0) return fail(errsvindex);
+        probe.clear();
+        if (fit(cs, probe, 600, 1, 10, 8, plain) == 0) return fail(errssvindex);
     }
     return 0;
 }

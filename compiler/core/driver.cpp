@@ -2,6 +2,7 @@
 // emitters and the end of a compile.
 #include <cstring>
 
+#include "common/opcodes.h"
 #include "compiler/core/compiler.h"
 
 namespace compiler {
@@ -12,7 +13,7 @@ void emitbyte(compilestate& cs, int b) {
     if (cs.runtimefull) return;
     if (cs.runpoint >= cs.runpointmax || cs.runpoint >= cs.runtime.size()) {
         cs.runtimefull = true;
-        error(cs, 221);
+        error(cs, errruntimefull);
         return;
     }
     cs.runtime[cs.runpoint++] = uint8_t(b);
@@ -149,12 +150,12 @@ int main(compilestate& cs) {
             if (cs.filestatus == 0) break; // nothing follows: no 249 after a final LPRINT
         }
         if (cs.runpointmax - cs.runpoint < 100 || cs.runtimefull) {
-            if (!cs.runtimefull) error(cs, 221);
+            if (!cs.runtimefull) error(cs, errruntimefull);
             closefiles(cs);
             return cs.fatal;
         }
         if (cs.cprinterflag) {
-            emitbyte(cs, 249);
+            emitbyte(cs, common::oplprintend);
             cs.cprinterflag = 0;
         }
         cs.lsetflag = 0;
@@ -175,7 +176,7 @@ int main(compilestate& cs) {
         sourcepos lastpos = cs.currentpos;
         cs.einputline = cs.ifline[size_t(cs.endiflevel)];
         cs.currentpos = cs.ifpos[size_t(cs.endiflevel)];
-        error(cs, 201);
+        error(cs, errif);
         cs.einputline = last;
         cs.currentpos = lastpos;
     }
@@ -185,12 +186,13 @@ int main(compilestate& cs) {
     emitbyte(cs, 0);
     if (cs.runtimefull) return cs.fatal;
     if (cs.errors == 0) {
-        int r = execute(cs, 1);
+        int r = execute(cs);
         if (r != 0) {
             cs.fatal = r;
             cs.killflag = 1;
             return r;
         }
+        if (cs.killflag) return cs.fatal; // the window was closed during the link pass
     }
     compiledone(cs);
     return cs.fatal;
@@ -201,12 +203,12 @@ void compiledone(compilestate& cs) {
     closefiles(cs);
     if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
     int r = makerun(cs);
-    if (r == 251) {
-        fatalerror(cs, 251);
+    if (r == errnostub) {
+        fatalerror(cs, errnostub);
         return;
     }
     if (r != 0) {
-        error(cs, 213);
+        error(cs, errnoexecutable);
         return;
     }
     cs.executablemade = cs.errors == 0;

@@ -33,9 +33,6 @@ constexpr std::array<uint8_t, maxoperators + 1> operators{
     common::bole,  common::bone,  common::boand, common::boor,
 };
 
-constexpr int errorunrecognizable = 239; // malformed expression
-constexpr int errorsyntax = 252;         // a function called the wrong way
-
 bool iscomparison(uint8_t op) {
     return op == common::boeq || op == common::bogt || op == common::bolt || op == common::boge ||
            op == common::bole || op == common::bone || op == common::boand || op == common::boor;
@@ -253,7 +250,7 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
     if (common::isarraykind(type)) {
         std::vector<std::string> items = listitems(name);
         if (items.size() > size_t(common::maxsubscripts)) {
-            w.fail(errorunrecognizable);
+            w.fail(errunrecognizable);
             items.resize(0);
         }
         emitref(cs, type, number);
@@ -268,15 +265,16 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
     if (type == common::otfunction) {
         std::vector<std::string> items = listitems(name);
         // The form of INSTR, INPUT$ and DIR$ is chosen by its argument count.
-        if (number == common::fninstr3 && items.size() == 2) number = common::fninstr2;
-        if (number == common::fninput1 && items.size() == 2) number = common::fninput2;
-        if (number == common::fndir1 && items.size() == 2) number = common::fndir2;
+        const common::functioninfo& f = common::getfunctioninfo(uint16_t(number));
+        if (f.args > 0 && f.alternative &&
+            items.size() == size_t(common::getfunctioninfo(f.alternative).args))
+            number = f.alternative;
         int args = common::getfunctioninfo(uint16_t(number)).args;
         emitref(cs, type, number);
-        if (getnumfuncelements(number) == 101) return; // RND, FREEMEM: no arguments
+        if (common::getfunctioninfo(uint16_t(number)).ignoresargs) return; // RND, FREEMEM: no arguments
         if (int(items.size()) != args) {
             // A function that needs arguments written without them.
-            w.fail(errorsyntax);
+            w.fail(errsyntax);
             items.assign(size_t(args), "0");
         }
         for (const std::string& item : items) {
@@ -316,7 +314,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     compilestate& cs = w.cs;
     if (cs.statementvar >= common::maxtemps) {
         // More operations than the run time has temporaries.
-        w.fail(errorunrecognizable);
+        w.fail(errunrecognizable);
         return 0;
     }
     int n1 = 0, n2 = 0;
@@ -404,7 +402,7 @@ int reduceonelevel(exprwork& w, int a, int& b) {
                 from = l;
             }
             if (!(from <= p && p < rend)) {
-                w.fail(errorunrecognizable);
+                w.fail(errunrecognizable);
                 return done;
             }
             b += reduceoperation(w, op, left, right, from, rend);
@@ -432,7 +430,7 @@ void dropignoredarguments(exprwork& w) {
         int code = lookforfunc(w.t.substr(size_t(i), size_t(j - i)));
         int k = j;
         while (w.at(k) == ' ') ++k;
-        if ((code == common::fnrnd || code == common::fnfreemem) && w.at(k) == '(') {
+        if (common::getfunctioninfo(uint16_t(code)).ignoresargs && w.at(k) == '(') {
             int stop = w.skipgroup(k, '(', ')');
             w.t.erase(size_t(j), size_t(stop - j));
         }
@@ -523,13 +521,6 @@ bool isblank(const exprwork& w, int a, int b) {
     return true;
 }
 
-// How many arguments a function accepts.
-bool argumentsfit(int code, int rule, int n) {
-    if (rule == 102) return n == 1 || n == 2;                  // INPUT$
-    if (rule == 103) return code == common::fndir1 ? (n == 1 || n == 2) : (n == 2 || n == 3); // DIR$, INSTR
-    return n == rule;
-}
-
 // Reduces the items of a function call or array subscript list in turn,
 // then marks the group with square brackets.
 void reducelist(exprwork& w, int lp) {
@@ -544,7 +535,7 @@ void reducelist(exprwork& w, int lp) {
         shift += b - before;
         // What is left of an item must be one operand.
         int s, e;
-        if (!w.failed && (w.elementname(a, s, e).empty() || !isblank(w, e, b))) w.fail(errorunrecognizable);
+        if (!w.failed && (w.elementname(a, s, e).empty() || !isblank(w, e, b))) w.fail(errunrecognizable);
     }
     if (w.failed) return;
     ep = w.skipgroup(lp, '(', ')') - 1;
@@ -564,19 +555,16 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::string name = w.t.substr(size_t(start), size_t(end - start));
 
     int code = lookforfunc(name);
-    if (code == common::fninkey) {
-        w.fail(errorsyntax); // INKEY$ takes no arguments
-        return true;
-    }
     if (code > 0) {
-        if (code == common::fndir0) code = common::fndir1;
-        int rule = getnumfuncelements(code);
+        // A function without arguments may have a form with them (DIR$).
+        const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+        if (f.args == 0 && f.alternative) code = f.alternative;
         std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
-        bool fits = rule != 101 && argumentsfit(code, rule, int(items.size()));
+        bool fits = acceptsarguments(code, int(items.size()));
         for (auto& item : items)
             if (isblank(w, item.first, item.second)) fits = false;
         if (!fits) {
-            w.fail(errorsyntax);
+            w.fail(errsyntax);
             return true;
         }
         reducelist(w, lp);
@@ -585,18 +573,18 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     // An array element: the array is declared on first use.
     int type = gettype(w.cs, "(" + name);
     if (!common::isarraykind(uint8_t(type))) {
-        w.fail(errorunrecognizable);
+        w.fail(errunrecognizable);
         return true;
     }
     findname(w.cs, "(" + name, type);
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
     for (auto& item : items)
         if (isblank(w, item.first, item.second)) {
-            w.fail(errorunrecognizable);
+            w.fail(errunrecognizable);
             return true;
         }
     if (items.size() > size_t(common::maxsubscripts)) {
-        w.fail(errorunrecognizable);
+        w.fail(errunrecognizable);
         return true;
     }
     reducelist(w, lp);
@@ -614,28 +602,17 @@ void pullexpression(compilestate& cs, int& p, const std::string& statement, int 
         p = i;
         return;
     }
-    bool instring = false;
-    int depth = 0;
-    for (;; ++i) {
-        uint8_t c = chr(statement, i);
-        if (c == 0 || c == '\n') break;
-        if (c == '"') instring = !instring;
-        if (!instring) {
-            if (c == '(') ++depth;
-            if (c == ')' && depth > 0) --depth;
-            if (depth == 0 && (c == ',' || (tflag == 1 && c == ' '))) break;
-        }
-        cs.expression += char(c);
-    }
+    int end = findoutside(statement, i, tflag == 1 ? ", " : ",");
+    cs.expression += statement.substr(size_t(i), size_t(end - i));
     cs.expression += "\n";
-    p = i;
+    p = end;
 }
 
 int evaluatestatement(compilestate& cs) {
     exprwork w{cs, {}};
     size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
     w.t = cs.expression.substr(0, stop);
-    if (w.t.find_first_not_of(' ') == std::string::npos) return 999;
+    if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
 
     // Outside literals, runs of blanks shrink to one and no blank stays
     // between a name and its parenthesis.
@@ -654,7 +631,7 @@ int evaluatestatement(compilestate& cs) {
 
     emitbyte(cs, common::exprbegin);
     cs.statementvar = 0;
-    if (!checkparentheses(w)) w.fail(errorunrecognizable);
+    if (!checkparentheses(w)) w.fail(errunrecognizable);
     if (!w.failed) dropignoredarguments(w);
 
     int resulttype = common::otfloatconst;
@@ -676,7 +653,7 @@ int evaluatestatement(compilestate& cs) {
             continue;
         }
         if (name.empty()) {
-            w.fail(errorunrecognizable);
+            w.fail(errunrecognizable);
             break;
         }
         int number;
@@ -688,7 +665,7 @@ int evaluatestatement(compilestate& cs) {
     if (!done) {
         // A malformed expression still gets a complete block, so the
         // statement's layout stays intact while the error is reported.
-        if (!w.failed) w.fail(errorunrecognizable);
+        if (!w.failed) w.fail(errunrecognizable);
         emitbyte(cs, common::exprend);
         emitref(cs, common::otfloatconst, 0);
         resulttype = common::otfloatconst;

@@ -88,7 +88,7 @@ int getlabel1(compilestate& cs, const std::string& wanted, int& address) {
         }
     }
     if (at > cs.maxlabels || !append(cs, at, name, undefined, undefined)) {
-        fatalerror(cs, 228);
+        fatalerror(cs, errlabelspace);
         address = 0;
         return 0;
     }
@@ -103,7 +103,7 @@ void putlabel1(compilestate& cs, const std::string& wanted, int code) {
     int count = 0;
     for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
         if (at + 10 > cs.maxlabels) {
-            fatalerror(cs, 228);
+            fatalerror(cs, errlabelspace);
             return;
         }
         ++count;
@@ -111,13 +111,13 @@ void putlabel1(compilestate& cs, const std::string& wanted, int code) {
             // A stored offset means the label was defined before; only a
             // programmer's label is worth a warning, generated ones move.
             uint16_t old = common::getword(cs.labels.data() + at + 4);
-            if (old != undefined && code == 0) warning(cs, 1);
+            if (old != undefined && code == 0) warning(cs, warnlabeltwice);
             common::putword(cs.labels.data() + at + 4, uint16_t(cs.runpoint));
             return;
         }
     }
     if (at + 10 > cs.maxlabels || !append(cs, at, name, 0, uint16_t(cs.runpoint))) {
-        fatalerror(cs, 228);
+        fatalerror(cs, errlabelspace);
         return;
     }
     notemention(cs, count + 1);
@@ -179,7 +179,7 @@ std::string generatelabel(char prefix, int number, char subnumber) {
 
 bool openif(compilestate& cs) {
     if (cs.endiflevel >= maxiflevel) {
-        error(cs, 201);
+        error(cs, errif);
         return false;
     }
     int level = ++cs.endiflevel;
@@ -193,7 +193,7 @@ bool openif(compilestate& cs) {
 
 bool inif(compilestate& cs) {
     if (cs.endiflevel > 0) return true;
-    error(cs, 201);
+    error(cs, errif);
     return false;
 }
 
@@ -230,7 +230,7 @@ void closeif(compilestate& cs) {
 
 int openfor(compilestate& cs) {
     if (cs.forlevel >= maxfor) {
-        error(cs, 218);
+        error(cs, errforlimit);
         return 0;
     }
     cs.forlabels[size_t(cs.forlevel)] = cs.forcounter;

@@ -21,7 +21,7 @@ struct linker : common::walkvisitor {
     explicit linker(compilestate& c) : cs(c) {}
 
     void statement(size_t, uint8_t) override {
-        if (cs.hooks.messagecheck) cs.hooks.messagecheck(cs.hooks.user);
+        if (cs.hooks.messagecheck && cs.hooks.messagecheck(cs.hooks.user) != 0) cs.killflag = 1;
     }
     void label(size_t at, uint16_t number) override {
         uint16_t offset = undefinedoffset;
@@ -30,9 +30,9 @@ struct linker : common::walkvisitor {
             std::string name = number > 0 ? getlabelname1(cs, number) : std::string();
             // FOR exit labels begin with a circumflex: the loop has no NEXT.
             if (!name.empty() && name[0] == '^')
-                error(cs, 247);
+                error(cs, errmissingnext);
             else
-                serror(cs, 212, name);
+                serror(cs, errlabelnotfound, name);
         }
         common::putlabelref(&cs.runtime[at], offset);
     }
@@ -40,7 +40,7 @@ struct linker : common::walkvisitor {
 
 } // namespace
 
-int execute(compilestate& cs, int) {
+int execute(compilestate& cs) {
     linker l(cs);
     common::codecursor c{cs.runtime.data(), cs.runpoint};
     for (;;) {
@@ -56,7 +56,7 @@ int execute(compilestate& cs, int) {
         char text[64];
         std::snprintf(text, sizeof text, " runtime error 999 at %u", unsigned(at));
         xxprintf(cs, text);
-        return 999;
+        return errbadopcode;
     }
 }
 

@@ -69,64 +69,39 @@ size_t namerecordlength(const compilestate& cs, size_t at) {
     return common::getword(cs.variablenames.data() + at);
 }
 
-// How a function name is recognised, and its argument rule.
-enum recognition { standard, alone, atend, orblank, orbracket };
-struct functionlayout {
-    const char* name;
-    int code;
-    recognition how;
-    int rule;
-};
-constexpr functionlayout functions[] = {
-    {"ASC", 1, standard, 1},      {"INT", 3, standard, 1},       {"LEN", 5, standard, 1},
-    {"VAL", 11, standard, 1},     {"CSRLIN", 12, alone, 0},      {"POS", 13, alone, 1},
-    {"RND", 15, alone, 101},      {"EOF", 18, standard, 1},      {"FREEMEM", 19, standard, 101},
-    {"TIMER", 20, standard, 0},   {"OSTYPE", 21, standard, 0},   {"INSTR", 22, standard, 103},
-    {"ABS", 24, standard, 1},     {"FIX", 25, standard, 1},      {"LOC", 26, standard, 1},
-    {"COMSTATI", 27, standard, 1}, {"MOUSEON", 28, standard, 0}, {"MOUSEX", 29, standard, 0},
-    {"MOUSEY", 30, standard, 0},  {"MOUSEB", 31, standard, 0},   {"INKEY$", 100, atend, 0},
-    {"CHR$", 101, standard, 1},   {"RIGHT$", 102, standard, 2},  {"LEFT$", 103, orblank, 2},
-    {"MID$", 104, standard, 3},   {"STR$", 105, standard, 1},    {"STRING$", 106, standard, 2},
-    {"SPACE$", 107, standard, 1}, {"TIME$", 108, standard, 0},   {"DATE$", 109, orbracket, 0},
-    {"DIR$", 110, alone, 0},      {"UCASE$", 113, standard, 1},  {"TAB", 114, standard, 1},
-    {"INPUT$", 115, standard, 102},
-};
-
 bool textend(uint8_t c) { return c == 0 || c == '\n'; }
 
 } // namespace
 
 int lookforfunc(const std::string& name) {
-    for (const auto& f : functions) {
+    for (size_t code = 1; code < common::functiontable.size(); ++code) {
+        const common::functioninfo& f = common::functiontable[code];
+        if (f.naming == common::fnvariant) continue;
         size_t n = strlen(f.name);
         if (name.compare(0, n, f.name) != 0) continue;
         uint8_t after = chr(name, int(n));
         bool ok = false;
-        switch (f.how) {
-        case standard: ok = textend(after) || after == '['; break;
-        case alone: ok = true; break;
-        case atend: ok = textend(after); break;
-        case orblank: ok = textend(after) || after == '[' || after == ' '; break;
-        case orbracket: ok = textend(after) || after == '[' || after == ']'; break;
+        switch (f.naming) {
+        case common::fnvariant: break;
+        case common::fnnamed: ok = textend(after) || after == '['; break;
+        case common::fnprefix: ok = true; break;
+        case common::fnnamedalone: ok = textend(after); break;
+        case common::fnnamedorblank: ok = textend(after) || after == '[' || after == ' '; break;
+        case common::fnnamedorclose: ok = textend(after) || after == '[' || after == ']'; break;
         }
         if (!ok) continue;
-        if (f.code == 110 && (after == '[' || after == '(')) return 111;
-        return f.code;
+        // A function without arguments whose name is followed by a list is
+        // its form with arguments (DIR$ and DIR$(pattern)).
+        if (f.args == 0 && f.alternative && (after == '[' || after == '(')) return f.alternative;
+        return int(code);
     }
     return 0;
 }
 
-int getnumfuncelements(int code) {
-    switch (code) {
-    case 23: return 2;  // INSTR with two arguments
-    case 111: return 103;
-    case 112: return 2; // DIR$ with two arguments
-    case 116: return 2; // INPUT$ with two arguments
-    default: break;
-    }
-    for (const auto& f : functions)
-        if (f.code == code) return f.rule;
-    return 0;
+bool acceptsarguments(int code, int n) {
+    const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+    if (f.ignoresargs) return false;
+    return n == f.args || (f.alternative && n == common::getfunctioninfo(f.alternative).args);
 }
 
 int gettype(compilestate&, const std::string& name) {
@@ -197,7 +172,7 @@ void putname2(compilestate& cs, const std::string& name, int type) {
     }
     size_t len = 4 + n.size() + 1;
     if (cs.maxname < 20 || at > cs.maxname - 20 || at + len + 2 > cs.variablenames.size()) {
-        fatalerror(cs, 225);
+        fatalerror(cs, errnamespace);
         return;
     }
     uint8_t* p = cs.variablenames.data() + at;
@@ -244,7 +219,7 @@ int putfloatconst(compilestate& cs, const std::string& text) {
     }
     int index = cs.runfloatcpoint;
     if (index >= cs.maxrunfloatcpoint) {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
         return 0;
     }
@@ -252,7 +227,7 @@ int putfloatconst(compilestate& cs, const std::string& text) {
     if (index + 1 < cs.maxrunfloatcpoint) {
         ++cs.runfloatcpoint;
     } else {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
     }
     return index;
@@ -262,7 +237,7 @@ int putintconst(compilestate& cs, const std::string& text) {
     int16_t value = common::toint16(decimalvalue(text));
     int index = cs.runintcpoint;
     if (index >= cs.maxrunintcpoint) {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
         return 0;
     }
@@ -270,7 +245,7 @@ int putintconst(compilestate& cs, const std::string& text) {
     if (index + 1 < cs.maxrunintcpoint) {
         ++cs.runintcpoint;
     } else {
-        error(cs, 222);
+        error(cs, errconstants);
         cs.killflag = 1;
     }
     return index;
@@ -285,7 +260,7 @@ int putsliteral(compilestate& cs, const std::string& text) {
     if (cs.sliteralbufp + 6 > cs.sliteralbufmax || cs.sliteralpbufp + 60 > cs.sliteralpbufmax ||
         cs.sliteralbufp + length > cs.sliteralbufmax || cs.sliteralbufp + length > cs.sliteralbuf.size() ||
         cs.sliteralpbufp + 6 > cs.sliteralpbuf.size()) {
-        error(cs, 202);
+        error(cs, errstringconstants);
         return -1;
     }
     int number = int(cs.sliteralpbufp / 6);

@@ -13,41 +13,13 @@ namespace compiler {
 
 namespace {
 
-// Diagnostics of this file.
-enum outputerror : int {
-    errlocate = 211,    // LOCATE statement not correct
-    errusing = 214,     // PRINT USING statement not correct
-    errcolor = 237,     // Invalid COLOR statement
-    warninput = 238,    // INPUT statement not correct (a warning)
-    errseterrlevel = 246, // Invalid SETERRLEVEL statement
-    errdim = 250,       // Invalid DIM statement
-    errsyntax = 252,    // Syntax error
-};
-
-bool isblanktext(const std::string& s) {
-    for (char c : s)
-        if (c != ' ' && c != '\n') return false;
-    return true;
-}
-
 // Compiles one operand text as an expression block; returns its result
-// type, 999 when the text is blank (nothing is written then).
+// type, blankexpression when the text is blank (nothing is written then).
 int compileitem(compilestate& cs, const std::string& text) {
     cs.expression = " ";
     cs.expression += text;
     cs.expression += "\n";
     return evaluatestatement(cs);
-}
-
-// The offset of the statement's newline (or its end).
-int endofstatement(const std::string& s) {
-    size_t n = s.find('\n');
-    return n == std::string::npos ? int(s.size()) : int(n);
-}
-
-int skipblanks(const std::string& s, int i) {
-    while (chr(s, i) == ' ') i++;
-    return i;
 }
 
 struct listitem {
@@ -60,30 +32,19 @@ struct listitem {
 // depth that never goes below 0).
 std::vector<listitem> splitlist(const std::string& s, int from, const char* separators) {
     std::vector<listitem> items;
-    listitem item;
-    bool instring = false;
-    int depth = 0;
-    int end = endofstatement(s);
-    for (int i = from; i < end; i++) {
-        char c = s[size_t(i)];
-        if (c == '"') instring = !instring;
-        if (!instring) {
-            if (c == '(') depth++;
-            if (c == ')' && depth > 0) depth--;
-            bool cut = false;
-            for (const char* p = separators; *p; p++)
-                if (c == *p && depth == 0) cut = true;
-            if (cut) {
-                item.separator = c;
-                items.push_back(item);
-                item = listitem{};
-                continue;
-            }
+    const int end = endofstatement(s);
+    for (int i = from;;) {
+        int cut = findoutside(s, i, separators, end);
+        listitem item;
+        if (i < cut) item.text = s.substr(size_t(i), size_t(cut - i));
+        if (cut >= end) {
+            items.push_back(item);
+            return items;
         }
-        item.text.push_back(c);
+        item.separator = s[size_t(cut)];
+        items.push_back(item);
+        i = cut + 1;
     }
-    items.push_back(item);
-    return items;
 }
 
 // The text after the statement's token.
@@ -169,7 +130,7 @@ void doinput(compilestate& cs) {
             } else if (chr(cs.statement, q) == ',') {
                 prompt = "\"" + text + "\"";
             } else {
-                warning(cs, warninput);
+                warning(cs, errinput);
                 return;
             }
             p = q + 1;
@@ -182,7 +143,7 @@ void doinput(compilestate& cs) {
         if (!isblanktext(item.text)) vars.push_back(item);
     if (vars.empty()) {
         // A prompt with nothing to read into.
-        warning(cs, warninput);
+        warning(cs, errinput);
         return;
     }
     if (keyboard) {
@@ -210,18 +171,7 @@ void readmultiple(compilestate& cs) {
         t = int(found);
     }
     const int end = endofstatement(s);
-    int i = skipblanks(s, t + 1);
-    bool instring = false;
-    int depth = 0;
-    for (; i < end; i++) {
-        char c = s[size_t(i)];
-        if (c == '"') instring = !instring;
-        if (instring) continue;
-        if (c == '(') depth++;
-        if (c == ')' && depth > 0) depth--;
-        if (depth == 0 && (c == ',' || c == ' ')) break;
-    }
-    const int cut = i;
+    const int cut = findoutside(s, skipblanks(s, t + 1), ", ", end);
     int r = skipblanks(s, cut);
     if (chr(s, r) == ',') r++;
     std::string rest = s.substr(size_t(r), size_t(end - r));
@@ -333,23 +283,10 @@ void docommon(compilestate& cs) {
     const std::string& s = cs.statement;
     int from = cs.lastp;
     if (from <= cs.firstp) from = cs.firstp + 1;
-    std::vector<std::string> names;
-    std::string name;
-    int depth = 0;
-    const int end = endofstatement(s);
-    for (int i = from; i < end; i++) {
-        char c = s[size_t(i)];
-        if (c == '(') depth++;
-        if (c == ')' && depth > 0) depth--;
-        if (c == ',' && depth == 0) {
-            names.push_back(name);
-            name.clear();
-        } else if (c != ' ') {
-            name.push_back(c);
-        }
-    }
-    names.push_back(name);
-    for (std::string n : names) {
+    for (const listitem& item : splitlist(s, from, ",")) {
+        std::string n;
+        for (char c : item.text)
+            if (c != ' ') n.push_back(c);
         if (n.empty()) continue;
         size_t paren = n.rfind('(');
         if (paren != std::string::npos) n = "(" + n.substr(0, paren);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/opcodes.h"
 #include "compiler/core/compiler.h"
 
 namespace compiler {
@@ -21,11 +22,6 @@ bool wordat(const std::string& s, int i, const char* word) {
     for (int k = 0; word[k]; ++k)
         if (upper(chr(s, i + k)) != uint8_t(word[k])) return false;
     return true;
-}
-
-int skipblanks(const std::string& s, int i) {
-    while (chr(s, i) == ' ') ++i;
-    return i;
 }
 
 // Keeps the invariant that a statement ends with its newline, after an
@@ -173,12 +169,12 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n') name += char(line[size_t(i++)]);
     }
     if (cs.fnumberlevel >= maxincludes - 1) {
-        warning(cs, 5);
+        warning(cs, warnincludedepth);
         return;
     }
     // A name that does not fit the 95-character buffer cannot be opened.
     if (name.empty() || name.size() > 95) {
-        warning(cs, 4);
+        warning(cs, warnincludeaccess);
         return;
     }
     FILE* f = fopen(name.c_str(), "rb");
@@ -193,7 +189,7 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         }
     }
     if (!f) {
-        warning(cs, 4);
+        warning(cs, warnincludeaccess);
         return;
     }
     ++cs.fnumberlevel;
@@ -214,28 +210,19 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         bool present[4] = {true, false, false, false};
         for (int k = 0; k < 4; ++k) {
             if (k > 0 && !present[k]) break;
-            std::string text;
-            bool instring = false;
-            int depth = 0;
-            for (;; ++i) {
-                uint8_t c = chr(line, i);
-                if (c == 0 || c == '\n') break;
-                if (c == '"') instring = !instring;
-                if (!instring && c == '(') ++depth;
-                if (!instring && c == ')' && depth > 0) --depth;
-                if (!instring && depth == 0 && c == ',') {
-                    ++i;
-                    if (k < 3) present[k + 1] = true;
-                    break;
-                }
-                text += char(c);
+            int end = findoutside(line, i, ",");
+            std::string text = line.substr(size_t(i), size_t(end - i));
+            i = end;
+            if (chr(line, end) == ',') {
+                ++i;
+                if (k < 3) present[k + 1] = true;
             }
             values[k] = int(strtol(text.c_str(), nullptr, 10));
         }
         if (!present[1] || !present[2]) {
-            error(cs, 234);
+            error(cs, errwindowsize);
         } else if (!present[3]) {
-            warning(cs, 234);
+            warning(cs, errwindowsize);
         } else {
             cs.leftcol = values[0];
             cs.toprow = values[1];
@@ -248,7 +235,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         i += 4;
         while (chr(line, i) != '"') {
             if (chr(line, i) == 0 || chr(line, i) == '\n') {
-                warning(cs, 3);
+                warning(cs, warnunrecognized);
                 return;
             }
             ++i;
@@ -260,7 +247,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         cs.windowname = caption;
         return;
     }
-    warning(cs, 3);
+    warning(cs, warnunrecognized);
 }
 
 // --- statements
@@ -268,7 +255,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
 void inputtoraw(compilestate& cs) {
     if (!cs.statement.empty()) return;
     if (cs.inputposition > 500) {
-        fatalerror(cs, 240);
+        fatalerror(cs, errlinetoolong);
         return;
     }
     bool instring = false;
@@ -358,9 +345,6 @@ void substitute(std::string& statement, int mfirstp, int mlastp, int token) {
 }
 
 void getstatementtype(compilestate& cs) {
-    static constexpr uint8_t types[] = {61,  200, 201, 202, 203, 204, 205, 207, 210, 212, 213, 214,
-                                        215, 221, 222, 223, 224, 225, 226, 228, 229, 231, 232, 233,
-                                        237, 238, 242, 243, 244, 245, 246, 247, 248, 250, 5,   6};
     cs.mainthing = 0;
     cs.mainthingp = 0;
     for (int i = 0;; ++i) {
@@ -369,12 +353,11 @@ void getstatementtype(compilestate& cs) {
             cs.mainthingp = i;
             return;
         }
-        for (uint8_t t : types)
-            if (c == t) {
-                cs.mainthing = c;
-                cs.mainthingp = i;
-                return;
-            }
+        if (isstatementtype(c)) {
+            cs.mainthing = c;
+            cs.mainthingp = i;
+            return;
+        }
     }
 }
 
@@ -382,10 +365,10 @@ namespace {
 
 // A statement with an "=" outside quotes is an assignment.
 bool hasequals(const std::string& s) {
-    bool instring = false;
+    textscan t;
     for (char c : s) {
-        if (c == '"') instring = !instring;
-        if (c == '=' && !instring) return true;
+        t.step(uint8_t(c));
+        if (c == '=' && !t.instring) return true;
     }
     return false;
 }
@@ -406,13 +389,13 @@ int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp
     int i = chr(s, from) == '#' ? from : skipblanks(s, from + 1);
     int withfile = 0;
     if (chr(s, i) == '#') {
-        emitbyte(cs, 236);
+        emitbyte(cs, common::opfilenum);
         int p = i;
         pullexpression(cs, p, s, 0);
         // A number sign with no file number would leave the 236 without
         // its expression block, and the statement after it would be read
         // as that block.
-        if (evaluatestatement(cs) == 999) error(cs, 252);
+        if (evaluatestatement(cs) == blankexpression) error(cs, errsyntax);
         if (chr(s, p) == ',') s[size_t(p)] = ' ';
         last = p;
         i = p;
@@ -434,11 +417,30 @@ void emptystatement(compilestate& cs) { cs.statement.clear(); }
 // Words that stand alone as a statement: followed directly by a colon they
 // compile as that statement, not as a label of that name.
 bool standalonekeyword(const std::string& w) {
-    static constexpr const char* words[] = {"BEEP", "CLS",  "PRINT", "LPRINT", "RETURN",
-                                            "STOP", "NEXT", "ELSE",  "CLOSE",  "END"};
-    for (const char* k : words)
-        if (w == k) return true;
-    return false;
+    const statementlayout* row = findstatement(w, 0, int(w.size()));
+    return row && row->alone;
+}
+
+// --- the stages of preprocessing one statement
+
+// Cuts the next statement off inputline and normalises its characters.
+// False when the compiler has to end (the line is too long).
+bool cutstatement(compilestate& cs) {
+    cs.realinputposition = cs.inputposition;
+    cs.statement.clear();
+    inputtoraw(cs);
+    if (cs.fatal) {
+        cs.statement.clear();
+        return false;
+    }
+    makeupper(cs.statement);
+    return true;
+}
+
+// A statement that is a comment: REM and a blank or the line's end, or an apostrophe.
+bool iscomment(const std::string& s) {
+    int i = skipblanks(s, 0);
+    return (wordat(s, i, "REM") && (chr(s, i + 3) == ' ' || chr(s, i + 3) == '\n')) || chr(s, i) == '\'';
 }
 
 // A label at the start of the statement: digits, letters and [ \ ] ^ _ `,
@@ -476,222 +478,210 @@ void labeldefinition(compilestate& cs) {
     if (number == 0) return;
     // A label defined before keeps its first definition.
     if (getlabela(cs, number) != 0xFFFF)
-        warning(cs, 1);
+        warning(cs, warnlabeltwice);
     else
         putlabel1(cs, word, 0);
 }
 
-struct keywordlayout {
-    const char* word;
-    int token; // 0: handled by its own rule
-};
+// Blanks out every LET that begins the statement; returns the offset of
+// what follows them.
+int droplet(std::string& s) {
+    int i = skipblanks(s, 0);
+    while (wordat(s, i, "LET ")) {
+        for (int k = 0; k < 3; ++k) s[size_t(i + k)] = ' ';
+        i = skipblanks(s, i);
+    }
+    return i;
+}
+
+// The keyword word from offset i: sets cs.firstp and cs.lastp and returns
+// its length (0 when there is none). PRINT#1, X and the like have their
+// file number written right after the keyword; outside an assignment the
+// word then ends at the number sign.
+int keywordword(compilestate& cs, int i) {
+    const std::string& s = cs.statement;
+    int firstp = i;
+    while (legalvariable(chr(s, i)) != 0) ++i;
+    int length = i - firstp;
+    if (length > 5 && chr(s, firstp + 5) == '#' && !hasequals(s)) {
+        for (const char* k : {"PRINT", "INPUT", "WRITE"})
+            if (compare(s, firstp, k, 5) == 0) length = 5;
+    }
+    cs.firstp = firstp;
+    cs.lastp = firstp + length;
+    return length;
+}
+
+// A statement of the dialect this build does not compile: a warning names
+// it, and it compiles to nothing.
+void notcompiled(compilestate& cs, const statementlayout& row) {
+    warning(cs, warnnotcompiled, row.keyword);
+    emptystatement(cs);
+}
+
+// Does what the keyword's row says; false when the row's rule finds that
+// the word is not its statement after all.
+bool keywordaction(compilestate& cs, const statementlayout& row) {
+    if (row.rule) return row.rule(cs, row);
+    if (!row.compile) {
+        notcompiled(cs, row);
+        return true;
+    }
+    if (row.form == tokenform) {
+        substitute(cs.statement, cs.firstp, tokenend(cs.statement, cs.lastp), row.opcode);
+        return true;
+    }
+    cs.mainthing = row.opcode;
+    row.compile(cs);
+    emptystatement(cs);
+    return true;
+}
+
+// No keyword: an assignment stays for the driver; anything else that is
+// not blank is reported and dropped.
+void nokeyword(compilestate& cs) {
+    if (cs.statement.find('=') != std::string::npos) return;
+    if (!isblanktext(cs.statement)) warning(cs, warnunrecognized);
+    emptystatement(cs);
+}
 
 } // namespace
 
-void preprocess(compilestate& cs) {
-    cs.realinputposition = cs.inputposition;
-    cs.statement.clear();
-    inputtoraw(cs);
-    if (cs.fatal) {
-        cs.statement.clear();
-        return;
-    }
-    makeupper(cs.statement);
-    std::string& s = cs.statement;
+// --- keyword rules
 
-    int i = skipblanks(s, 0);
-    if ((wordat(s, i, "REM") && (chr(s, i + 3) == ' ' || chr(s, i + 3) == '\n')) || chr(s, i) == '\'') {
+bool keywordrem(compilestate& cs, const statementlayout&) {
+    emptystatement(cs);
+    cs.inputposition = 0;
+    cs.inputline.clear();
+    return true;
+}
+
+bool keywordlset(compilestate& cs, const statementlayout&) {
+    cs.lsetflag = 1;
+    for (int k = 0; k < 4; ++k)
+        cs.statement[size_t(cs.firstp + k)] = ' ';
+    return true;
+}
+
+bool keywordlprint(compilestate& cs, const statementlayout& row) {
+    cs.cprinterflag = 1;
+    emitbyte(cs, common::oplprint);
+    return keywordprint(cs, row);
+}
+
+bool keywordprint(compilestate& cs, const statementlayout&) {
+    std::string& s = cs.statement;
+    bool usingp = false;
+    int last = tokenend(s, cs.lastp);
+    int f = fileprefix(cs, cs.lastp, last, true, usingp);
+    int t = usingp ? (f ? common::opfprintusing : common::opprintusing)
+                   : (f ? common::opfprint : common::opprint);
+    substitute(s, cs.firstp, last, t);
+    return true;
+}
+
+bool keywordwrite(compilestate& cs, const statementlayout& row) {
+    std::string& s = cs.statement;
+    int lastp = cs.lastp;
+    int j = skipblanks(s, chr(s, lastp) == '#' ? lastp : lastp + 1);
+    if (chr(s, lastp) == '\n' || chr(s, j) == '\n' || chr(s, j) == 0) {
+        error(cs, errwrite);
+        emptystatement(cs);
+        return true;
+    }
+    bool usingp = false;
+    int last = tokenend(s, lastp);
+    fileprefix(cs, lastp, last, false, usingp);
+    substitute(s, cs.firstp, last, row.opcode);
+    return true;
+}
+
+bool keywordinput(compilestate& cs, const statementlayout&) {
+    std::string& s = cs.statement;
+    bool usingp = false;
+    int last = tokenend(s, cs.lastp);
+    bool semicolon = chr(s, cs.lastp) == ';';
+    int f = fileprefix(cs, cs.lastp, last, false, usingp);
+    substitute(s, cs.firstp, last, f ? common::opfinput : semicolon ? common::opinputcomma : common::opinput);
+    return true;
+}
+
+bool keywordlineinput(compilestate& cs, const statementlayout&) {
+    std::string& s = cs.statement;
+    int j = skipblanks(s, cs.lastp);
+    uint8_t after = chr(s, j + 5);
+    bool hash = after == '#' && !hasequals(s);
+    if (!wordat(s, j, "INPUT") || (legalvariable(after) != 0 && !hash)) return false;
+    bool usingp = false;
+    int inputlast = j + 5;
+    int last = tokenend(s, inputlast);
+    int f = fileprefix(cs, inputlast, last, false, usingp);
+    substitute(s, cs.firstp, last, f ? common::opflineinput : common::opinput);
+    return true;
+}
+
+bool keywordread(compilestate& cs, const statementlayout& row) {
+    substitute(cs.statement, cs.firstp, tokenend(cs.statement, cs.lastp), row.opcode);
+    readmultiple(cs);
+    return true;
+}
+
+bool keywordnext(compilestate& cs, const statementlayout& row) {
+    if (cs.forlevel > 0) {
+        --cs.forlevel;
+        cs.mainthing = row.opcode;
+        row.compile(cs);
+    } else {
+        error(cs, errnofor);
+    }
+    emptystatement(cs);
+    return true;
+}
+
+bool keywordif(compilestate& cs, const statementlayout& row) {
+    substitute(cs.statement, cs.firstp, tokenend(cs.statement, cs.lastp), row.opcode);
+    cs.mainthing = row.opcode;
+    doif(cs);
+    return true;
+}
+
+bool keywordend(compilestate& cs, const statementlayout& row) {
+    std::string& s = cs.statement;
+    int lastp = cs.lastp;
+    // END on its own ends the program: a jump to the final end opcode.
+    if (chr(s, skipblanks(s, lastp)) == '\n') {
+        doend(cs);
+        emptystatement(cs);
+        return true;
+    }
+    if (chr(s, lastp) != ' ' || !wordat(s, lastp + 1, "IF")) return false;
+    substitute(s, cs.firstp, lastp + 3, row.opcode);
+    return true;
+}
+
+// One statement, stage by stage: cut and normalised, comments dropped, a
+// label defined, LET dropped, then the keyword looked up in the statement
+// table and acted on. What is left in cs.statement goes to the driver.
+void preprocess(compilestate& cs) {
+    if (!cutstatement(cs)) return;
+    std::string& s = cs.statement;
+    if (iscomment(s)) {
         emptystatement(cs);
         return;
     }
-
     labeldefinition(cs);
     if (cs.fatal) {
         emptystatement(cs);
         return;
     }
-
-    i = skipblanks(s, 0);
-    while (wordat(s, i, "LET ")) {
-        for (int k = 0; k < 3; ++k) s[size_t(i + k)] = ' ';
-        i = skipblanks(s, i);
-    }
-    if (chr(s, i) == '\'') {
+    int i = droplet(s);
+    if (chr(s, i) == '\'' || keywordword(cs, i) == 0) {
         emptystatement(cs);
         return;
     }
-
-    int firstp = i;
-    while (legalvariable(chr(s, i)) != 0) ++i;
-    int lastp = i;
-    if (lastp == firstp) {
-        emptystatement(cs);
-        return;
-    }
-    int length = lastp - firstp;
-    cs.firstp = firstp;
-    cs.lastp = lastp;
-    auto is = [&](const char* k) { return compare(s, firstp, k, length) == 0; };
-    auto token = [&](int t) { substitute(s, firstp, tokenend(s, lastp), t); };
-    const inlinecompilers& inl = inlinetable();
-    auto inlined = [&](statementcompiler f, int opcode) {
-        cs.mainthing = opcode;
-        f(cs);
-        emptystatement(cs);
-    };
-
-    // PRINT#1, X and the like: a file number written right after the
-    // keyword, when the statement is not an assignment.
-    int hashkeyword = 0; // length of the keyword before "#"
-    if (!hasequals(s)) {
-        for (const char* k : {"PRINT", "INPUT", "WRITE"})
-            if (length > 5 && compare(s, firstp, k, 5) == 0 && chr(s, firstp + 5) == '#') hashkeyword = 5;
-    }
-    if (hashkeyword) {
-        lastp = firstp + hashkeyword;
-        length = hashkeyword;
-        cs.lastp = lastp;
-    }
-
-    bool usingp = false;
-    if (is("REM")) {
-        emptystatement(cs);
-        cs.inputposition = 0;
-        cs.inputline.clear();
-        return;
-    }
-    if (is("LSET")) {
-        cs.lsetflag = 1;
-        for (int k = 0; k < 4; ++k) s[size_t(firstp + k)] = ' ';
-        return;
-    }
-    bool lprint = is("LPRINT");
-    if (lprint) {
-        cs.cprinterflag = 1;
-        emitbyte(cs, 241);
-    }
-    if (lprint || is("PRINT")) {
-        int last = tokenend(s, lastp);
-        int f = fileprefix(cs, lastp, last, true, usingp);
-        int t = usingp ? (f ? 233 : 226) : (f ? 232 : 200);
-        substitute(s, firstp, last, t);
-        return;
-    }
-    if (is("WRITE")) {
-        int j = skipblanks(s, chr(s, lastp) == '#' ? lastp : lastp + 1);
-        if (chr(s, lastp) == '\n' || chr(s, j) == '\n' || chr(s, j) == 0) {
-            error(cs, 254);
-            emptystatement(cs);
-            return;
-        }
-        int last = tokenend(s, lastp);
-        fileprefix(cs, lastp, last, false, usingp);
-        substitute(s, firstp, last, 250);
-        return;
-    }
-    if (is("INPUT")) {
-        int last = tokenend(s, lastp);
-        bool semicolon = chr(s, lastp) == ';';
-        int f = fileprefix(cs, lastp, last, false, usingp);
-        substitute(s, firstp, last, f ? 238 : semicolon ? 237 : 210);
-        return;
-    }
-    if (is("LINE")) {
-        int j = skipblanks(s, lastp);
-        uint8_t after = chr(s, j + 5);
-        bool hash = after == '#' && !hasequals(s);
-        if (wordat(s, j, "INPUT") && (legalvariable(after) == 0 || hash)) {
-            int inputlast = j + 5;
-            int last = tokenend(s, inputlast);
-            int f = fileprefix(cs, inputlast, last, false, usingp);
-            substitute(s, firstp, last, f ? 243 : 210);
-            return;
-        }
-    }
-
-    static constexpr keywordlayout keywords[] = {
-        {"READ", 225},       {"FOR", 0},         {"PUT", 245},          {"GET", 244},
-        {"OPEN", 229},       {"SCROLLAREA", 0},  {"MAINMENU", 0},       {"ADDSUBMENU", 0},
-        {"MENUITEMGRAY", 0}, {"MENUITEMON", 0},  {"CBUTTON", 0},        {"DBUTTON", 0},
-        {"RADIOON", 0},      {"RADIOOFF", 0},    {"SETCOM", 0},         {"CLOSE", 231},
-        {"NEXT", 0},         {"LOCATE", 215},    {"SETERRLEVEL", 242},  {"MKDIR", 0},
-        {"RMDIR", 0},        {"KILL", 0},        {"CHAIN", 0},          {"FIELD", 0},
-        {"COLOR", 228},      {"COMMON", 0},      {"DIM", 207},          {"RESTORE", 224},
-        {"GOTO", 201},       {"GOSUB", 212},     {"RETURN", 213},       {"STOP", 214},
-        {"CLS", 221},        {"BEEP", 222},      {"DATA", 223},         {"IF", 202},
-        {"ELSEIF", 204},     {"ELSE", 205},      {"END", 0},
-    };
-    for (const auto& k : keywords) {
-        if (!is(k.word)) continue;
-        std::string w = k.word;
-        if (w == "READ") {
-            token(225);
-            inl.readmultiple(cs);
-        } else if (w == "FOR") {
-            inlined(inl.dofor, 239);
-        } else if (w == "SCROLLAREA") {
-            inlined(inl.doscrollarea, 15);
-        } else if (w == "MAINMENU") {
-            inlined(inl.domainmenu, 16);
-        } else if (w == "ADDSUBMENU") {
-            inlined(inl.doaddsubmenu, 17);
-        } else if (w == "MENUITEMGRAY") {
-            inlined(inl.domenuitem, 18);
-        } else if (w == "MENUITEMON") {
-            inlined(inl.domenuitem, 19);
-        } else if (w == "CBUTTON") {
-            inlined(inl.docbutton, 11);
-        } else if (w == "DBUTTON") {
-            inlined(inl.dobutton, 12);
-        } else if (w == "RADIOON") {
-            inlined(inl.dobutton, 13);
-        } else if (w == "RADIOOFF") {
-            inlined(inl.dobutton, 14);
-        } else if (w == "SETCOM") {
-            inlined(inl.dosetcom, 10);
-        } else if (w == "NEXT") {
-            if (cs.forlevel > 0) {
-                --cs.forlevel;
-                inlined(inl.makenextstuff, 240);
-            } else {
-                error(cs, 208);
-                emptystatement(cs);
-            }
-        } else if (w == "MKDIR") {
-            inlined(inl.filestuff, 246);
-        } else if (w == "RMDIR") {
-            inlined(inl.filestuff, 247);
-        } else if (w == "KILL") {
-            inlined(inl.filestuff, 248);
-        } else if (w == "CHAIN") {
-            inlined(inl.dochain, 2);
-        } else if (w == "FIELD") {
-            inlined(inl.dofield, 3);
-        } else if (w == "COMMON") {
-            inlined(inl.docommon, 0);
-        } else if (w == "IF") {
-            token(202);
-            cs.mainthing = 202;
-            inl.doif(cs);
-        } else if (w == "END") {
-            // END on its own ends the program: a jump to the final end opcode.
-            if (chr(s, skipblanks(s, lastp)) == '\n') {
-                doend(cs);
-                emptystatement(cs);
-                return;
-            }
-            if (chr(s, lastp) != ' ' || !wordat(s, lastp + 1, "IF")) break;
-            substitute(s, firstp, lastp + 3, 203);
-        } else {
-            token(k.token);
-        }
-        return;
-    }
-
-    // No keyword: an assignment, or a statement this compiler does not know.
-    if (s.find('=') != std::string::npos) return;
-    if (s.find_first_not_of(" \n") != std::string::npos) warning(cs, 3);
-    emptystatement(cs);
+    const statementlayout* row = findstatement(s, cs.firstp, cs.lastp - cs.firstp);
+    if (row && keywordaction(cs, *row)) return;
+    nokeyword(cs);
 }
 
 } // namespace compiler

@@ -113,7 +113,8 @@ static bool makeexe(compilestate& cs, int fd, const std::vector<uint8_t>& stub) 
     common::programimage img = makeimage(cs);
     std::vector<uint8_t> out = stub;
     int badfloats = common::writeimage(img, out);
-    for (int i = 0; i < badfloats; ++i) error(cs, 213);
+    for (int i = 0; i < badfloats; ++i)
+        error(cs, errnoexecutable);
     if (out.size() != executablesize(img)) return false;
     size_t done = 0;
     while (done < out.size()) {
@@ -129,7 +130,7 @@ int makerun(compilestate& cs) {
     if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
     std::string stubpath = findstubfile();
     std::vector<uint8_t> stub;
-    if (stubpath.empty() || !readwhole(stubpath, stub)) return 251;
+    if (stubpath.empty() || !readwhole(stubpath, stub)) return errnostub;
     // A stub of another length would put the image where the run time
     // does not look for it.
     if (stub.size() != common::stubsize) return -1;

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* usage =
     "usage: wtw [--run] [--debug] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
+    "       wtw [--gui [SOURCE]]\n"
     "\n"
     "Compiles the BASIC program SOURCE into an executable named like it with\n"
     "the extension .EXE (or OUT).\n"
@@ -28,23 +29,11 @@ constexpr const char* usage =
     "  -o OUT              name of the executable\n"
     "  --diagnostics=gnu   print each error and warning as FILE:LINE: ...\n"
     "  --list EXE          list the program image of a compiled executable\n"
+    "  --gui [SOURCE]      open the compiler window (also wtw alone, given a display)\n"
     "  --help, --version\n"
     "\n"
     "Exit code: 0 when the executable was written, 1 when errors were found or\n"
     "the compile stopped, or the number of an error that ends the compiler.\n";
-
-bool readable(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    fclose(f);
-    return true;
-}
-
-void printlisting(const compilestate& cs) {
-    printf("Compile begins...\n");
-    for (const auto& line : summarylines(cs)) printf("%s\n", line.c_str());
-    for (const auto& line : cs.resultlist) printf("%s\n", line.c_str());
-}
 
 void printgnu(const compilestate& cs) {
     for (const auto& d : cs.diagnostics) {
@@ -54,16 +43,13 @@ void printgnu(const compilestate& cs) {
     }
 }
 
-// The path of the running wtw, so that the run time beside it can be found.
-std::string selfpath(const char* argv0) {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return argv0;
-    buf[n] = 0;
-    return buf;
-}
-
 } // namespace
+
+void printlisting(const compilestate& cs) {
+    printf("Compile begins...\n");
+    for (const auto& line : summarylines(cs)) printf("%s\n", line.c_str());
+    for (const auto& line : cs.resultlist) printf("%s\n", line.c_str());
+}
 
 int cli(int argc, char** argv) {
     bool run = false, debug = false, gnu = false;
@@ -109,16 +95,12 @@ int cli(int argc, char** argv) {
     }
 
     // The name as typed, else with .BAS, else with .bas.
-    std::string path = source;
-    if (!readable(path)) {
-        if (readable(path + ".BAS"))
-            path += ".BAS";
-        else if (readable(path + ".bas"))
-            path += ".bas";
-        else {
-            fprintf(stderr, "wtw: cannot open source file %s: %s\n", source, strerror(errno));
-            return 1;
-        }
+    errno = 0;
+    std::string path = findsourcefile(source);
+    if (path.empty()) {
+        fprintf(stderr, "wtw: cannot open source file %s: %s\n", source,
+                errno ? strerror(errno) : "not a file");
+        return 1;
     }
 
     compilestate cs;

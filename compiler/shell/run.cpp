@@ -1,9 +1,12 @@
 // Listing and running compiled executables: wtw --list shows what an
-// executable holds, wtw --run starts one after a clean compile.
+// executable holds, wtw --run runs one after a clean compile, and the
+// window's RUN starts one and leaves it running.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,29 +75,58 @@ int listexecutable(const char* path) {
     return 0;
 }
 
-int runexecutable(const char* exepath, const char* wtwpath) {
-    // The run time beside wtw comes first on PATH, so a program made by
-    // this compiler runs with the run time that belongs to it.
+namespace {
+
+// How a compiled executable is started: its path, and PATH with the
+// folder of wtw first, so a program made by this compiler runs with the
+// run time that belongs to it.
+struct launch {
+    std::string program;
+    std::string path;
+};
+
+launch prepare(const char* exepath, const char* wtwpath) {
     std::string dir = wtwpath ? wtwpath : "";
     size_t slash = dir.rfind('/');
     dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : dir.substr(0, slash));
     const char* oldpath = std::getenv("PATH");
-    std::string path = dir + (oldpath && *oldpath ? std::string(":") + oldpath : std::string());
-
-    std::string program = exepath;
-    if (program.find('/') == std::string::npos) program = "./" + program;
+    launch l;
+    l.path = dir + (oldpath && *oldpath ? std::string(":") + oldpath : std::string());
+    l.program = exepath;
+    if (l.program.find('/') == std::string::npos) l.program = "./" + l.program;
     std::fflush(stdout);
     std::fflush(stderr);
+    return l;
+}
+
+// In the child: replaces it with the program; returns the errno when that fails.
+int execprogram(launch& l) {
+    setenv("PATH", l.path.c_str(), 1);
+    char* args[] = {l.program.data(), nullptr};
+    execv(l.program.c_str(), args);
+    return errno;
+}
+
+} // namespace
+
+std::string selfpath(const char* argv0) {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return argv0;
+    buf[n] = 0;
+    return buf;
+}
+
+int runexecutable(const char* exepath, const char* wtwpath) {
+    launch l = prepare(exepath, wtwpath);
     pid_t pid = fork();
     if (pid < 0) {
         std::fprintf(stderr, "wtw: cannot start %s: %s\n", exepath, std::strerror(errno));
         return 127;
     }
     if (pid == 0) {
-        setenv("PATH", path.c_str(), 1);
-        char* args[] = {program.data(), nullptr};
-        execv(program.c_str(), args);
-        std::fprintf(stderr, "wtw: cannot start %s: %s\n", exepath, std::strerror(errno));
+        int e = execprogram(l);
+        std::fprintf(stderr, "wtw: cannot start %s: %s\n", exepath, std::strerror(e));
         _exit(127);
     }
     int status = 0;
@@ -103,6 +135,44 @@ int runexecutable(const char* exepath, const char* wtwpath) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return 1;
+}
+
+int startexecutable(const char* exepath, const char* wtwpath) {
+    launch l = prepare(exepath, wtwpath);
+    // The child reports a failed exec through a pipe that closes by itself
+    // when the exec succeeds.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        std::fprintf(stderr, "wtw: cannot start %s: %s\n", exepath, std::strerror(errno));
+        return 127;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        int e = errno;
+        close(report[0]);
+        close(report[1]);
+        std::fprintf(stderr, "wtw: cannot start %s: %s\n", exepath, std::strerror(e));
+        return 127;
+    }
+    if (pid == 0) {
+        close(report[0]);
+        setsid(); // the program outlives the compiler and its session
+        int e = execprogram(l);
+        (void)!write(report[1], &e, sizeof e);
+        _exit(127);
+    }
+    close(report[1]);
+    int e = 0;
+    ssize_t n;
+    while ((n = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n == ssize_t(sizeof e)) {
+        waitpid(pid, nullptr, 0);
+        std::fprintf(stderr, "wtw: cannot start %s: %s\n", exepath, std::strerror(e));
+        return 127;
+    }
+    return 0;
 }
 
 } // namespace compiler

@@ -87,10 +87,10 @@ struct shellstate {
     int rightcol = 80;
     int bottomrow = 25;
     std::array<char, windownamesize + 1> windowname{}; // zero byte kept behind 30 characters
+    std::string estring; // the program file the run time was started with, whole
     std::array<buttonlayout, maxbuttons> mybuttons{};
     int buttoncount = 0; // buttons ever created in this run; only tells whether there are any
     menulayout mymainmenu;
-    std::string estring; // the program file the run time was started with
 };
 
 // ---------------------------------------------------------------- events

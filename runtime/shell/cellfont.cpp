@@ -78,7 +78,8 @@ void largerfont(runstate& rt) {
     SetWindowSize(rt);
 }
 
-void savefontdefault(const shellstate& sh) {
+void savefontdefault(runstate& rt) {
+    const shellstate& sh = rt.shell;
     std::FILE* f = std::fopen(sh.estring.c_str(), "r+b");
     if (!f) return;
     // The cell is the image's first four bytes, behind the stub. A file too

@@ -17,8 +17,9 @@ void selectcellfont(shellstate& sh);
 void smallerfont(runstate& rt);
 void largerfont(runstate& rt);
 // "Make Current Font Default": writes the cell into the program file's
-// image, so the program starts with it next time. Reports nothing.
-void savefontdefault(const shellstate& sh);
+// image (its first four bytes), so the program starts with it next time.
+// Reports nothing; a file that cannot be opened is left alone.
+void savefontdefault(runstate& rt);
 // Fits the window to the text window in cells of the current size.
 void SetWindowSize(runstate& rt);
 

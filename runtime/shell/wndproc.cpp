@@ -106,7 +106,7 @@ void WNDPROC(runstate& rt, const event& ev) {
         else if (ev.code == cmdlargerfont)
             largerfont(rt);
         else if (ev.code == cmdsavefont)
-            savefontdefault(rt.shell);
+            savefontdefault(rt);
         break;
     default: break;
     }

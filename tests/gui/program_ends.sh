@@ -20,7 +20,8 @@ for p in Loop Wait; do
     pid=$!
     w=$(xwait_window "$p")
     xclose "$w"
-    rc=$(wait_exit "$pid" 10)
+    wait_exit "$pid" 10
+    rc=$exitcode
     [ "$rc" = 0 ] || fail "closing $p gave exit code $rc; stderr: $(cat err.txt)"
     xwait_gone "$p"
 done
@@ -36,7 +37,8 @@ xshot "$box" box.png
 [ -n "${WTW_GUI_ARTIFACTS:-}" ] && cp box.png "$WTW_GUI_ARTIFACTS/runtime-error-box.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended before the box was dismissed"
 xkeys "$box" Return
-rc=$(wait_exit "$pid" 10)
+wait_exit "$pid" 10
+rc=$exitcode
 # The process's exit status keeps the number's low eight bits: 1004 is 236.
 [ "$rc" = 236 ] || fail "the run-time error ended with $rc, expected 236 (1004)"
 grep -q "^Runtime Error:  runtime error 1004 at [0-9]*$" err.txt || fail "stderr: $(cat err.txt)"
@@ -49,7 +51,8 @@ box=$(xwait_window "Initialization Error")
 shown=$(xdotool search --onlyvisible --name . | wc -l)
 [ "$shown" = 1 ] || fail "$shown windows are shown with the initialization error, expected only its box"
 xkeys "$box" Return
-rc=$(wait_exit "$pid" 10)
+wait_exit "$pid" 10
+rc=$exitcode
 [ "$rc" = 235 ] || fail "the initialization error ended with $rc, expected 235"
 grep -qx "Initialization Error: Error #235" err.txt || fail "stderr: $(cat err.txt)"
 echo "ok: closes end with 0, the error boxes end with 1004 (236) and 235"

@@ -45,7 +45,8 @@ wait_until 10 size_is "$w" 800x500
 xkeys "$w" ctrl+0
 wait_until 10 test "$(cellbytes)" = "0 10 0 20"
 xkeys "$w" q
-rc=$(wait_exit "$pid" 20)
+wait_exit "$pid" 20
+rc=$exitcode
 [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat err.txt)"
 cmp -s <(head -c 19995 fonts.EXE) "$bin/tw11.stb" || fail "the stub part of the program file changed"
 
@@ -55,6 +56,7 @@ pid=$!
 w=$(xwait_window Fonts)
 wait_until 10 size_is "$w" 800x500
 xkeys "$w" q
-rc=$(wait_exit "$pid" 20)
+wait_exit "$pid" 20
+rc=$exitcode
 [ "$rc" = 0 ] || fail "second run: exit code $rc"
 echo "ok: the window kept $corner and went 640x400, 800x450, 800x500, 800x450, 800x500; the cell 10 x 20 was stored"

@@ -25,7 +25,8 @@ geometry=$(xwininfo -id "$w" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print 
 xkeys "$w" a Return Left Right Up Down F1 shift+F1 ctrl+Home F10 q
 xtype "$w" Bob
 xkeys "$w" Left Left x Return
-rc=$(wait_exit "$pid" 20)
+wait_exit "$pid" 20
+rc=$exitcode
 [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat err.txt)"
 cmp -s window.screen "$progs/keys.screen" || fail "window screen: $(diff "$progs/keys.screen" window.screen)"
 [ ! -s err.txt ] || fail "unexpected stderr: $(cat err.txt)"

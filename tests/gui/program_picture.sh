@@ -40,7 +40,8 @@ for cell in "0 8x16" "12 6x12" "14 8x14" "18 10x18" "20 10x20" "22 11x22" "24 12
     done
     [ -n "${WTW_GUI_ARTIFACTS:-}" ] && cp shot.png "$WTW_GUI_ARTIFACTS/cells-$size.png"
     xkeys "$w" Return
-    rc=$(wait_exit "$pid" 10)
+    wait_exit "$pid" 10
+    rc=$exitcode
     [ "$rc" = 0 ] || fail "exit code $rc in cells of $size; stderr: $(cat err.txt)"
 done
 echo "ok: the picture is right in every cell face"

@@ -1,4 +1,6 @@
 # Shared helpers for the window tests; source it from a bash test script.
+# A script is registered in tests/CMakeLists.txt with
+# wtw_gui_test(NAME SCRIPT ARGS...) and runs as: bash SCRIPT BIN REPO ARGS...
 #
 #   . "$(dirname "$0")/xvfb.sh"
 #   xvfb_start                       # private X server; DISPLAY is set, stopped at exit
@@ -6,7 +8,9 @@
 #   xdotool windowfocus --sync "$w"; xdotool type "DEMO"; xdotool key Return
 #   xclose "$w"                      # WM_DELETE_WINDOW, as a window manager sends it
 #   xshot "$w" shot.png              # screenshot
+#   xclick "$w" X Y; xdoubleclick "$w" X Y
 #   wait_until 10 grep -q "COMPILE COMPLETED" out.txt
+#   wait_exit "$pid" 10; [ "$exitcode" = 0 ]
 #
 # Every wait has a deadline in seconds (scaled by WTW_GUI_WAIT, a factor for
 # slow machines) and fails the test when it passes; nothing sleeps a fixed
@@ -51,6 +55,12 @@ fail() {
 gui_deadline() {
     local f=${WTW_GUI_WAIT:-1}
     echo $(($(date +%s) + $1 * f))
+}
+
+# gui_limit COMMAND...: runs an X tool, which may wait for ever on a window
+# that went away, for 20 seconds at most.
+gui_limit() {
+    timeout $((20 * ${WTW_GUI_WAIT:-1})) "$@"
 }
 
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; fails the
@@ -135,40 +145,52 @@ xwait_gone() {
 # xclose WINDOW: asks the window to close, as a window manager does (with
 # Debian's python3, which has python3-xlib).
 xclose() {
-    /usr/bin/python3 "$gui_helpers/xclose.py" "$1" || fail "could not send WM_DELETE_WINDOW to $1"
+    gui_limit /usr/bin/python3 "$gui_helpers/xclose.py" "$1" || fail "could not send WM_DELETE_WINDOW to $1"
 }
 
 # xshot WINDOW FILE: a PNG of the window's contents.
 xshot() {
-    import -window "$1" "$2" || fail "could not take a screenshot of $1"
+    gui_limit import -window "$1" "$2" || fail "could not take a screenshot of $1"
 }
 
 # xkeys WINDOW KEY...: gives WINDOW the keyboard focus and presses the keys.
 xkeys() {
     local w=$1
     shift
-    xdotool windowfocus --sync "$w" key --clearmodifiers "$@" || fail "could not press $* in $w"
+    gui_limit xdotool windowfocus --sync "$w" key --clearmodifiers "$@" || fail "could not press $* in $w"
 }
 
 # xtype WINDOW TEXT: gives WINDOW the keyboard focus and types TEXT.
 xtype() {
-    xdotool windowfocus --sync "$1" type --delay 20 "$2" || fail "could not type into $1"
+    gui_limit xdotool windowfocus --sync "$1" type --delay 20 "$2" || fail "could not type into $1"
 }
 
 # xclick WINDOW X Y: a left click at X, Y inside WINDOW.
 xclick() {
-    xdotool mousemove --sync --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
+    gui_limit xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "could not click $1 at $2,$3"
 }
 
-# wait_exit PID SECONDS: waits for a child started with & to end and
-# prints its exit code.
+# xdoubleclick WINDOW X Y: two left clicks in quick succession.
+xdoubleclick() {
+    gui_limit xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1 ||
+        fail "could not double-click $1 at $2,$3"
+}
+
+# wait_exit PID SECONDS: waits for a child started with & to end and puts
+# its exit code into $exitcode. (Call it directly, not in $(...): a
+# subshell cannot collect the exit code of its parent's child.)
 wait_exit() {
     local end
     end=$(gui_deadline "$2")
-    while kill -0 "$1" 2>/dev/null; do
+    until gui_ended "$1"; do
         [ "$(date +%s)" -le "$end" ] || fail "process $1 did not end"
         sleep 0.05
     done
     wait "$1"
-    echo $?
+    exitcode=$?
+}
+
+# True when process PID is gone or only a zombie waiting to be collected.
+gui_ended() {
+    [ ! -e "/proc/$1/stat" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }

@@ -9,5 +9,4 @@ X$ = LEFT$("A")
 X$ = MID$("ABC", 1)
 X = LEN("A", "B")
 X = TIMER(1)
-OPEN "O", #1, "F.TXT"
 PRINT #1, USING "##"; 5

@@ -122,7 +122,7 @@ TEST_F(imagetest, TheLinkPassPutsOffsetsForLabelNumbers) {
     emitbyte(cs, common::opend);
     EXPECT_EQ(std::vector<uint8_t>(cs.runtime.begin(), cs.runtime.begin() + 5),
               (std::vector<uint8_t>{201, 0, 0, 0, uint8_t(number)}));
-    EXPECT_EQ(execute(cs, 1), 0);
+    EXPECT_EQ(execute(cs), 0);
     EXPECT_EQ(std::vector<uint8_t>(cs.runtime.begin(), cs.runtime.begin() + 5),
               (std::vector<uint8_t>{201, 0, 0, 0, 37}));
     EXPECT_EQ(cs.runpoint, 39u);
@@ -139,7 +139,7 @@ TEST_F(imagetest, UndefinedLabelsAreReportedAndAnUnknownOpcodeEndsTheCompiler) {
     emitbyte(cs, common::opgoto);
     numberinrun(cs, getlabel1(cs, "^AAAA3", address));
     emitbyte(cs, common::opend);
-    EXPECT_EQ(execute(cs, 1), 0);
+    EXPECT_EQ(execute(cs), 0);
     EXPECT_EQ(cs.errors, 2);
     ASSERT_GE(cs.resultlist.size(), 2u);
     EXPECT_NE(std::find(cs.resultlist.begin(), cs.resultlist.end(),
@@ -154,7 +154,7 @@ TEST_F(imagetest, UndefinedLabelsAreReportedAndAnUnknownOpcodeEndsTheCompiler) {
     emitbyte(bad, common::opcls);
     emitbyte(bad, common::opfprintusing);
     emitbyte(bad, common::opend);
-    EXPECT_EQ(execute(bad, 1), 999);
+    EXPECT_EQ(execute(bad), 999);
 }
 
 TEST_F(imagetest, ListAndRunACompiledProgram) {
@@ -194,7 +194,7 @@ TEST_F(imagetest, AMissingStubFileEndsTheCompilerWith251) {
     if (rc == 0) GTEST_SKIP() << "an installed stub file was found";
     EXPECT_EQ(rc, 251);
     std::vector<uint8_t> out = readfile("out.txt");
-    EXPECT_NE(std::string(out.begin(), out.end()).find("File TW10.EXE not found"), std::string::npos);
+    EXPECT_NE(std::string(out.begin(), out.end()).find("File tw11.stb not found"), std::string::npos);
     EXPECT_NE(access("A.EXE", F_OK), 0);
 }
 

@@ -79,19 +79,14 @@ TEST(FrontMemory, TablesGetTheirFirstSizes) {
     ASSERT_EQ(setmemory(cs), 0);
     EXPECT_EQ(cs.runpointmax, 32000u);
     EXPECT_EQ(cs.runtime.size(), 32000u);
-    EXPECT_EQ(cs.svdatamax, 32000u);
-    EXPECT_EQ(cs.svdata.size(), 64000u);
     EXPECT_EQ(cs.maxlabels, 32000u);
     EXPECT_EQ(cs.labels.size(), 64000u);
     EXPECT_EQ(cs.maxrunintcpoint, 8000);
     EXPECT_EQ(cs.maxrunfloatcpoint, 4000);
     EXPECT_EQ(cs.sliteralbufmax, 12800u);
     EXPECT_EQ(cs.sliteralpbufmax, 3200u);
-    EXPECT_EQ(cs.freespace.size(), 320u);
     EXPECT_EQ(cs.maxname, 32000u);
     EXPECT_EQ(cs.variablenames.size(), 64000u);
-    EXPECT_EQ(cs.svindexmax, 600u);
-    EXPECT_EQ(cs.ssvindexmax, 600u);
     EXPECT_EQ(cs.killflag, 0);
 }
 
@@ -101,7 +96,6 @@ TEST(FrontMemory, ShortMemoryShrinksTablesOrStopsWithTheirError) {
     cs.memoryavailable = 30000;
     ASSERT_EQ(setmemory(cs), 0);
     EXPECT_EQ(cs.runpointmax, 12000u); // 20,000 less
-    EXPECT_EQ(cs.svdatamax, 15000u);   // 200 less at a time, two bytes each
     EXPECT_EQ(cs.maxlabels, 15000u);
     EXPECT_EQ(cs.maxrunintcpoint, 8000);
     EXPECT_EQ(cs.maxrunfloatcpoint, 3750); // 50 fewer at a time, 8 bytes each

@@ -26,11 +26,18 @@ TEST(FrontNames, FunctionRecognition) {
         {"TIME$X", 0},  {"ABSOLUTE", 0}, {"X", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(lookforfunc(c.text), c.code) << c.text;
-    EXPECT_EQ(getnumfuncelements(15), 101);
-    EXPECT_EQ(getnumfuncelements(22), 103);
-    EXPECT_EQ(getnumfuncelements(23), 2);
-    EXPECT_EQ(getnumfuncelements(115), 102);
-    EXPECT_EQ(getnumfuncelements(104), 3);
+    // Argument counts come from the common function table: RND drops its
+    // arguments, INSTR takes 2 or 3, INPUT$ 1 or 2, MID$ exactly 3.
+    struct {
+        int code, n;
+        bool ok;
+    } counts[] = {
+        {15, 0, false}, {15, 1, false},  {22, 2, true},  {22, 3, true},  {22, 1, false},
+        {23, 2, true},  {23, 3, false},  {115, 1, true}, {115, 2, true}, {115, 3, false},
+        {104, 3, true}, {104, 2, false}, {111, 1, true}, {111, 2, true}, {100, 1, false},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(acceptsarguments(c.code, c.n), c.ok) << c.code << " with " << c.n;
 }
 
 TEST(FrontNames, EachKindIsNumberedFromZeroAndArraysShareOneCount) {

@@ -1,5 +1,6 @@
 // The source reader and the preprocessor: comments, case, operators,
 // labels, keywords and their tokens, include files and metacommands.
+#include "common/opcodes.h"
 #include "front_fixture.h"
 
 using namespace compiler;
@@ -329,4 +330,39 @@ TEST(FrontPreprocess, StatementType) {
     cs.statement = "   \n";
     getstatementtype(cs);
     EXPECT_EQ(cs.mainthing, 0);
+}
+
+// The statement table: every keyword finds its own row, every token the
+// driver can meet is an opcode the link pass knows how to step over, and a
+// statement this build does not compile is named in a warning and writes
+// nothing.
+TEST(FrontStatementTable, KeywordsTokensAndStatementsNotCompiledYet) {
+    int notcompiled = 0;
+    for (const statementlayout& row : statementtable()) {
+        // PRINT # USING is refused by its compiler (error 214): its token
+        // never reaches the bytecode.
+        if (row.opcode != 0 && row.compile && row.opcode != common::opfprintusing) {
+            EXPECT_TRUE(common::isknownopcode(row.opcode)) << int(row.opcode);
+        }
+        if (!row.keyword) continue;
+        std::string word = row.keyword;
+        EXPECT_EQ(findstatement(word, 0, int(word.size())), &row) << word;
+        if (row.compile || row.rule) continue;
+        ++notcompiled;
+        compilestate cs;
+        ready(cs);
+        cs.einputline = word + " 1, 2";
+        EXPECT_EQ(prep(cs, word + " 1, 2"), "") << word;
+        EXPECT_EQ(cs.runpoint, 0u) << word;
+        EXPECT_EQ(cs.warnings, 1) << word;
+        ASSERT_EQ(cs.resultlist.size(), 2u) << word;
+        EXPECT_EQ(cs.resultlist[1], "  **Warning: " + word + " statement not supported yet and ignored");
+        ASSERT_EQ(cs.diagnostics.size(), 1u);
+        EXPECT_EQ(cs.diagnostics[0].number, warnnotcompiled);
+        EXPECT_EQ(cs.diagnostics[0].text, word + " statement not supported yet and ignored");
+    }
+    EXPECT_EQ(notcompiled, 18); // files, serial port, buttons, menus and SCROLLAREA
+    // A keyword is a whole word: PRINTX and GOTO100 name no statement.
+    EXPECT_EQ(findstatement("PRINTX", 0, 6), nullptr);
+    EXPECT_EQ(findstatement("GOTO100", 0, 7), nullptr);
 }

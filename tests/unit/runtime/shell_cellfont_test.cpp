@@ -116,6 +116,9 @@ TEST_F(fontcommands, SmallerFromTheEnlargedVgaFaces) {
 }
 
 struct savefont : ::testing::Test {
+    fakehost h;
+    runstate rt{h};
+    shellstate& sh = rt.shell;
     std::string path = ::testing::TempDir() + "wtw_savefont_test.exe";
     void TearDown() override { std::remove(path.c_str()); }
     void write(size_t size) {
@@ -133,11 +136,10 @@ TEST_F(savefont, WritesTheCellBehindTheStub) {
     size_t size = common::stubsize + 100;
     write(size);
     std::string before = read();
-    shellstate sh;
     sh.estring = path;
     sh.charxsize = 9;
     sh.charysize = 16;
-    savefontdefault(sh);
+    savefontdefault(rt);
     std::string after = read();
     ASSERT_EQ(after.size(), size);
     EXPECT_EQ(after.substr(common::stubsize, 4), std::string("\0\x09\0\x10", 4));
@@ -145,21 +147,20 @@ TEST_F(savefont, WritesTheCellBehindTheStub) {
     EXPECT_EQ(after.substr(common::stubsize + 4), before.substr(common::stubsize + 4));
     sh.charxsize = 300; // high bytes first
     sh.charysize = 0x1234;
-    savefontdefault(sh);
+    savefontdefault(rt);
     EXPECT_EQ(read().substr(common::stubsize, 4), std::string("\x01\x2C\x12\x34", 4));
 }
 
 TEST_F(savefont, LeavesAShortOrMissingFileAlone) {
     write(common::stubsize + 3);
     std::string before = read();
-    shellstate sh;
     sh.estring = path;
     sh.charxsize = 8;
     sh.charysize = 16;
-    savefontdefault(sh);
+    savefontdefault(rt);
     EXPECT_EQ(read(), before);
     sh.estring = path + ".missing";
-    savefontdefault(sh); // nothing is reported, nothing is made
+    savefontdefault(rt); // nothing is reported, nothing is made
     EXPECT_FALSE(std::ifstream(sh.estring).good());
 }
 

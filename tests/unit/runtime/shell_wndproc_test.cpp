@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "common/image.h"
 
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
@@ -179,6 +182,30 @@ TEST_F(window, WaitingChecksPassTheirTimeLimit) {
     messagecheck(rt, keywaitms);
     EXPECT_EQ(h.polls, 1);
     EXPECT_EQ(h.lastwait, keywaitms);
+}
+
+TEST_F(window, MakeCurrentFontDefaultWritesTheFontCellOfTheProgramFile) {
+    char path[] = "/tmp/fontcellXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string file(common::stubsize + 8, 'x');
+    ASSERT_EQ(write(fd, file.data(), file.size()), ssize_t(file.size()));
+    close(fd);
+    sh.estring = path;
+    sh.charxsize = 9;
+    sh.charysize = 16;
+    WNDPROC(rt, ev(evsyscommand, cmdsavefont));
+    FILE* f = std::fopen(path, "rb");
+    ASSERT_NE(f, nullptr);
+    std::string back(file.size(), 0);
+    ASSERT_EQ(std::fread(back.data(), 1, back.size(), f), back.size());
+    std::fclose(f);
+    EXPECT_EQ(back.substr(common::stubsize, 6), std::string("\0\x09\0\x10xx", 6));
+    EXPECT_EQ(back.substr(0, common::stubsize), file.substr(0, common::stubsize));
+    std::remove(path);
+    sh.estring = "/nonexistent/dir/prog.EXE"; // nothing happens, nothing is reported
+    WNDPROC(rt, ev(evsyscommand, cmdsavefont));
+    EXPECT_TRUE(h.boxes.empty());
 }
 
 TEST(hosts, MakehostKnowsHeadlessAndRefusesOtherNames) {
