@@ -18,6 +18,17 @@ namespace {
 // The cell a font requested at this height measures.
 const cellfacelayout& measure(int height) { return cellfaces[size_t(realisedface(height))]; }
 
+// Takes the buttons off the window, fits the window to the new cell and
+// puts the buttons back at the new size.
+void refitwindow(runstate& rt) {
+    shellstate& sh = rt.shell;
+    for (size_t i = 0; i < sh.mybuttons.size(); ++i)
+        if (sh.mybuttons[i].buttontype != buttonfree) rt.host.setbutton(int(i), nullptr);
+    SetWindowSize(rt);
+    for (size_t i = 0; i < sh.mybuttons.size(); ++i)
+        if (sh.mybuttons[i].buttontype != buttonfree) rt.host.setbutton(int(i), &sh.mybuttons[i]);
+}
+
 // Creates the cell font at charysize: the cell becomes what it measures.
 void createbasicfont(shellstate& sh) {
     const cellfacelayout& f = measure(sh.charysize);
@@ -58,7 +69,7 @@ void smallerfont(runstate& rt) {
         }
     }
     createbasicfont(sh);
-    SetWindowSize(rt);
+    refitwindow(rt);
 }
 
 void largerfont(runstate& rt) {
@@ -75,7 +86,7 @@ void largerfont(runstate& rt) {
         if (measure(sh.charysize).height > old) break;
     }
     createbasicfont(sh);
-    SetWindowSize(rt);
+    refitwindow(rt);
 }
 
 void savefontdefault(runstate& rt) {

@@ -66,8 +66,10 @@ struct fakehost : host {
     void messagebox(const char* c, const char* text) override {
         boxes.push_back(std::string(c) + ": " + text);
     }
+    int buttonsets = 0;
     void setbutton(int slot, const buttonlayout* b) override {
         buttons[size_t(slot)] = b ? *b : buttonlayout{};
+        ++buttonsets;
     }
     void setmenu(const menulayout& m) override {
         menu = m;

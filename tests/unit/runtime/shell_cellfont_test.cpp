@@ -71,22 +71,36 @@ struct fontcommands : ::testing::Test {
         ev.code = code;
         WNDPROC(rt, ev);
     }
+    // The cell after each of n commands.
+    std::vector<std::string> steps(int code, int n) {
+        std::vector<std::string> cells;
+        for (int i = 0; i < n; ++i) {
+            command(code);
+            cells.push_back(cell(rt.shell));
+        }
+        return cells;
+    }
 };
 
 TEST_F(fontcommands, LargerStepsThroughEveryFaceAndStopsWithinSixteen) {
     start(16);
-    std::vector<std::string> cells;
-    for (int i = 0; i < 7; ++i) {
-        command(cmdlargerfont);
-        cells.push_back(cell(rt.shell));
-    }
     // 48 lies sixteen heights above 32: the sixteenth try does not count.
-    EXPECT_EQ(cells,
+    EXPECT_EQ(steps(cmdlargerfont, 7),
               (std::vector<std::string>{"10x18", "10x20", "11x22", "12x24", "14x28", "16x32", "16x32"}));
     // The window is fitted to the text window at every step, in whole cells.
     ASSERT_EQ(h.windows.size(), 7u);
     EXPECT_EQ(h.windows[0], "40x25 cells of 10x18");
     EXPECT_EQ(h.windows[6], "40x25 cells of 16x32");
+}
+
+TEST_F(fontcommands, ButtonsComeBackAtTheNewSize) {
+    start(16);
+    rt.shell.mybuttons[3].buttontype = buttonpush;
+    rt.shell.mybuttons[3].kbchar = 65;
+    command(cmdlargerfont);
+    EXPECT_EQ(h.buttonsets, 2); // taken off, then put back
+    EXPECT_EQ(h.buttons[3].kbchar, 65);
+    EXPECT_EQ(h.buttons[4].buttontype, buttonfree);
 }
 
 TEST_F(fontcommands, LargerFromTheLargestFaceKeepsIt) {
@@ -97,12 +111,7 @@ TEST_F(fontcommands, LargerFromTheLargestFaceKeepsIt) {
 
 TEST_F(fontcommands, SmallerStepsDownAndKeepsTheSmallest) {
     start(20);
-    std::vector<std::string> cells;
-    for (int i = 0; i < 5; ++i) {
-        command(cmdsmallerfont);
-        cells.push_back(cell(rt.shell));
-    }
-    EXPECT_EQ(cells, (std::vector<std::string>{"10x18", "8x16", "8x14", "6x12", "6x12"}));
+    EXPECT_EQ(steps(cmdsmallerfont, 5), (std::vector<std::string>{"10x18", "8x16", "8x14", "6x12", "6x12"}));
     EXPECT_EQ(h.windows.back(), "40x25 cells of 6x12");
 }
 
