@@ -462,17 +462,19 @@ void textwindow::draw() {
 
 } // namespace
 
-std::unique_ptr<host> makeguihost(std::string& why) {
+} // namespace runtime
+
+// The module's entry (hosts.cpp finds it by this name): the windowed host,
+// or null with the reason in why when no display can be reached.
+extern "C" runtime::host* wtwmakeguihost(std::string* why) {
     // FLTK ends the process when it cannot open the display itself, so the
     // display is opened here first and handed over.
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         const char* name = XDisplayName(nullptr);
-        why = std::string("no display can be reached at \"") + (name ? name : "") + "\"";
+        *why = std::string("no display can be reached at \"") + (name ? name : "") + "\"";
         return nullptr;
     }
     fl_open_display(d);
-    return std::make_unique<guihost>();
+    return new runtime::guihost();
 }
-
-} // namespace runtime

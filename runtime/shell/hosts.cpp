@@ -1,10 +1,58 @@
 // The hosts this build has, by their WTW_DISPLAY names. A new host adds its
 // name here and to hostnames.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "runtime/shell/host.h"
 
 namespace runtime {
+
+namespace {
+
+#if WTW_GUI
+// The folder of the running program, with its slash ("" when unknown).
+std::string programfolder() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    std::string path(buf, size_t(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+#endif
+
+} // namespace
+
+std::unique_ptr<host> makeguihost(std::string& why) {
+#if WTW_GUI
+    // The window module beside the run time (a build folder), else where it
+    // is installed.
+    void* module = nullptr;
+    for (const std::string& path :
+         {programfolder() + "wtwgui.so", std::string(WTW_GUI_MODULE_DIR "/wtwgui.so")}) {
+        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module) break;
+    }
+    if (!module) {
+        const char* err = dlerror();
+        why = std::string("the window module cannot be loaded (") + (err ? err : "wtwgui.so") + ")";
+        return nullptr;
+    }
+    // The module stays loaded until the process ends: the host and its
+    // window live that long.
+    using maker = host* (*)(std::string*);
+    auto make = reinterpret_cast<maker>(dlsym(module, "wtwmakeguihost"));
+    if (!make) {
+        why = "the window module has no host";
+        return nullptr;
+    }
+    return std::unique_ptr<host>(make(&why));
+#else
+    why = "this build has no window";
+    return nullptr;
+#endif
+}
 
 #if WTW_GUI
 const char* const hostnames = "gui, headless";
@@ -25,13 +73,9 @@ std::unique_ptr<host> makehost(std::string_view name) {
     if (name == "gui") {
         // A program started without a desktop still runs: without its
         // window, saying why.
-#if WTW_GUI
         std::string why;
         if (std::unique_ptr<host> h = makeguihost(why)) return h;
         std::fprintf(stderr, "wtwlib11: %s; running without a window\n", why.c_str());
-#else
-        std::fprintf(stderr, "wtwlib11: this build has no window; running without one\n");
-#endif
         return makeheadlesshost();
     }
     return nullptr;
