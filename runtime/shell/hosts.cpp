@@ -26,11 +26,13 @@ std::string programfolder() {
 
 std::unique_ptr<host> makeguihost(std::string& why) {
 #if WTW_GUI
-    // The window module beside the run time (a build folder), else where it
-    // is installed.
+    // The window module beside the run time (a build folder), else in the
+    // library folder of the installation it belongs to, else where it was
+    // to be installed.
     void* module = nullptr;
-    for (const std::string& path :
-         {programfolder() + "wtwgui.so", std::string(WTW_GUI_MODULE_DIR "/wtwgui.so")}) {
+    std::string folder = programfolder();
+    for (const std::string& path : {folder + "wtwgui.so", folder + "../" WTW_GUI_MODULE_LIBDIR "/wtwgui.so",
+                                    std::string(WTW_GUI_MODULE_DIR "/wtwgui.so")}) {
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module) break;
     }
