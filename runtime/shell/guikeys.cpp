@@ -3,9 +3,7 @@
 // or the characters it types in code page 437. Display-free, so the rules
 // are tested without a window; the windowed host feeds it what its window
 // system reports.
-#include <algorithm>
-
-#include "runtime/shell/cp437.h"
+#include "common/codepage.h"
 #include "runtime/shell/host.h"
 
 namespace runtime {
@@ -79,14 +77,6 @@ uint32_t nextutf8(std::string_view s, size_t& i) {
 
 } // namespace
 
-int cp437code(uint32_t u) {
-    // Control characters are the codes themselves (Ctrl+A is 1, Enter 13),
-    // not the pictures the screen shows for them.
-    if (u < 0x80) return int(u);
-    auto at = std::find(cp437unicode.begin() + 128, cp437unicode.end(), u);
-    return at == cp437unicode.end() ? -1 : int(at - cp437unicode.begin());
-}
-
 int translatekey(const keypress& k, event* out, int max) {
     if (max <= 0) return 0;
     event ev;
@@ -118,7 +108,7 @@ int translatekey(const keypress& k, event* out, int max) {
     }
     int n = 0;
     for (size_t i = 0; i < k.text.size() && n < max;) {
-        int c = cp437code(nextutf8(k.text, i));
+        int c = common::cp437code(nextutf8(k.text, i));
         if (c <= 0) continue; // no such character on a PC
         ev.kind = evchar;
         ev.code = c;

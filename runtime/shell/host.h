@@ -45,7 +45,5 @@ struct keypress {
 // (Ctrl+minus, Ctrl+plus or equals, Ctrl+0), a special key, or the
 // characters it types. Returns how many.
 int translatekey(const keypress& k, event* out, int max);
-// The code page 437 code of a character, -1 when a PC has none.
-int cp437code(uint32_t u);
 
 } // namespace runtime

@@ -248,7 +248,7 @@ TEST(FrontPreprocess, KeywordsBecomeTokens) {
         {"PRINT USING \"##\"; X", bytes({226}) + "           \"##\"; X \n"},
         {"INPUT A", bytes({210}) + "     A \n"},
         {"INPUT;A", bytes({237}) + "     A \n"},
-        {"LINE INPUT A$", bytes({210}) + "          A$ \n"},
+        {"LINE INPUT A$", bytes({211}) + "          A$ \n"},
         {"GOTO 100", bytes({201}) + "    100 \n"},
         {"END IF", bytes({203}) + "      \n"},
         {"END IF:", bytes({203}) + "      \n"},
@@ -361,7 +361,7 @@ TEST(FrontStatementTable, KeywordsTokensAndStatementsNotCompiledYet) {
         EXPECT_EQ(cs.diagnostics[0].number, warnnotcompiled);
         EXPECT_EQ(cs.diagnostics[0].text, word + " statement not supported yet and ignored");
     }
-    EXPECT_EQ(notcompiled, 18); // files, serial port, buttons, menus and SCROLLAREA
+    EXPECT_EQ(notcompiled, 9); // buttons, menus and SCROLLAREA
     // A keyword is a whole word: PRINTX and GOTO100 name no statement.
     EXPECT_EQ(findstatement("PRINTX", 0, 6), nullptr);
     EXPECT_EQ(findstatement("GOTO100", 0, 7), nullptr);
