@@ -478,6 +478,16 @@ void setupcolor(compilestate& cs);   // COLOR f, b
 void dolocate(compilestate& cs);     // LOCATE r, c [, s]
 void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 
+// ---------------------------------------------------------------- controls.cpp
+// The window's controls (preprocessor, from cs.lastp; the opcode in
+// cs.mainthing where one routine serves several statements).
+void docbutton(compilestate& cs);    // CBUTTON label, code, x, "kind", x, col, row, width, height, fore, back
+void dobutton(compilestate& cs);     // DBUTTON k, RADIOON k, RADIOOFF k: 12, 13, 14
+void domenuitem(compilestate& cs);   // MENUITEMGRAY k, MENUITEMON k: 18, 19
+void doscrollarea(compilestate& cs); // SCROLLAREA c1, r1, c2, r2
+void domainmenu(compilestate& cs);   // MAINMENU t1, ..., t6
+void doaddsubmenu(compilestate& cs); // ADDSUBMENU m, text, k
+
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an
 // opcode the walker does not know (the compiler ends).
