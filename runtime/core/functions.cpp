@@ -72,6 +72,10 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fndate] = rtfdate;
     t[fninkey] = rtfinkey;
     t[fntab] = rtftab;
+    t[fnmouseon] = rtfmouseon;
+    t[fnmousex] = rtfmousex;
+    t[fnmousey] = rtfmousey;
+    t[fnmouseb] = rtfmouseb;
     return t;
 }
 

@@ -47,7 +47,13 @@ struct buttonlayout {
     int16_t backcolor = 0;
     int16_t ownerdrawflag = 0; // 1: drawn by the run time's rules (marker, label), not as a standard control
     std::array<char, buttonnamesize> name{}; // zero-ended, at most 39 characters
+    // How a host shows it, worked out each time the button is made, at the
+    // cell size of that moment:
+    bool capitals = false;   // the label in capitals (a cell smaller than the system font's)
+    int16_t extraheight = 0; // pixels added to the height of a standard push button
 };
+// The label as a host shows it (capitals when the layout asks for them).
+std::string buttonlabel(const buttonlayout& b);
 
 // ---------------------------------------------------------------- menus
 constexpr int maxmenus = 6; // pull-down menus, numbered 1..6 by the program
@@ -76,8 +82,10 @@ struct shellstate {
     int mousestate = 0;        // 1 after MOUSEON found a mouse; commands are delivered only then
     int messagecheckcount = 0; // calls since the host was last polled
     int bitready = 0;          // 1 once the first caret exists; paints draw nothing before
-    int charxsize = 0;         // font cell; 0: the host chooses
+    int charxsize = 0;         // font cell in pixels; the image's, until selectcellfont measures it
     int charysize = 0;
+    int systemxsize = 0; // the system fixed font's cell
+    int systemysize = 0;
     int totalxbits = 0; // client area from the last size event, in pixels
     int totalybits = 0;
     int leftcol = 1; // text window of the image, counted from 1
@@ -150,6 +158,7 @@ struct cellsize {
 // from it at any time (a repaint, a font change, a terminal redraw).
 struct screenview {
     const consolestate* con = nullptr;
+    const shellstate* sh = nullptr; // whether the program reads the mouse (mousestate)
     uint8_t charat(int row, int col) const { return con->backdisplay[size_t(row)][size_t(col)]; }
     // Background colour number in the high byte, foreground in the low.
     uint16_t colorat(int row, int col) const { return con->backcolor[size_t(row)][size_t(col)]; }
@@ -182,7 +191,9 @@ struct host {
     virtual void caret(int row, int col, bool shown) = 0;
     virtual void beep() = 0;
     virtual void messagebox(const char* caption, const char* text) = 0;
-    // Shows, changes or (null) removes the button of slot 0..19.
+    // Shows, changes or (null) removes the button of slot 0..19. A hot zone
+    // is passed too: it shows nothing, but a host that decides clicks itself
+    // (headless) needs to know where the zones are.
     virtual void setbutton(int slot, const buttonlayout* b) = 0;
     // Shows the menu bar as it now stands.
     virtual void setmenu(const menulayout& m) = 0;
@@ -202,11 +213,15 @@ struct host {
     // a host that reads keys from a stream reads no more than fits, so none is
     // dropped. Told at every change of the ring.
     virtual void keyroom(int) {}
+    // Whether the user has a pointer to click with (MOUSEON asks).
+    virtual bool mousepresent() { return false; }
 };
 
 // The layout and the screen view a host is given.
 windowlayout layoutof(const shellstate& sh);
-inline screenview viewof(const consolestate& con) { return screenview{&con}; }
+inline screenview viewof(const consolestate& con, const shellstate* sh = nullptr) {
+    return screenview{&con, sh};
+}
 
 // ---- wndproc.cpp
 // The host is asked for an event only on every pollinterval-th statement,
@@ -236,6 +251,44 @@ void releaseshell(runstate& rt);
 // the program file (the image's first four bytes); a file that cannot be
 // opened is left alone.
 void savefontdefault(runstate& rt);
+
+// ---- buttons.cpp
+constexpr int errbuttons = 1022; // CBUTTON with all 20 slots in use
+// CBUTTON (11): E label, then ten integer blocks (code, -, kind, -, column,
+// row, width, height, fore, back). Leaves runpoint after the last.
+void rtcbutton(runstate& rt, int rtcmd);
+// DBUTTON (12), RADIOON (13), RADIOOFF (14): E code.
+void rtbutton(runstate& rt, int rtcmd);
+// The font commands: every push and option button taken off the window,
+// then made again at the new cell size.
+void buttonoff(runstate& rt);
+void buttonsize(runstate& rt);
+// CLS and cleanup: every slot in use freed, its button taken off the window.
+void removebuttons(runstate& rt);
+// The slot whose push or option button (or other control) covers the cell
+// at column col, row row of the text window, counted from 0; -1 for none.
+// kind: the kind of button wanted, 0 for any that is a control.
+int buttonat(const std::array<buttonlayout, maxbuttons>& buttons, int col, int row, int kind = 0);
+
+// ---- menus.cpp
+// MAINMENU (16): six E titles. ADDSUBMENU (17): E menu, E text, E code.
+// MENUITEMGRAY (18), MENUITEMON (19): E code. SCROLLAREA (15): E first
+// column, E first row, E last column, E last row.
+void rtmainmenu(runstate& rt, int rtcmd);
+void rtaddsubmenu(runstate& rt, int rtcmd);
+void rtmenuitem(runstate& rt, int rtcmd);
+void rtscrollarea(runstate& rt, int rtcmd);
+// MOUSEON, MOUSEX, MOUSEY, MOUSEB: no arguments, a number.
+void rtfmouseon(runstate& rt, int code, datum& out);
+void rtfmousex(runstate& rt, int code, datum& out);
+void rtfmousey(runstate& rt, int code, datum& out);
+void rtfmouseb(runstate& rt, int code, datum& out);
+// The item a choice of key code `code` on the bar picks: the first item of
+// a menu on the bar that carries it; null when there is none or it is grayed.
+const menuitem* menuchoice(const menulayout& m, int code);
+// The lines the screen dump lists after the grid: one per button in use,
+// one per menu on the bar and per item of it (nothing when there are none).
+std::string controldump(const shellstate& sh);
 
 // ---- rterror.cpp
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)

@@ -14,7 +14,7 @@ int runprogram(runstate& rt, const char* path) {
         return rc;
     }
     shellstate& sh = rt.shell;
-    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console));
+    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console, &sh));
     sh.charxsize = cell.width;
     sh.charysize = cell.height;
     screenstart(rt);
