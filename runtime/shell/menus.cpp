@@ -27,6 +27,13 @@ void appendtext(std::string& out, const std::string& text) {
         appendcp437(out, uint8_t(c));
 }
 
+// The text column (or row) under the pointer: its pixel position in whole
+// cells from the text window's first one; -1 before MOUSEON.
+float mousecell(const shellstate& sh, int pixels, int cell, int first) {
+    if (sh.mousestate == 0) return -1;
+    return float((cell > 0 ? pixels / cell : 0) + first);
+}
+
 } // namespace
 
 void rtmainmenu(runstate& rt, int rtcmd) {
@@ -91,18 +98,12 @@ void rtfmouseon(runstate& rt, int, datum& out) {
 
 void rtfmousex(runstate& rt, int, datum& out) {
     const shellstate& sh = rt.shell;
-    if (sh.mousestate == 0)
-        out.number = -1;
-    else
-        out.number = float((sh.charxsize > 0 ? sh.mousex / sh.charxsize : 0) + sh.leftcol);
+    out.number = mousecell(sh, sh.mousex, sh.charxsize, sh.leftcol);
 }
 
 void rtfmousey(runstate& rt, int, datum& out) {
     const shellstate& sh = rt.shell;
-    if (sh.mousestate == 0)
-        out.number = -1;
-    else
-        out.number = float((sh.charysize > 0 ? sh.mousey / sh.charysize : 0) + sh.toprow);
+    out.number = mousecell(sh, sh.mousey, sh.charysize, sh.toprow);
 }
 
 void rtfmouseb(runstate& rt, int, datum& out) {
