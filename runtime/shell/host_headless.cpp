@@ -53,6 +53,7 @@ struct headlesshost final : host {
     std::array<buttonlayout, maxbuttons> buttons{}; // as the run time last set them
     menulayout menu;
     int pressed = -1; // the slot of the button the left button went down on
+    int held = 0;     // the mouse buttons that went down on the text area
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -91,7 +92,8 @@ struct headlesshost final : host {
     // gives none. The pointer is at the centre of the cell. As on a window, a
     // button control takes the presses, releases and moves over it for
     // itself: a press and release of the left button on the same button is
-    // a click on it, and the program sees none of them as the mouse.
+    // a click on it, and the program sees none of them as the mouse (but a
+    // release of a press that went to the text area is the text area's).
     bool translate(const decodedkey& k, event& ev) {
         ev = event{};
         ev.kind = uint8_t(k.kind);
@@ -121,7 +123,16 @@ struct headlesshost final : host {
             ev.code = buttons[size_t(slot)].kbchar;
             return true;
         }
-        if (over >= 0) return false;
+        // A press on the text area keeps the pointer there until it is let
+        // go: its release and the moves until then are the text area's.
+        if (k.kind == evmousedown) {
+            held |= k.code;
+        } else if (k.kind == evmouseup) {
+            if (over >= 0 && !(held & k.code)) return false;
+            held &= ~k.code;
+        } else if (over >= 0 && held == 0) {
+            return false;
+        }
         ev.x = col * cell.width + cell.width / 2;
         ev.y = row * cell.height + cell.height / 2;
         ev.col = col + layout.leftcol;
