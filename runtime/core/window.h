@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,13 @@ struct buttonlayout {
     int16_t extraheight = 0; // pixels added to the height of a standard push button
 };
 // The label as a host shows it (capitals when the layout asks for them).
-std::string buttonlabel(const buttonlayout& b);
+inline std::string buttonlabel(const buttonlayout& b) {
+    std::string label(b.name.data(), strnlen(b.name.data(), b.name.size()));
+    if (b.capitals)
+        for (char& c : label)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return label;
+}
 
 // ---------------------------------------------------------------- menus
 constexpr int maxmenus = 6; // pull-down menus, numbered 1..6 by the program

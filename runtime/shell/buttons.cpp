@@ -56,14 +56,6 @@ void settle(runstate& rt) {
 
 } // namespace
 
-std::string buttonlabel(const buttonlayout& b) {
-    std::string label(b.name.data(), strnlen(b.name.data(), b.name.size()));
-    if (b.capitals)
-        for (char& c : label)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return label;
-}
-
 int buttonat(const std::array<buttonlayout, maxbuttons>& buttons, int col, int row, int kind) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const buttonlayout& b = buttons[i];
