@@ -254,11 +254,6 @@ void WNDPROC(runstate& rt, const event& ev);
 void resetshell(shellstate& sh);
 void releaseshell(runstate& rt);
 
-// "Make Current Font Default": writes the cell size into the font cell of
-// the program file (the image's first four bytes); a file that cannot be
-// opened is left alone.
-void savefontdefault(runstate& rt);
-
 // ---- buttons.cpp
 constexpr int errbuttons = 1022; // CBUTTON with all 20 slots in use
 // CBUTTON (11): E label, then ten integer blocks (code, -, kind, -, column,

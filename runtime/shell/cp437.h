@@ -13,7 +13,8 @@ namespace runtime {
 // into these codes.
 using common::cp437unicode;
 
-// Appends character c: codes below 128 as they are, 128-255 as UTF-8.
+// Appends character c to a transcript: codes below 128 as they are (the
+// program's own control and ASCII bytes), 128-255 as UTF-8.
 inline void appendcp437(std::string& out, uint8_t c) {
     if (c < 128) {
         out.push_back(char(c));
