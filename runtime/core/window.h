@@ -288,9 +288,6 @@ void rtfmouseb(runstate& rt, int code, datum& out);
 // The item a choice of key code `code` on the bar picks: the first item of
 // a menu on the bar that carries it; null when there is none or it is grayed.
 const menuitem* menuchoice(const menulayout& m, int code);
-// The lines the screen dump lists after the grid: one per button in use,
-// one per menu on the bar and per item of it (nothing when there are none).
-std::string controldump(const shellstate& sh);
 
 // ---- rterror.cpp
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)

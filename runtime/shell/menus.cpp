@@ -1,26 +1,13 @@
 // The menu bar (MAINMENU, ADDSUBMENU, MENUITEMGRAY, MENUITEMON), the mouse
-// functions, SCROLLAREA, and the lines the screen dump gives buttons and
-// menus.
-#include <cstdio>
-
-#include "common/numconv.h"
+// functions and SCROLLAREA.
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
-#include "runtime/shell/cp437.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
 namespace {
-
-// The window fitted again to the text window: a new menu bar takes room
-// above it.
-void fitwindow(runstate& rt) {
-    shellstate& sh = rt.shell;
-    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console, &sh));
-    sh.charxsize = cell.width;
-    sh.charysize = cell.height;
-}
 
 // The text column (or row) under the pointer: its pixel position in whole
 // cells from the text window's first one; -1 before MOUSEON.
@@ -42,7 +29,7 @@ void rtmainmenu(runstate& rt, int rtcmd) {
     rt.host.setmenu(sh.mymainmenu);
     // The window grows by the bar, so that no row of the text is hidden
     // under it.
-    if (grows) fitwindow(rt);
+    if (grows) SetWindowSize(rt);
 }
 
 void rtaddsubmenu(runstate& rt, int rtcmd) {

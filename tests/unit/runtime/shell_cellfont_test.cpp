@@ -97,6 +97,7 @@ TEST_F(fontcommands, ButtonsComeBackAtTheNewSize) {
     start(16);
     rt.shell.mybuttons[3].buttontype = buttonpush;
     rt.shell.mybuttons[3].kbchar = 65;
+    rt.shell.buttoncount = 1;
     command(cmdlargerfont);
     EXPECT_EQ(h.buttonsets, 2); // taken off, then put back
     EXPECT_EQ(h.buttons[3].kbchar, 65);
