@@ -314,23 +314,38 @@ void procinputlist(runstate& rt, int rtcmd);
 // (LINE INPUT) reads a whole line and ends it.
 void procinput(runstate& rt, int rtcmd);
 
-// Decodes the bytes a terminal or a piped input sends into characters and
-// special keys: "\n" and "\r\n" are Enter; ESC sequences name the special keys.
+// Decodes the bytes a terminal or a piped input sends into characters,
+// special keys, the mouse and the window's commands: "\n" and "\r\n" are
+// Enter; ESC sequences name the special keys; ESC [ < b ; col ; row M (a
+// press or a move) and m (a release) are the xterm SGR mouse reports; an
+// application program command ESC _ text ESC \ holds "menu CODE" (choose the
+// menu item of that key code) or "font smaller", "font larger", "font
+// default" (the window's font commands).
+constexpr size_t maxcommandtext = 32; // a longer command string is dropped
 struct keydecoder {
-    std::array<uint8_t, 12> seq{}; // an escape sequence being read
+    std::array<uint8_t, 20> seq{}; // an escape sequence being read
     int len = 0;
     bool aftercr = false; // the last byte was "\r": a following "\n" is part of it
+    // An application program command being read: its text, whether the
+    // last byte was the ESC that may end it, whether it grew too long.
+    bool incommand = false;
+    bool commandesc = false;
+    bool commandlong = false;
+    std::string command;
 };
 struct decodedkey {
-    int kind;  // evchar or evkeydown
-    int code;  // character code, or keyname
-    int flags; // keyshift, keyctrl
+    int kind;    // evchar, evkeydown, evmousedown, evmouseup, evmousemove, evcommand, evsyscommand
+    int code;    // character code, keyname, mouse button (mouseleft ...), command id
+    int flags;   // keyshift, keyctrl
+    int row = 0; // mouse: the cell, counted from 1 in the window's cells
+    int col = 0;
 };
-// Feeds one byte; writes up to 12 keys to out and returns how many.
+// Feeds one byte; writes up to maxdecoded keys to out and returns how many.
 int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out);
-// No more bytes follow for now (end of input): a pending sequence is its characters.
+// No more bytes follow for now (end of input): a pending sequence is its
+// characters; a command string not ended is dropped.
 int decodeflush(keydecoder& d, decodedkey* out);
-constexpr int maxdecoded = 13;
+constexpr int maxdecoded = 21;
 
 // ---- strfuncs.cpp
 // Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.

@@ -1,6 +1,9 @@
 // The headless host: stdout is a transcript of what the program writes on
-// the screen, keys come from stdin (end of input counts as a close), and the
-// final screen goes to the file named by WTW_SCREENDUMP.
+// the screen, keys, the mouse and the window's commands come from stdin (end
+// of input counts as a close), and the final screen goes to the file named
+// by WTW_SCREENDUMP. Buttons and the menu bar exist as the run time's state:
+// a click on a button or a menu choice read from stdin is decided here from
+// that state, as a window would decide it.
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,6 +47,12 @@ struct headlesshost final : host {
     long long flushedat = nanosecondsnow();
     bool everyline = true; // write the transcript at every line end
     screenview screen;     // from openwindow
+    windowlayout layout;   // from openwindow
+    cellsize cell{8, 16};
+    std::array<buttonlayout, maxbuttons> buttons{}; // as the run time last set them
+    menulayout menu;
+    int pressed = -1; // the slot of the button the left button went down on
+    int held = 0;     // the mouse buttons that went down on the text area
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -53,10 +62,80 @@ struct headlesshost final : host {
 
     // Keeps the view of the screen for the dump at the end; the cell size
     // is the image's, or 8 x 16 when the image leaves it to the host.
-    cellsize openwindow(const windowlayout& layout, const screenview& s) override {
+    cellsize openwindow(const windowlayout& l, const screenview& s) override {
         screen = s;
-        if (layout.charxsize > 0 && layout.charysize > 0) return {layout.charxsize, layout.charysize};
-        return {8, 16};
+        layout = l;
+        layout.caption = "";
+        cell = l.charxsize > 0 && l.charysize > 0 ? cellsize{l.charxsize, l.charysize} : cellsize{8, 16};
+        return cell;
+    }
+
+    // The bytes of the key ring a decoded input needs free before it is
+    // handed out: a special key and a command (a code from 1000 on is two
+    // bytes) two, a character one, a press on a hot zone two (it is a
+    // click), any other mouse report none.
+    int roomfor(const decodedkey& k) const {
+        switch (k.kind) {
+        case evchar: return 1;
+        case evmousedown:
+            return k.code == mouseleft && buttonat(buttons, k.col - 1, k.row - 1, buttonhotzone) >= 0 ? 2 : 0;
+        case evmouseup:
+        case evmousemove:
+        case evsyscommand: return 0;
+        default: return 2;
+        }
+    }
+
+    // Turns a decoded input into the event the program gets; false when it
+    // gives none. The pointer is at the centre of the cell. As on a window, a
+    // button control takes the presses, releases and moves over it for
+    // itself: a press and release of the left button on the same button is
+    // a click on it, and the program sees none of them as the mouse (but a
+    // release of a press that went to the text area is the text area's).
+    bool translate(const decodedkey& k, event& ev) {
+        ev = event{};
+        ev.kind = uint8_t(k.kind);
+        ev.code = k.code;
+        ev.flags = k.flags;
+        switch (k.kind) {
+        case evcommand: return menuchoice(menu, k.code) != nullptr;
+        case evmousedown:
+        case evmouseup:
+        case evmousemove: break;
+        default: return true;
+        }
+        int col = k.col - 1, row = k.row - 1; // in the text window, from 0
+        int over = buttonat(buttons, col, row);
+        if (k.kind == evmousedown && over >= 0) {
+            if (k.code == mouseleft) pressed = over;
+            return false;
+        }
+        if (pressed >= 0) {
+            // The button holds the pointer until the left button comes up.
+            if (k.kind != evmouseup || k.code != mouseleft) return false;
+            int slot = pressed;
+            pressed = -1;
+            if (over != slot) return false;
+            ev = event{};
+            ev.kind = evcommand;
+            ev.code = buttons[size_t(slot)].kbchar;
+            return true;
+        }
+        // A press on the text area keeps the pointer there until it is let
+        // go: its release and the moves until then are the text area's.
+        if (k.kind == evmousedown) {
+            held |= k.code;
+        } else if (k.kind == evmouseup) {
+            if (over >= 0 && !(held & k.code)) return false;
+            held &= ~k.code;
+        } else if (over >= 0 && held == 0) {
+            return false;
+        }
+        ev.x = col * cell.width + cell.width / 2;
+        ev.y = row * cell.height + cell.height / 2;
+        ev.col = col + layout.leftcol;
+        ev.row = row + layout.toprow;
+        return true;
     }
     // stdin is the keyboard. It is read only while the key ring has room
     // for a special key, so no byte of a piped input is dropped. Without a
@@ -92,13 +171,12 @@ struct headlesshost final : host {
             if (!wait) break;
         }
         ev = event{};
-        if (!keys.empty() && room >= (keys.front().kind == evkeydown ? 2 : 1)) {
-            ev.kind = uint8_t(keys.front().kind);
-            ev.code = keys.front().code;
-            ev.flags = keys.front().flags;
+        while (!keys.empty() && room >= roomfor(keys.front())) {
+            decodedkey k = keys.front();
             keys.pop_front();
-            return true;
+            if (translate(k, ev)) return true;
         }
+        ev = event{};
         if (wait && keys.empty() && inputended) {
             ev.kind = evclose;
             return true;
@@ -115,8 +193,12 @@ struct headlesshost final : host {
         std::fprintf(stderr, "%s: %s\n", caption, text);
         std::fflush(stderr);
     }
-    void setbutton(int, const buttonlayout*) override {}
-    void setmenu(const menulayout&) override {}
+    void setbutton(int slot, const buttonlayout* b) override {
+        buttons[size_t(slot)] = b ? *b : buttonlayout{};
+        if (slot == pressed) pressed = -1;
+    }
+    void setmenu(const menulayout& m) override { menu = m; }
+    bool mousepresent() override { return true; }
     void wrote(uint8_t c) override { appendcp437(out, c); }
     void wrotetext(const uint8_t* text, size_t n) override {
         // Runs of ASCII go in one piece.
