@@ -254,6 +254,7 @@ TEST(KeyDecoder, LinesAndEscapeSequences) {
         {"\x1b[12;\n", "27 91 49 50 59 13"},
         {"\x1b", "27"},
         {"\x1b[", "27 91"},
+        {"\x1b[2222212221222~", "27 91 50 50 50 50 50 49 50 50 50 49 50 50 50 126"}, // no overflow
     };
     for (auto& c : cases) EXPECT_EQ(show(decode(c.bytes)), c.keys) << c.keys;
     EXPECT_EQ(show(decode("\x1b[", false)), ""); // still waiting for the rest
@@ -278,6 +279,7 @@ TEST(KeyDecoder, MouseReportsAndCommands) {
         {"\x1b_menu " + std::string(40, '1') + "\x1b\\b", "98"}, // too long: dropped
         {"\x1b_menu 1\x1b[A", "k72"},                            // cut off by another sequence
         {"\x1b_menu 1", ""},                                     // not ended when the input ends
+        {"\x1b[<0;2222212222;3M", "down1@99999,3"},              // a cell far off: no overflow
     };
     for (auto& c : cases)
         EXPECT_EQ(show(decode(c.bytes)), c.keys) << c.keys;
