@@ -6,11 +6,12 @@ set -e
 # X libraries it links against and a font for it. Window tests: a virtual X
 # server, xdotool to type and click, ImageMagick for screenshots,
 # python3-xlib to close a window as a window manager does, x11-utils, and
-# xclip to read what a window put on the clipboard.
+# xclip to read what a window put on the clipboard. Terminal tests: tmux.
 need="cmake g++ make libgtest-dev clang libclang-rt-14-dev
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libxext-dev libxinerama-dev libxcursor-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
-  xvfb xdotool imagemagick python3-xlib x11-utils xclip"
+  xvfb xdotool imagemagick python3-xlib x11-utils xclip
+  tmux"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -297,23 +297,30 @@ std::string rtinputstring(runstate& rt, int stype);
 // INPUT items: 210 ends the statement with a line feed, 237 does not.
 void procinput(runstate& rt, int rtcmd);
 
-// Decodes the bytes a terminal or a piped input sends into characters and
-// special keys: "\n" and "\r\n" are Enter; ESC sequences name the special keys.
+// Decodes the bytes a terminal or a piped input sends into characters,
+// special keys and mouse reports: "\n" and "\r\n" are Enter; ESC sequences
+// name the special keys; ESC [ < b ; col ; row M (press, motion) or m
+// (release) is the mouse as xterm's SGR reporting sends it.
 struct keydecoder {
-    std::array<uint8_t, 12> seq{}; // an escape sequence being read
+    std::array<uint8_t, 16> seq{}; // an escape sequence being read
     int len = 0;
     bool aftercr = false; // the last byte was "\r": a following "\n" is part of it
 };
 struct decodedkey {
-    int kind;  // evchar or evkeydown
-    int code;  // character code, or keyname
-    int flags; // keyshift, keyctrl
+    int kind;      // evchar, evkeydown, or evmousedown, evmouseup, evmousemove
+    int code;      // character code, keyname, or the mouse button (mouseleft...; 0 for a bare move)
+    int flags;     // keyshift, keyctrl
+    int row = 0;   // mouse: the terminal cell, counted from 1
+    int col = 0;
 };
-// Feeds one byte; writes up to 12 keys to out and returns how many.
+// Feeds one byte; writes up to maxdecoded keys to out and returns how many.
 int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out);
 // No more bytes follow for now (end of input): a pending sequence is its characters.
 int decodeflush(keydecoder& d, decodedkey* out);
-constexpr int maxdecoded = 13;
+// True while a sequence is begun but not finished: a lone ESC, say, that a
+// terminal host turns into the Escape key when nothing follows soon.
+inline bool decodepending(const keydecoder& d) { return d.len > 0; }
+constexpr int maxdecoded = 17;
 
 // ---- strfuncs.cpp
 // Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.

@@ -323,6 +323,32 @@ int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
     }
 }
 
+// An SGR mouse report, ESC [ < b ; col ; row and M or m: the low two bits
+// of b name the button (3: none), 32 marks a motion, 64 the wheel (not
+// reported). False when the parameters are not of that form.
+bool sgrmouse(const keydecoder& d, uint8_t final, decodedkey& k) {
+    int params[3] = {0, 0, 0};
+    int count = 1;
+    for (int i = 3; i < d.len; ++i) {
+        uint8_t c = d.seq[size_t(i)];
+        if (c >= '0' && c <= '9' && params[count - 1] < 10000)
+            params[count - 1] = params[count - 1] * 10 + (c - '0');
+        else if (c == ';' && count < 3)
+            ++count;
+        else
+            return false;
+    }
+    if (count != 3 || params[1] < 1 || params[2] < 1) return false;
+    int b = params[0];
+    constexpr int buttons[4] = {mouseleft, mousemiddle, mouseright, 0};
+    k = {evmousemove, buttons[b & 3], 0, params[2], params[1]};
+    if (b & 64) k.kind = evnone; // the wheel
+    else if (b & 32) k.kind = evmousemove;
+    else if (final == 'm') k.kind = evmouseup;
+    else if ((b & 3) != 3) k.kind = evmousedown;
+    return true;
+}
+
 } // namespace
 
 int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
@@ -354,6 +380,14 @@ int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
         return 0;
     }
     if (byte >= 0x40 && byte <= 0x7E) { // the final byte
+        decodedkey mouse{};
+        if ((byte == 'M' || byte == 'm') && d.len >= 3 && d.seq[1] == '[' && d.seq[2] == '<' &&
+            sgrmouse(d, byte, mouse)) {
+            d.len = 0;
+            if (mouse.kind == evnone) return 0;
+            out[0] = mouse;
+            return 1;
+        }
         int flags = 0;
         int key = sequencekey(d, byte, flags);
         if (key != keynone) {

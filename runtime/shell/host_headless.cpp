@@ -45,6 +45,8 @@ struct headlesshost final : host {
     long long flushedat = nanosecondsnow();
     bool everyline = true; // write the transcript at every line end
     screenview screen;     // from openwindow
+    windowlayout layout;   // the text window, for the cells of mouse reports
+    cellsize cell;
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -55,10 +57,12 @@ struct headlesshost final : host {
 
     // Keeps the view of the screen for the dump at the end; the cell size
     // is the image's, or 8 x 16 when the image leaves it to the host.
-    cellsize openwindow(const windowlayout& layout, const screenview& s) override {
+    cellsize openwindow(const windowlayout& l, const screenview& s) override {
         screen = s;
-        if (layout.charxsize > 0 && layout.charysize > 0) return {layout.charxsize, layout.charysize};
-        return {8, 16};
+        layout = l;
+        cell = {8, 16};
+        if (l.charxsize > 0 && l.charysize > 0) cell = {l.charxsize, l.charysize};
+        return cell;
     }
     // stdin is the keyboard. It is read only while the key ring has room
     // for a special key, so no byte of a piped input is dropped. Without a
@@ -94,10 +98,10 @@ struct headlesshost final : host {
             if (!wait) break;
         }
         ev = event{};
-        if (!keys.empty() && room >= (keys.front().kind == evkeydown ? 2 : 1)) {
-            ev.kind = uint8_t(keys.front().kind);
-            ev.code = keys.front().code;
-            ev.flags = keys.front().flags;
+        // A key waits for room in the ring; a mouse report takes none.
+        auto needs = [](int kind) { return kind == evkeydown ? 2 : kind == evchar ? 1 : 0; };
+        if (!keys.empty() && room >= needs(keys.front().kind)) {
+            ev = eventof(keys.front(), layout, cell, 1);
             keys.pop_front();
             return true;
         }

@@ -10,10 +10,11 @@
 
 int main(int argc, char** argv) {
     using namespace runtime;
-    const char* display = std::getenv("WTW_DISPLAY");
-    std::unique_ptr<host> h = makehost(display ? display : "");
+    std::string_view name = hostchoice(std::getenv("WTW_DISPLAY"), onterminal());
+    std::unique_ptr<host> h = makehost(name);
     if (!h) {
-        std::fprintf(stderr, "wtwlib11: WTW_DISPLAY=%s is not available; use %s\n", display, hostnames);
+        std::fprintf(stderr, "wtwlib11: WTW_DISPLAY=%.*s is not available; use %s\n", int(name.size()),
+                     name.data(), hostnames);
         return 2;
     }
     runstate rt{*h};

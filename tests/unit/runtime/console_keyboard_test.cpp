@@ -250,5 +250,36 @@ TEST(KeyDecoder, LinesAndEscapeSequences) {
     EXPECT_EQ(show(decode("\x1b[", false)), ""); // still waiting for the rest
 }
 
+// Mouse reports in xterm's SGR form: press, release, motion (with a button
+// held or none), the wheel left out, and malformed reports as characters.
+TEST(KeyDecoder, MouseReports) {
+    auto mice = [](const std::string& bytes) {
+        std::string s;
+        for (const decodedkey& k : decode(bytes)) {
+            if (!s.empty()) s += " ";
+            if (k.kind == evchar) {
+                s += std::to_string(k.code);
+                continue;
+            }
+            s += k.kind == evmousedown ? "down" : k.kind == evmouseup ? "up" : k.kind == evmousemove ? "move" : "?";
+            s += std::to_string(k.code) + "@" + std::to_string(k.row) + "," + std::to_string(k.col);
+        }
+        return s;
+    };
+    struct {
+        std::string bytes;
+        const char* events;
+    } cases[] = {
+        {"\x1b[<0;5;3M\x1b[<0;5;3m", "down1@3,5 up1@3,5"},
+        {"\x1b[<2;100;30M\x1b[<1;1;1M", "down2@30,100 down4@1,1"},
+        {"\x1b[<32;7;2M\x1b[<35;8;2M", "move1@2,7 move0@2,8"},
+        {"\x1b[<64;5;3M\x1b[<65;5;3Mx", "120"},
+        {"\x1b[<0;223;999M", "down1@999,223"},
+        {"\x1b[<0;5M", "27 91 60 48 59 53 77"},
+        {"\x1b[<0;0;3M", "27 91 60 48 59 48 59 51 77"},
+    };
+    for (auto& c : cases) EXPECT_EQ(mice(c.bytes), c.events) << c.events;
+}
+
 } // namespace
 } // namespace runtime
