@@ -21,6 +21,7 @@ TTY_BIN=$(cd "$1" && pwd)
 TTY_REPO=$(cd "$2" && pwd)
 TTY_TMP=$(mktemp -d "${TMPDIR:-/tmp}/wtwtty.XXXXXX")
 TTY_SERVER="wtwtty$$"
+TTY_RUNS=0
 
 tty_exit() {
     local rc=$?
@@ -81,7 +82,11 @@ tty_run() {
     local cols=$1 rows=$2 prog=$3
     shift 3
     rm -f "$TTY_TMP/rc" "$TTY_TMP/before" "$TTY_TMP/after"
+    # Each run gets a server of its own: a new server on the socket of one
+    # just killed may find it still going away.
     tty_t kill-server 2>/dev/null
+    TTY_RUNS=$((TTY_RUNS + 1))
+    TTY_SERVER="wtwtty$$.$TTY_RUNS"
     printf 'set -g remain-on-exit on\nset -g status off\n' >"$TTY_TMP/tmux.conf"
     local cmd="cd '$TTY_TMP' && stty -a >before && env WTW_DISPLAY=tty $* '$TTY_BIN/wtwlib11' '$prog' 2>err;"
     cmd="$cmd echo \$? >rc.new; stty -a >after; mv rc.new rc"
@@ -98,9 +103,14 @@ tty_wait_end() { wait_until "${1:-10}" test -e "$TTY_TMP/rc"; }
 tty_rc() { cat "$TTY_TMP/rc"; }
 # The program's process, once it runs.
 tty_pid() { pgrep -P "$(tty_t display -p '#{pane_pid}')" -x wtwlib11; }
+# The terminal's size may differ (a test that resizes it); nothing else may.
 tty_restored() {
-    cmp -s "$TTY_TMP/before" "$TTY_TMP/after" || {
-        diff "$TTY_TMP/before" "$TTY_TMP/after"
+    local f
+    for f in before after; do
+        sed 's/rows [0-9]*; columns [0-9]*;//' "$TTY_TMP/$f" >"$TTY_TMP/$f.settings"
+    done
+    cmp -s "$TTY_TMP/before.settings" "$TTY_TMP/after.settings" || {
+        diff "$TTY_TMP/before.settings" "$TTY_TMP/after.settings"
         fail "the terminal's settings were not restored"
     }
 }
