@@ -21,14 +21,11 @@ inline constexpr std::array<uint16_t, 128> cp437upper = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Appends character c: codes below 128 as they are, 128-255 as UTF-8.
-inline void appendcp437(std::string& out, uint8_t c) {
-    if (c < 128) {
-        out.push_back(char(c));
-        return;
-    }
-    uint16_t u = cp437upper[c - 128];
-    if (u < 0x800) {
+// Appends a code point of the first 65536 as UTF-8.
+inline void appendutf8(std::string& out, uint32_t u) {
+    if (u < 0x80) {
+        out.push_back(char(u));
+    } else if (u < 0x800) {
         out.push_back(char(0xC0 | (u >> 6)));
         out.push_back(char(0x80 | (u & 0x3F)));
     } else {
@@ -37,5 +34,8 @@ inline void appendcp437(std::string& out, uint8_t c) {
         out.push_back(char(0x80 | (u & 0x3F)));
     }
 }
+
+// Appends character c: codes below 128 as they are, 128-255 as UTF-8.
+inline void appendcp437(std::string& out, uint8_t c) { appendutf8(out, c < 128 ? c : cp437upper[c - 128]); }
 
 } // namespace runtime

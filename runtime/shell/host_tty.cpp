@@ -102,19 +102,6 @@ uint16_t glyphof(uint8_t c) {
     return cp437upper[size_t(c - 128)];
 }
 
-void appendutf8(std::string& out, uint32_t u) {
-    if (u < 0x80) {
-        out.push_back(char(u));
-    } else if (u < 0x800) {
-        out.push_back(char(0xC0 | (u >> 6)));
-        out.push_back(char(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(char(0xE0 | (u >> 12)));
-        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (u & 0x3F)));
-    }
-}
-
 // The ANSI colour of each of the 16 colour numbers (ANSI counts red before blue).
 constexpr std::array<int, 8> ansicolor = {0, 4, 2, 6, 1, 5, 3, 7};
 
