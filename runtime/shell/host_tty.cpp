@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +39,19 @@ namespace {
 // the run or redraws on its own path, where restoring the terminal is safe.
 // It is the run time's one mutable global, for that reason alone.
 volatile sig_atomic_t pendingsignals = 0;
-constexpr int signalend = 1;    // SIGTERM, SIGHUP, SIGINT, SIGQUIT: end the program as a close does
-constexpr int signalresize = 2; // SIGWINCH: the terminal has a new size
-constexpr std::array<int, 5> handledsignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH};
+constexpr int signalend = 1;      // SIGTERM, SIGHUP, SIGINT, SIGQUIT: end the program as a close does
+constexpr int signalresize = 2;   // SIGWINCH: the terminal has a new size
+constexpr int signalstop = 4;     // SIGTSTP: stop, the terminal given back meanwhile
+constexpr int signalcontinue = 8; // SIGCONT: going on after a stop
+constexpr std::array<int, 7> handledsignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 
-void notesignal(int sig) { pendingsignals = pendingsignals | (sig == SIGWINCH ? signalresize : signalend); }
+void notesignal(int sig) {
+    int bit = sig == SIGWINCH  ? signalresize
+              : sig == SIGTSTP ? signalstop
+              : sig == SIGCONT ? signalcontinue
+                               : signalend;
+    pendingsignals = pendingsignals | bit;
+}
 
 // Takes the noted signals; an ending signal stays noted. The handlers are
 // held off meanwhile, so no signal is lost between the read and the write.
@@ -133,9 +142,14 @@ struct ttyhost final : host {
     int scrolls = 0, scrolltop = 0, scrollbottom = 0;
     bool scrollok = true;
 
+    std::array<buttonlayout, maxbuttons> buttons{}; // as the run time last set them
+    menulayout menu;                                // the menu bar, on the terminal's first row
+    int pressed = -1;                               // the button the left mouse button went down on
+
     keydecoder decoder;
-    std::deque<event> events;
-    bool closing = false; // the program is to end as when its window is closed
+    std::deque<decodedkey> raw; // read from the terminal, not yet looked at
+    std::deque<event> events;   // for the program
+    bool closing = false;       // the program is to end as when its window is closed
     long long lastlook = 0;
     std::vector<std::string> messages; // every message shown, printed again after the restore
 
@@ -145,7 +159,9 @@ struct ttyhost final : host {
     }
     ~ttyhost() override { restore(); }
 
-    int originrow() const { return 1; } // the terminal row of the text window's first row
+    // The terminal row of the text window's first row: one lower while a
+    // menu bar exists.
+    int originrow() const { return menu.exists ? 2 : 1; }
     bool toosmall() const { return termcols < layout.cols || termrows < layout.rows + originrow() - 1; }
     int terminalrowof(int gridrow) const { return gridrow - layout.toprow + originrow(); }
 
@@ -183,11 +199,13 @@ struct ttyhost final : host {
         fullredraw = true;
     }
 
-    bool setup() {
-        if (tcgetattr(in, &saved) != 0) return false;
+    // Raw mode, the alternate screen, no wrap at the right edge (the last
+    // cell is written without scrolling), the cursor hidden until the caret
+    // is placed and then a steady block, the mouse reported in SGR form.
+    bool enterterminal() {
         termios raw = saved;
         // Every key reaches the program as it is typed: no echo, no line
-        // editing, no signals from Ctrl+C or Ctrl+Z, no flow control.
+        // editing, no signals from Ctrl+C, Ctrl+\ or Ctrl+Z, no flow control.
         raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
         raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
         raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
@@ -196,6 +214,19 @@ struct ttyhost final : host {
         raw.c_cc[VTIME] = 0;
         // TCSANOW keeps keys typed before the program started.
         if (tcsetattr(in, TCSANOW, &raw) != 0) return false;
+        outbuf += "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2 q\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+        cursorvisible = false;
+        querysize();
+        return true;
+    }
+    void leaveterminal() {
+        outbuf += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+        send();
+        tcsetattr(in, TCSADRAIN, &saved);
+    }
+
+    bool setup() {
+        if (tcgetattr(in, &saved) != 0 || !enterterminal()) return false;
         struct sigaction sa {};
         sa.sa_handler = notesignal;
         sigemptyset(&sa.sa_mask);
@@ -205,12 +236,21 @@ struct ttyhost final : host {
         for (size_t i = 0; i < handledsignals.size(); ++i)
             sigaction(handledsignals[i], &sa, &savedactions[i]);
         active = true;
-        querysize();
-        // The alternate screen, no wrap at the right edge (the last cell is
-        // written without scrolling), the cursor hidden until the caret is
-        // placed and a steady block, the mouse reported in SGR form.
-        outbuf += "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2 q\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
         return true;
+    }
+
+    // Stopped from outside (SIGTSTP): the terminal goes back to the shell
+    // while the program is stopped, and is taken again when it goes on.
+    void suspend() {
+        leaveterminal();
+        struct sigaction dfl {
+        }, ours{};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        sigaction(SIGTSTP, &dfl, &ours);
+        raise(SIGTSTP); // stops here until SIGCONT
+        sigaction(SIGTSTP, &ours, nullptr);
+        enterterminal();
     }
 
     // Gives the terminal back as it was, then prints the last screen of the
@@ -219,9 +259,7 @@ struct ttyhost final : host {
     void restore() {
         if (!active) return;
         active = false;
-        outbuf += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
-        send();
-        tcsetattr(in, TCSADRAIN, &saved);
+        leaveterminal();
         for (size_t i = 0; i < handledsignals.size(); ++i)
             sigaction(handledsignals[i], &savedactions[i], nullptr);
         printlastscreen();
@@ -311,9 +349,14 @@ struct ttyhost final : host {
         }
     }
 
-    // What terminal row `row` should show.
+    // What terminal row `row` should show: the menu bar, or a row of the
+    // grid with the buttons over it.
     void composerow(int row, std::vector<termcell>& cells) {
         cells.assign(size_t(termcols), blankcell);
+        if (menu.exists && row == 1) {
+            composebar(cells, -1);
+            return;
+        }
         int gridrow = row - originrow() + layout.toprow;
         if (row < originrow() || gridrow > layout.toprow + layout.rows - 1 || !screen.con) return;
         for (int i = 0; i < layout.cols && i < termcols; ++i) {
@@ -322,6 +365,135 @@ struct ttyhost final : host {
             uint16_t color = screen.colorat(gridrow, col);
             cells[size_t(i)] = {glyphof(screen.charat(gridrow, col)), uint8_t(color & 0xFF),
                                 uint8_t(color >> 8)};
+        }
+        // The first slot is drawn last, on top: it is the one a click finds.
+        for (int slot = maxbuttons - 1; slot >= 0; --slot)
+            composebutton(buttons[size_t(slot)], row - originrow(), cells);
+    }
+
+    // ---- buttons
+
+    static bool shownbutton(const buttonlayout& b) {
+        return b.buttontype != buttonfree && b.buttontype != buttonhotzone && b.sizex > 0 && b.sizey > 0;
+    }
+    // The slot of the button shown over cell (c, r) of the text window
+    // (from 0); -1 for none. Hot zones are not shown: WNDPROC finds them.
+    int buttonover(int c, int r) const {
+        for (int slot = 0; slot < maxbuttons; ++slot) {
+            const buttonlayout& b = buttons[size_t(slot)];
+            if (shownbutton(b) && c >= b.leftx && c < b.leftx + b.sizex && r >= b.topy &&
+                r < b.topy + b.sizey)
+                return slot;
+        }
+        return -1;
+    }
+    // Row r of the text window (from 0) with button b over it, in its
+    // colours: a push button as its label in brackets, or in a frame when it
+    // is three rows high or more; an option button as its marker (code 4 on,
+    // "o" off), a blank and its label.
+    void composebutton(const buttonlayout& b, int r, std::vector<termcell>& cells) const {
+        if (!shownbutton(b) || r < b.topy || r >= b.topy + b.sizey) return;
+        const std::string label = b.name.data();
+        int w = b.sizex, h = b.sizey, dy = r - b.topy;
+        uint8_t fore = uint8_t(b.forecolor & 0xFF), back = uint8_t(b.backcolor & 0xFF);
+        auto labelat = [&](int i) -> uint16_t { // the label's i-th character, a blank past its end
+            return i >= 0 && i < int(label.size()) ? glyphof(uint8_t(label[size_t(i)])) : ' ';
+        };
+        bool framed = b.buttontype == buttonpush && h >= 3 && w >= 2;
+        bool bracketed = b.buttontype == buttonpush && !framed && w >= 2;
+        int inner = framed || bracketed ? w - 2 : w;
+        int start = std::max(0, (inner - int(label.size())) / 2); // a push button's label is centred
+        int labelrow = framed ? (h - 1) / 2 : 0;
+        for (int dx = 0; dx < w; ++dx) {
+            size_t at = size_t(b.leftx + dx);
+            if (b.leftx + dx >= layout.cols || at >= cells.size()) break;
+            uint16_t g = ' ';
+            if (b.buttontype != buttonpush) { // option buttons and standard radio buttons
+                if (dy == 0)
+                    g = dx == 0 ? (b.buttonstatus == 1 ? glyphof(4) : 'o') : dx == 1 ? ' ' : labelat(dx - 2);
+            } else if (framed) {
+                bool top = dy == 0, bottom = dy == h - 1, edge = dx == 0 || dx == w - 1;
+                if (top || bottom)
+                    g = dx == 0 ? (top ? 0x250C : 0x2514) : dx == w - 1 ? (top ? 0x2510 : 0x2518) : 0x2500;
+                else if (edge)
+                    g = 0x2502;
+                else if (dy == labelrow)
+                    g = labelat(dx - 1 - start);
+            } else if (dy == 0) {
+                g = bracketed && dx == 0       ? '['
+                    : bracketed && dx == w - 1 ? ']'
+                                               : labelat(dx - (bracketed ? 1 : 0) - start);
+            }
+            cells[at] = {g, fore, back};
+        }
+    }
+    void markbutton(const buttonlayout& b) {
+        if (b.buttontype == buttonfree) return;
+        for (int r = b.topy; r < b.topy + b.sizey && r < layout.rows; ++r)
+            markrow(originrow() + r);
+    }
+
+    // ---- the menu bar
+
+    // A title or item text as shown: "&" marks the access letter (kept as
+    // its index in access), "&&" is an ampersand.
+    static std::string menutext(const std::string& t, int* access = nullptr) {
+        std::string shownas;
+        if (access) *access = -1;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '&' && i + 1 < t.size()) {
+                ++i;
+                if (t[i] != '&' && access && *access < 0) *access = int(shownas.size());
+            }
+            shownas.push_back(t[i]);
+        }
+        return shownas;
+    }
+    static char accessletter(const std::string& t) {
+        int at;
+        std::string shownas = menutext(t, &at);
+        if (at < 0) return 0;
+        unsigned char c = uint8_t(shownas[size_t(at)]);
+        return char(c < 128 ? std::toupper(c) : c);
+    }
+    // Where title m stands on the bar: its first column (from 0) and width;
+    // width 0 when it is not on the bar.
+    std::pair<int, int> titlespan(int m) const {
+        int x = 1;
+        for (int i = 0; i < maxmenus; ++i) {
+            const std::string& t = menu.titles[size_t(i)];
+            if (t.empty()) continue;
+            int w = int(menutext(t).size()) + 2;
+            if (i == m) return {x, w};
+            x += w;
+        }
+        return {0, 0};
+    }
+    int titleat(int c) const {
+        for (int m = 0; m < maxmenus; ++m) {
+            auto [x, w] = titlespan(m);
+            if (w > 0 && c >= x && c < x + w) return m;
+        }
+        return -1;
+    }
+    // The bar across the text window's width, black on grey, the access
+    // letters in red; menu `open` is shown chosen.
+    static constexpr uint8_t barfore = 0, barback = 7, baraccess = 4;
+    void composebar(std::vector<termcell>& cells, int open) const {
+        int width = std::min(layout.cols, termcols);
+        for (int i = 0; i < width; ++i)
+            cells[size_t(i)] = {' ', barfore, barback};
+        for (int m = 0; m < maxmenus; ++m) {
+            auto [x, w] = titlespan(m);
+            if (w == 0) continue;
+            int at;
+            std::string t = menutext(menu.titles[size_t(m)], &at);
+            uint8_t fore = m == open ? barback : barfore, back = m == open ? barfore : barback;
+            for (int i = 0; i < w && x + i < width; ++i) {
+                int ti = i - 1;
+                uint16_t g = ti >= 0 && ti < int(t.size()) ? glyphof(uint8_t(t[size_t(ti)])) : ' ';
+                cells[size_t(x + i)] = {g, ti == at && m != open ? baraccess : fore, back};
+            }
         }
     }
 
@@ -423,19 +595,10 @@ struct ttyhost final : host {
 
     // ---- input
 
-    void takeinput(const decodedkey& k) {
-        if (k.kind == evchar && k.code == 28) { // Ctrl+\ ends the program as a close does
-            closing = true;
-            return;
-        }
-        if (k.kind == evmousedown || k.kind == evmouseup || k.kind == evmousemove) {
-            int r = k.row - originrow(), c = k.col - 1;
-            if (r < 0 || r >= layout.rows || c < 0 || c >= layout.cols) return; // outside the text window
-        }
-        events.push_back(eventof(k, layout, cell, originrow()));
-    }
+    // Alt held with a key: the terminal sends ESC and the key together.
+    static constexpr int keyalt = 16;
 
-    // Reads what the terminal has sent, waiting up to timeout ms for it.
+    // Reads what the terminal has sent into raw, waiting up to timeout ms.
     void readinput(int timeout) {
         for (;;) {
             pollfd p{in, POLLIN, 0};
@@ -445,8 +608,7 @@ struct ttyhost final : host {
             if (ready == 0) {
                 if (decodepending(decoder)) {
                     int n = decodeflush(decoder, k);
-                    for (int i = 0; i < n; ++i)
-                        takeinput(k[i]);
+                    raw.insert(raw.end(), k, k + n);
                 }
                 return;
             }
@@ -463,18 +625,254 @@ struct ttyhost final : host {
             }
             for (ssize_t i = 0; i < got; ++i) {
                 int n = decodebyte(decoder, buf[i], k);
-                for (int j = 0; j < n; ++j)
-                    takeinput(k[j]);
+                for (int j = 0; j < n; ++j) {
+                    if (k[j].kind == evchar && k[j].code == 27 && j + 1 < n && k[j + 1].kind == evchar &&
+                        std::isalnum(k[j + 1].code)) {
+                        raw.push_back({evchar, k[j + 1].code, keyalt});
+                        ++j;
+                    } else {
+                        raw.push_back(k[j]);
+                    }
+                }
             }
             if (!decodepending(decoder)) return;
             timeout = escapewaitms;
         }
     }
 
+    // The menu whose title has access letter c; -1 for none.
+    int menuofletter(int c) const {
+        if (!menu.exists) return -1;
+        for (int m = 0; m < maxmenus; ++m)
+            if (titlespan(m).second > 0 && accessletter(menu.titles[size_t(m)]) == std::toupper(c)) return m;
+        return -1;
+    }
+
+    // Turns what was read into events for the program: Ctrl+\ ends it, Alt
+    // with a title's access letter and a click on a title open a menu, a
+    // press and release of the left button on a button is a click on it, and
+    // the mouse over the text window (and not over a button) is the mouse.
+    void takeinput() {
+        while (!raw.empty() && !closing) {
+            decodedkey k = raw.front();
+            raw.pop_front();
+            if (k.kind == evchar && k.code == 28) { // Ctrl+\ ends the program as a close does
+                closing = true;
+                return;
+            }
+            if (k.kind == evchar && k.flags == keyalt) {
+                int m = menuofletter(k.code);
+                if (m >= 0) {
+                    runmenu(m);
+                    continue;
+                }
+                events.push_back(eventof({evchar, 27, 0}, layout, cell, originrow()));
+                k.flags = 0;
+            }
+            if (k.kind != evmousedown && k.kind != evmouseup && k.kind != evmousemove) {
+                events.push_back(eventof(k, layout, cell, originrow()));
+                continue;
+            }
+            int r = k.row - originrow(), c = k.col - 1;
+            if (menu.exists && k.row == 1) {
+                int m = titleat(c);
+                if (k.kind == evmousedown && k.code == mouseleft && m >= 0) runmenu(m);
+                continue;
+            }
+            if (r < 0 || r >= layout.rows || c < 0 || c >= layout.cols) continue; // outside the text window
+            int over = buttonover(c, r);
+            if (pressed >= 0) { // the button holds the mouse until the left button comes up
+                if (k.kind == evmouseup && k.code == mouseleft) {
+                    if (over == pressed) {
+                        event ev;
+                        ev.kind = evcommand;
+                        ev.code = buttons[size_t(pressed)].kbchar;
+                        events.push_back(ev);
+                    }
+                    pressed = -1;
+                }
+                continue;
+            }
+            if (over >= 0) {
+                if (k.kind == evmousedown && k.code == mouseleft) pressed = over;
+                continue;
+            }
+            events.push_back(eventof(k, layout, cell, originrow()));
+        }
+    }
+
+    // ---- an open menu
+    // While a menu is open it has the keyboard and the mouse, and the
+    // program waits, as a window's menu holds its program: Up and Down move
+    // through the items, Left and Right to the next menu on the bar, Enter
+    // or an item's access letter or a click chooses, Escape or a click
+    // outside closes. A choice reaches the program as a command.
+
+    const std::vector<menuitem>& itemsof(int m) const { return menu.mysubmenu[size_t(m)]; }
+    bool choosable(int m, int i) const {
+        const std::vector<menuitem>& items = itemsof(m);
+        return i >= 0 && i < int(items.size()) && !items[size_t(i)].text.empty() && !items[size_t(i)].grayed;
+    }
+    // The next item from `from` in direction `step` that can be chosen; from when none.
+    int nextitem(int m, int from, int step) const {
+        int n = int(itemsof(m).size());
+        for (int k = 1; k <= n; ++k) {
+            int i = ((from + step * k) % n + n) % n;
+            if (choosable(m, i)) return i;
+        }
+        return from;
+    }
+    int nexttitle(int m, int step) const {
+        for (int k = 1; k <= maxmenus; ++k) {
+            int t = ((m + step * k) % maxmenus + maxmenus) % maxmenus;
+            if (titlespan(t).second > 0) return t;
+        }
+        return m;
+    }
+    // The pull-down box of menu m: its first terminal column (from 1) and width.
+    std::pair<int, int> boxspan(int m) const {
+        int w = 4;
+        for (const menuitem& it : itemsof(m))
+            w = std::max(w, int(menutext(it.text).size()) + 4);
+        w = std::min(w, termcols);
+        int left = std::min(titlespan(m).first + 1, termcols - w + 1);
+        return {std::max(left, 1), w};
+    }
+    void drawmenu(int m, int sel) {
+        std::vector<termcell> bar(size_t(termcols), blankcell);
+        composebar(bar, m);
+        for (int c = 1; c <= termcols; ++c)
+            if (bar[size_t(c - 1)] != shown[size_t(c - 1)]) put(1, c, bar[size_t(c - 1)]);
+        markrow(1);
+        auto [left, w] = boxspan(m);
+        const std::vector<menuitem>& items = itemsof(m);
+        int rows = int(items.size()) + 2;
+        for (int r = 0; r < rows && 2 + r <= termrows; ++r) {
+            int row = 2 + r;
+            bool edge = r == 0 || r == rows - 1;
+            const menuitem* it = edge ? nullptr : &items[size_t(r - 1)];
+            bool separator = it && it->text.empty();
+            int at = -1;
+            std::string t = it ? menutext(it->text, &at) : "";
+            bool chosen = r - 1 == sel;
+            uint8_t fore = chosen             ? barback
+                           : it && it->grayed ? 8
+                                              : barfore,
+                    back = chosen ? barfore : barback;
+            for (int i = 0; i < w; ++i) {
+                uint16_t g = ' ';
+                if (edge)
+                    g = i == 0       ? (r == 0 ? 0x250C : 0x2514)
+                        : i == w - 1 ? (r == 0 ? 0x2510 : 0x2518)
+                                     : 0x2500;
+                else if (i == 0 || i == w - 1)
+                    g = separator ? (i == 0 ? 0x251C : 0x2524) : 0x2502;
+                else if (separator)
+                    g = 0x2500;
+                else if (i >= 2 && i - 2 < int(t.size()))
+                    g = glyphof(uint8_t(t[size_t(i - 2)]));
+                bool letter = !edge && !separator && i - 2 == at && !chosen && !it->grayed;
+                put(row, left + i,
+                    {g,
+                     edge || separator || i == 0 || i == w - 1 ? barfore
+                     : letter                                  ? baraccess
+                                                               : fore,
+                     edge || separator || i == 0 || i == w - 1 ? barback : back});
+            }
+            markrow(row);
+        }
+        if (cursorvisible) outbuf += "\x1b[?25l";
+        cursorvisible = false;
+        cursordirty = true;
+        send();
+    }
+    void runmenu(int m) {
+        int sel = nextitem(m, -1, 1);
+        if (!choosable(m, sel)) sel = -1;
+        bool open = true, redraw = true;
+        while (open && !closing && active) {
+            if (fullredraw) {
+                waitforroom();
+                render();
+                redraw = true;
+            }
+            if (redraw) drawmenu(m, sel);
+            redraw = false;
+            if (raw.empty()) readinput(sleepms);
+            looksignals();
+            while (!raw.empty() && open && !closing) {
+                decodedkey k = raw.front();
+                raw.pop_front();
+                int was = m, wassel = sel;
+                auto [left, w] = boxspan(m);
+                int item = k.row - 3; // the item under the mouse
+                bool inbox = k.col >= left && k.col < left + w && item >= 0 && item < int(itemsof(m).size());
+                if (k.kind == evkeydown && k.code == keyup) {
+                    sel = nextitem(m, sel < 0 ? 0 : sel, -1);
+                } else if (k.kind == evkeydown && k.code == keydown) {
+                    sel = nextitem(m, sel, 1);
+                } else if (k.kind == evkeydown && (k.code == keyleft || k.code == keyright)) {
+                    m = nexttitle(m, k.code == keyleft ? -1 : 1);
+                } else if (k.kind == evchar && k.code == 28) {
+                    closing = true;
+                } else if (k.kind == evchar && k.code == 27) {
+                    open = false;
+                } else if (k.kind == evchar && k.code == 13) {
+                    if (choosable(m, sel)) choose(m, sel);
+                    open = false;
+                } else if (k.kind == evchar && k.flags == keyalt && menuofletter(k.code) >= 0) {
+                    m = menuofletter(k.code);
+                } else if (k.kind == evchar) {
+                    for (int i = 0; i < int(itemsof(m).size()); ++i)
+                        if (choosable(m, i) &&
+                            accessletter(itemsof(m)[size_t(i)].text) == std::toupper(k.code)) {
+                            choose(m, i);
+                            open = false;
+                            break;
+                        }
+                } else if (k.kind == evmousemove || k.kind == evmousedown) {
+                    if (inbox && choosable(m, item)) sel = item;
+                    if (k.kind == evmousedown && k.code == mouseleft && !inbox) {
+                        int t = menu.exists && k.row == 1 ? titleat(k.col - 1) : -1;
+                        if (t >= 0 && t != m)
+                            m = t;
+                        else
+                            open = false;
+                    }
+                } else if (k.kind == evmouseup && k.code == mouseleft && inbox) {
+                    if (choosable(m, item)) {
+                        choose(m, item);
+                        open = false;
+                    }
+                }
+                if (m != was) {
+                    sel = nextitem(m, -1, 1);
+                    if (!choosable(m, sel)) sel = -1;
+                    fullredraw = true; // the old box goes
+                }
+                redraw = redraw || m != was || sel != wassel;
+            }
+        }
+        // The screen under the box comes back on the next frame.
+        for (int row = 1; row <= termrows; ++row)
+            markrow(row);
+        cursordirty = true;
+    }
+    void choose(int m, int i) {
+        event ev;
+        ev.kind = evcommand;
+        ev.code = itemsof(m)[size_t(i)].id;
+        events.push_back(ev);
+    }
+
     void looksignals() {
         int s = takesignals();
         if (s & signalend) closing = true;
         if (s & signalresize) querysize();
+        if ((s & signalstop) && active && !closing) suspend();
+        // Continued after a stop the host did not see (SIGSTOP): the shell
+        // may have set the terminal back to its own modes.
+        if ((s & signalcontinue) && !(s & signalstop) && active && !closing) enterterminal();
     }
 
     // Waits while the terminal is too small for the text window; keys typed
@@ -483,6 +881,8 @@ struct ttyhost final : host {
         while (active && toosmall() && !closing) {
             render();
             readinput(sleepms);
+            for (const decodedkey& k : raw)
+                if (k.kind == evchar && k.code == 28) closing = true;
             looksignals();
         }
     }
@@ -507,9 +907,10 @@ struct ttyhost final : host {
             lastlook = now;
         }
         render();
-        if (events.empty() && !closing) readinput(waitms > 0 ? waitms : 0);
+        if (events.empty() && raw.empty() && !closing) readinput(waitms > 0 ? waitms : 0);
         looksignals();
         if (toosmall()) waitforroom();
+        takeinput();
         ev = event{};
         if (closing) {
             ev.kind = evclose;
@@ -560,13 +961,14 @@ struct ttyhost final : host {
                 send();
                 drawn = true;
             }
-            if (events.empty()) readinput(sleepms);
+            if (raw.empty()) readinput(sleepms);
             looksignals();
             bool dismissed = false;
-            while (!events.empty() && !dismissed) {
-                uint8_t kind = events.front().kind;
-                dismissed = kind == evchar || kind == evkeydown || kind == evmousedown;
-                events.pop_front();
+            while (!raw.empty() && !dismissed) {
+                const decodedkey& k = raw.front();
+                if (k.kind == evchar && k.code == 28) closing = true;
+                dismissed = k.kind == evchar || k.kind == evkeydown || k.kind == evmousedown;
+                raw.pop_front();
             }
             if (dismissed) break;
         }
@@ -600,8 +1002,23 @@ struct ttyhost final : host {
         cursordirty = true;
     }
 
-    void setbutton(int, const buttonlayout*) override {}
-    void setmenu(const menulayout&) override {}
+    void setbutton(int slot, const buttonlayout* b) override {
+        if (slot < 0 || slot >= maxbuttons) return;
+        buttonlayout& shownas = buttons[size_t(slot)];
+        markbutton(shownas);
+        shownas = b ? *b : buttonlayout{};
+        markbutton(shownas);
+        if (pressed == slot) pressed = -1;
+    }
+    // A bar that comes or goes moves the text window by a row.
+    void setmenu(const menulayout& m) override {
+        bool had = menu.exists;
+        menu = m;
+        if (had != m.exists)
+            fullredraw = true;
+        else
+            markrow(1);
+    }
     void flush() override { render(); }
     void endofrun() override {
         render();

@@ -21,7 +21,7 @@ row_has() {
 # No WTW_DISPLAY and no desktop: a terminal gets the terminal host.
 tty_run 100 30 colours.EXE COLORTERM= WTW_DISPLAY= DISPLAY= WAYLAND_DISPLAY=
 tty_wait_text "<"
-[ "$(tty_t display -p '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
+tty_alternate 1 || fail "not on the alternate screen"
 row_has "C 0 " 30 47
 row_has "C 1 " 34 43
 row_has "C 6 " 33 41

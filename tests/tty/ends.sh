@@ -18,7 +18,7 @@ tty_keys Space
 tty_wait_end
 [ "$(tty_rc)" = $((1005 % 256)) ] || fail "error exit code $(tty_rc)"
 tty_restored
-[ "$(tty_t display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after the error"
+tty_alternate 0 || fail "still on the alternate screen after the error"
 grep -qxF "Runtime Error:  runtime error 1005 at 17" "$TTY_TMP/err" || fail "the error text was not printed: $(cat "$TTY_TMP/err")"
 
 # STOP
@@ -42,6 +42,28 @@ for how in 'C-\' TERM HUP INT; do
     tty_wait_end
     [ "$(tty_rc)" = 0 ] || fail "ended by $how: exit code $(tty_rc)"
     tty_restored
-    [ "$(tty_t display -p '#{alternate_on}')" = 0 ] || fail "ended by $how: still on the alternate screen"
+    tty_alternate 0 || fail "ended by $how: still on the alternate screen"
 done
+# Stopped from outside (kill -TSTP, in a shell with job control), the
+# program gives the terminal back until the shell continues it (fg), and
+# takes it again then.
+tty_t kill-server 2>/dev/null
+TTY_SERVER="wtwtty$$.shell"
+tty_t -f "$TTY_TMP/tmux.conf" new-session -d -x 100 -y 30 "env PS1='$ ' bash --norc --noprofile -i" ||
+    fail "tmux cannot start"
+tty_wait_text '$'
+tty_keys "cd '$TTY_TMP' && WTW_DISPLAY=tty '$TTY_BIN/wtwlib11' loop.EXE" Enter
+tty_wait_text "Looping"
+wait_until 10 tty_pid
+pid=$(tty_pid)
+kill -s TSTP "$pid"
+tty_wait_text "Stopped"
+tty_alternate 0 || fail "the program kept the terminal while stopped"
+tty_keys "fg" Enter
+wait_until 10 tty_alternate 1
+tty_wait_text "Looping"
+kill -s TERM "$pid"
+gone() { ! kill -0 "$pid"; }
+wait_until 10 gone
+tty_alternate 0 || fail "still on the alternate screen after a stop and a SIGTERM"
 echo "ok"

@@ -21,6 +21,6 @@ tty_wait_end
 [ "$(tty_rc)" = 0 ] || fail "exit code $(tty_rc)"
 tty_restored
 # Back on the normal screen, the last screen of the program is left there.
-[ "$(tty_t display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+tty_alternate 0 || fail "still on the alternate screen"
 tty_shows "Second key 3" || fail "the last screen was not left on the terminal"
 echo "ok"

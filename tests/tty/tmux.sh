@@ -59,9 +59,10 @@ wait_until() {
     done
 }
 
-# tty_compile NAME: compiles tests/tty/programs/NAME.bas into $TTY_TMP.
+# tty_compile NAME [SOURCE]: compiles tests/tty/programs/NAME.bas (or
+# SOURCE, a path in the repository) into $TTY_TMP/NAME.EXE.
 tty_compile() {
-    cp "$TTY_REPO/tests/tty/programs/$1.bas" "$TTY_TMP/" || fail "no program $1"
+    cp "$TTY_REPO/${2:-tests/tty/programs/$1.bas}" "$TTY_TMP/$1.bas" || fail "no program $1"
     (cd "$TTY_TMP" && "$TTY_BIN/wtw" -o "$1.EXE" "$1.bas" >compile.out 2>&1) || {
         cat "$TTY_TMP/compile.out"
         fail "cannot compile $1.bas"
@@ -95,12 +96,20 @@ tty_run() {
 }
 
 tty_keys() { tty_t send-keys "$@"; }
+# tty_click COL ROW [RELEASECOL RELEASEROW]: the left mouse button pressed on
+# a terminal cell (counted from 1) and released there or on another, as the
+# terminal reports it in SGR form.
+tty_click() {
+    tty_t send-keys -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$1" "$2" "${3:-$1}" "${4:-$2}")"
+}
 tty_screen() { tty_t capture-pane -p | sed 's/ *$//'; }
 tty_shows() { tty_t capture-pane -p | grep -qF -- "$1"; }
 # tty_wait_text TEXT [SECONDS]
 tty_wait_text() { wait_until "${2:-10}" tty_shows "$1"; }
 tty_wait_end() { wait_until "${1:-10}" test -e "$TTY_TMP/rc"; }
 tty_rc() { cat "$TTY_TMP/rc"; }
+# tty_alternate 1|0: whether the terminal is on its alternate screen.
+tty_alternate() { test "$(tty_t display -p '#{alternate_on}')" = "$1"; }
 # The program's process, once it runs.
 tty_pid() { pgrep -P "$(tty_t display -p '#{pane_pid}')" -x wtwlib11; }
 # The terminal's size may differ (a test that resizes it); nothing else may.
