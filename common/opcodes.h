@@ -66,7 +66,7 @@ enum opcode : uint8_t {
     opprintulast = 230, // E last item
     opclose = 231,      // E file number (0 for all)
     opfprint = 232,     // E item, then end of line
-    opfprintusing = 233,// not supported: error 999
+    opfprintusing = 233,// E format: PRINT # USING, on the channel of the # prefix
     opfprintsemi = 234, // E item followed by ';'
     opfprintcomma = 235,// E item followed by ','
     opfilenum = 236,    // E file number: selects the current file
@@ -142,6 +142,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opprintulast] = {"USINGEND", "E"};
     t[opclose] = {"CLOSE", "E"};
     t[opfprint] = {"PRINT#", "E"};
+    t[opfprintusing] = {"USING#", "E"};
     t[opfprintsemi] = {"PRINT#;", "E"};
     t[opfprintcomma] = {"PRINT#,", "E"};
     t[opfilenum] = {"#", "E"};
@@ -165,8 +166,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
 }
 inline constexpr std::array<opcodeinfo, 256> opcodetable = makeopcodetable();
 
-// An opcode the walker and the interpreter know (233, the file form of
-// PRINT USING, is not one of them).
+// An opcode the walker and the interpreter know.
 inline bool isknownopcode(uint8_t op) { return opcodetable[op].layout != nullptr; }
 
 } // namespace common

@@ -206,9 +206,29 @@ void scratchfile::write(const uint8_t* data, size_t size, size_t at) {
 }
 
 int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget) {
+    // The program's files live in a folder of their own inside the working
+    // folder, whatever names it gives (absolute ones, or ones with ".."),
+    // and go after the run; the executables the targets write stay apart.
+    static const std::string root = workfolder() + "/files";
+    if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::perror("wtw fuzz: cannot make the program's folder");
+        std::abort();
+    }
     fuzzhost h(keys, nkeys, budget);
-    runtime::runstate rt{h};
-    return runtime::runprogram(rt, path.c_str());
+    int rc;
+    {
+        runtime::runstate rt{h};
+        rt.files.rootfolder = root;
+        rc = runtime::runprogram(rt, path.c_str());
+    }
+    bool used = false;
+    if (DIR* d = opendir(root.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) used = true;
+        closedir(d);
+    }
+    if (used) removetree(root);
+    return rc;
 }
 
 } // namespace fuzz

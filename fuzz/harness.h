@@ -52,7 +52,8 @@ struct scratchfile {
 
 // Runs the compiled executable at path headless with keys from `keys` and
 // returns its exit code. The run ends after `budget` statements as if the
-// window had been closed.
+// window had been closed. Every file name the program gives is taken inside
+// the folder "files" of the working folder, which is emptied after the run.
 int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget = statementbudget);
 
 } // namespace fuzz

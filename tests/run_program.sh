@@ -10,6 +10,12 @@
 #   <name>.printer  bytes sent to the printer
 #   <name>.compile  exact stdout of the compiler; with no .out the test stops
 #                   after the compile, and <name>.ccode gives its exit code
+#   <name>.setup/   files and folders copied into the program's folder
+#                   before it runs (a prepared folder for DIR$, a file made
+#                   elsewhere)
+#   <name>.files/   the files the program must leave behind, compared byte
+#                   for byte (folders inside stand for folders it made)
+# The program runs in a scratch folder of its own, so its files land there.
 # Files named inc_* in the same folder are copied beside the program, so
 # include files and chained programs can be found by their plain names; every
 # other inc_*.bas there is compiled too, to inc_<x>.EXE.
@@ -48,9 +54,15 @@ if [ "$crc" != 0 ]; then
   fail "compile failed with exit code $crc"
 fi
 
+if [ -d "$base.setup" ]; then
+  mkdir -p work && cp -R "$base.setup/." work/ || fail "cannot copy $base.setup"
+fi
+mkdir -p work
+mv prog.EXE work/
+for f in inc_*; do [ -e "$f" ] && cp "$f" work/; done
 input=/dev/null; [ -e "$base.in" ] && input="$base.in"
 WTW_DISPLAY=headless WTW_SCREENDUMP="$tmp/screen.txt" WTW_PRINTER="$tmp/printer.txt" \
-  timeout 20 "$bin/wtwlib11" prog.EXE < "$input" > run.out 2> run.err
+  sh -c 'cd work && exec timeout 20 "$0" prog.EXE' "$bin/wtwlib11" < "$input" > run.out 2> run.err
 rc=$?
 ok=1
 if ! cmp -s "$base.out" run.out; then
@@ -69,6 +81,19 @@ fi
 if [ -e "$base.printer" ]; then
   touch printer.txt
   cmp -s "$base.printer" printer.txt || { echo "--- printer output differs:"; diff "$base.printer" printer.txt; ok=0; }
+fi
+if [ -d "$base.files" ]; then
+  for want in $(cd "$base.files" && find . -type f | sort); do
+    if [ ! -e "work/$want" ]; then
+      echo "--- file $want was not written"; ok=0
+    elif ! cmp -s "$base.files/$want" "work/$want"; then
+      echo "--- file $want differs (expected, then written):"
+      od -c "$base.files/$want" | head -20; od -c "work/$want" | head -20; ok=0
+    fi
+  done
+  for want in $(cd "$base.files" && find . -mindepth 1 -type d | sort); do
+    [ -d "work/$want" ] || { echo "--- folder $want was not made"; ok=0; }
+  done
 fi
 [ $ok = 1 ] || fail "see above"
 exit 0

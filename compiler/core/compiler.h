@@ -478,6 +478,17 @@ void setupcolor(compilestate& cs);   // COLOR f, b
 void dolocate(compilestate& cs);     // LOCATE r, c [, s]
 void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 
+// ---------------------------------------------------------------- files.cpp
+// File statements; the driver's ones read cs.statement from cs.mainthingp,
+// the preprocessor's ones from cs.lastp.
+void doopen(compilestate& cs);    // OPEN name [FOR mode] AS [#]n [LEN = length]
+void doclose(compilestate& cs);   // CLOSE [#n [, #n ...]]
+void doget(compilestate& cs);     // GET [#]n [, record [, v]]
+void doput(compilestate& cs);     // PUT [#]n [, record [, s]]
+void dofield(compilestate& cs);   // FIELD [#]n, w AS v, ... (preprocessor)
+void filestuff(compilestate& cs); // MKDIR, RMDIR, KILL: opcode in mainthing (preprocessor)
+void dosetcom(compilestate& cs);  // SETCOM n, settings (preprocessor)
+
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an
 // opcode the walker does not know (the compiler ends).

@@ -86,11 +86,6 @@ void doprint(compilestate& cs) {
 // follows it, 230 when it ends the statement.
 void doprintf(compilestate& cs) {
     const int op = cs.mainthing; // 226 or 233
-    if (op == common::opfprintusing) {
-        // The file form of PRINT USING has no run-time routine yet.
-        error(cs, errusing);
-        return;
-    }
     std::vector<listitem> parts = splitlist(cs.statement, aftertoken(cs), ";");
     if (isblanktext(parts[0].text)) {
         error(cs, errusing);

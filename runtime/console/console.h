@@ -84,6 +84,7 @@ constexpr uint8_t usingendmark = 10;
 struct usingstate {
     std::array<uint8_t, usingsize> usingbuf{usingendmark}; // the format
     int16_t usingp = 0;
+    int usingfile = 0; // PRINT # USING: the file number written to; 0 the screen
 };
 // One field: w positions ('#' and '.'), d decimals, k commas, its characters.
 struct usingfield {
@@ -104,7 +105,7 @@ void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
 // Prints a number in its field (formatusing's text) to the current destination.
 void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
-void rtprintu(runstate& rt, int rtcmd);  // 226: E format
+void rtprintu(runstate& rt, int rtcmd);  // 226, 233: E format
 void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
 
 // Closes the printer file.
@@ -212,6 +213,9 @@ struct outputdest {
     virtual void newline(runstate& rt) const = 0;
     // The column TAB counts from.
     virtual int tabcolumn(runstate& rt) const { return column(rt); }
+    // Where TAB in an item of this destination moves: here, or (for a file
+    // channel) the screen or the printer.
+    virtual const outputdest& tabdest(const runstate&) const { return *this; }
     // The line end of a PRINT statement, and of a PRINT USING statement.
     virtual void endprint(runstate& rt) const { newline(rt); }
     virtual void endusing(runstate& rt) const { newline(rt); }

@@ -305,7 +305,7 @@ void rtftab(runstate& rt, int, datum& out) {
     out.text.clear();
     if (arg.number < 1) return;
     int t = common::toint16(arg.number);
-    const outputdest& d = rt.console.itemdest ? *rt.console.itemdest : printdest(rt);
+    const outputdest& d = (rt.console.itemdest ? *rt.console.itemdest : printdest(rt)).tabdest(rt);
     int c = d.tabcolumn(rt);
     int blanks = t - c;
     if (c > t) {

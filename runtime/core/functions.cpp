@@ -72,6 +72,13 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fndate] = rtfdate;
     t[fninkey] = rtfinkey;
     t[fntab] = rtftab;
+    t[fneof] = rtfeof;
+    t[fnloc] = rtfeof;
+    t[fncomstati] = rtfcomstat;
+    t[fninput2] = rtfinputd;
+    t[fndir0] = rtfdir;
+    t[fndir1] = rtfdir;
+    t[fndir2] = rtfdir;
     return t;
 }
 

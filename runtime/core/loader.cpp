@@ -106,13 +106,24 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
         c.firstemptyblock = 0;
         c.arrayindex.fill(arrayheader{});
     } else {
-        for (uint32_t i = c.endcomstring; i + 1 < c.svindexmax; ++i) {
-            if (getword(&c.svindex[descriptorsize * i + 1]) != 0) putstring(rt, uint16_t(i), {});
-            std::memset(&c.svindex[descriptorsize * i], 0, descriptorsize);
+        // The strings of the variables that are not COMMON go back to the
+        // heap; their descriptors are cleared below in one go. Runs of empty
+        // descriptors are passed over a few hundred at a time, so a program
+        // with many string variables that chains again and again does not
+        // pay for each of them on every CHAIN.
+        static constexpr uint32_t run = 512;
+        static constexpr std::array<uint8_t, descriptorsize * run> empty{};
+        uint32_t last = c.svindexmax > 0 ? c.svindexmax - 1 : 0;
+        for (uint32_t i = c.endcomstring; i < last; i += run) {
+            uint32_t n = std::min(run, last - i);
+            if (std::memcmp(&c.svindex[descriptorsize * i], empty.data(), descriptorsize * n) == 0) continue;
+            for (uint32_t k = i; k < i + n; ++k)
+                if (getword(&c.svindex[descriptorsize * k + 1]) != 0) putstring(rt, uint16_t(k), {});
         }
         c.svindexmax = uint32_t(img.stringvarcount) + 1;
         c.svindex.resize(descriptorsize * c.svindexmax);
-        std::fill(c.svindex.begin() + descriptorsize * c.endcomstring, c.svindex.end(), 0);
+        size_t kept = std::min(c.svindex.size(), descriptorsize * c.endcomstring);
+        std::memset(c.svindex.data() + kept, 0, c.svindex.size() - kept);
     }
 
     c.runtimeintc = img.intconsts;

@@ -397,6 +397,7 @@ void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
         putstring(rt, number, padded);
     else
         putastring(rt, thedata, padded);
+    fieldstore(rt, type, number, thedata, padded);
 }
 
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out) {

@@ -9,4 +9,3 @@ X$ = LEFT$("A")
 X$ = MID$("ABC", 1)
 X = LEN("A", "B")
 X = TIMER(1)
-PRINT #1, USING "##"; 5

@@ -97,7 +97,7 @@ TEST(Walker, RejectsReferencesOutsideTheTables) {
     EXPECT_EQ(validateimage(img), 235);
     img.bytecode = {opprint, exprbegin, exprend}; // runs past the end
     EXPECT_EQ(validateimage(img), 235);
-    img.bytecode = {233, opend};
+    img.bytecode = {9, opend}; // no opcode
     EXPECT_EQ(validateimage(img), 235);
 }
 

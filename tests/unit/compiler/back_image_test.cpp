@@ -152,7 +152,7 @@ TEST_F(imagetest, UndefinedLabelsAreReportedAndAnUnknownOpcodeEndsTheCompiler) {
     ASSERT_EQ(setmemory(bad), 0);
     setupcommon(bad);
     emitbyte(bad, common::opcls);
-    emitbyte(bad, common::opfprintusing);
+    emitbyte(bad, 9); // no opcode
     emitbyte(bad, common::opend);
     EXPECT_EQ(execute(bad), 999);
 }

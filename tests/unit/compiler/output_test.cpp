@@ -101,6 +101,7 @@ TEST_F(outputtest, PrintUsingFormatThenOneStatementPerItem) {
         {"PRINT USING \"##.#\"; X; Y", "USING { } lit0=\"##.#\" | USING, { } fv1 | USINGEND { } fv2"},
         {"PRINT USING \"#,##\"; X,", "USING { } lit0=\"#,##\" | USING, { } fv1"},
         {"PRINT USING F$", "USING { } sv0"},
+        {"PRINT #2, USING \"##\"; X", "# { } ic0=2 | USING# { } lit0=\"##\" | USINGEND { } fv1"},
     };
     for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
     EXPECT_EQ(diagnosticof("PRINT USING ; X"), 214);
@@ -216,6 +217,106 @@ TEST_F(outputtest, MissingOperandsAreErrors) {
         EXPECT_EQ(diagnosticof(c.source), c.number) << c.source;
         EXPECT_EQ(cs.runpoint, 0u) << c.source; // nothing half-written
     }
+}
+
+// The file statements.
+TEST_F(outputtest, OpenWritesNameNumberLengthAndMode) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"OPEN \"F\" FOR INPUT AS #1", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=1 2 0 0"},
+        {"OPEN \"F\" AS #2 LEN = 64", "OPEN { } lit0=\"F\" { } ic0=2 { } ic1=64 1 0 0"},
+        {"OPEN \"F\" FOR RANDOM AS 2", "OPEN { } lit0=\"F\" { } ic0=2 { } ic1=128 1 0 0"},
+        {"OPEN \"F\" FOR APPEND AS #3 LEN = 64", "OPEN { } lit0=\"F\" { } ic0=3 { } ic1=1 5 0 0"},
+        {"OPEN \"F\" FOR OUTPUT AS #1", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=1 3 0 0"},
+        {"OPEN \"F\" FOR BINARY AS #1", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=1 4 0 0"},
+        // The length however the blanks fall, also behind a comma.
+        {"OPEN \"F\" AS #1 LEN=64", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=64 1 0 0"},
+        {"OPEN \"F\" AS #1 LEN =64", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=64 1 0 0"},
+        {"OPEN \"F\" AS #1 LEN= 64", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=64 1 0 0"},
+        {"OPEN \"F\" AS #1, LEN = 64", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=64 1 0 0"},
+        {"OPEN \"F\" FOR INPUT AS#1", "OPEN { } lit0=\"F\" { } ic0=1 { } ic1=1 2 0 0"},
+        // Operands with blanks compile whole.
+        {"OPEN N$ + \".DAT\" AS #K + 1 LEN = R * 2",
+         "OPEN { (+ f0 sv0 lit0=\".DAT\") } st0 { (+ f0 fv1 ic0=1) } ft0 { (* f0 fv2 ic1=2) } ft0 1 0 0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    struct {
+        const char* source;
+        int error;
+    } errors[] = {
+        {"OPEN \"F\"", 215},
+        {"OPEN \"F\", INPUT, #1", 216},
+        {"OPEN \"F\" FOR INPUT #1", 216},
+        {"OPEN \"F\" FOR INPUT AS", 216},
+        {"OPEN \"F\" FOR READING AS #1", 217},
+        {"OPEN \"F\" AS #1 LEN =", 259},
+        {"OPEN \"F\" AS #1 LEN 64", 259},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(diagnosticof(e.source), e.error) << e.source;
+}
+
+TEST_F(outputtest, CloseGetPutFieldAndTheFileSystemStatements) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"CLOSE", "CLOSE { } ic0=0"},
+        {"CLOSE #1", "CLOSE { } ic0=1"},
+        {"CLOSE #1, #2", "CLOSE { } ic0=1 | CLOSE { } ic1=2"},
+        {"GET #1", "GET { } ic0=1"},
+        {"GET #1, 5", "GET { } ic0=1 { } ic1=5"},
+        {"GET #1,", "GET { } ic0=1 { } ic1=0"},
+        {"GET 1, 5, A$", "GET { } ic0=1 { } ic1=5 { } sv0"},
+        {"PUT #1, R + 1", "PUT { } ic0=1 { (+ f0 fv1 ic1=1) } ft0"},
+        {"PUT #1, 2, A$ + B$", "PUT { } ic0=1 { } ic1=2 { (+ f0 sv0 sv1) } st0"},
+        {"FIELD #1, 20 AS N$, 10 AS A$",
+         "# { } ic0=1 | FIELD { } ic1=20 { } sv0 | FIELD+ { } ic2=10 { } sv1"},
+        {"MKDIR \"D\"", "MKDIR { } lit0=\"D\""},
+        {"RMDIR D$", "RMDIR { } sv0"},
+        {"KILL \"OLD\" + \".TXT\"", "KILL { (+ f0 lit0=\"OLD\" lit1=\".TXT\") } st0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    struct {
+        const char* source;
+        int error;
+    } errors[] = {
+        {"CLOSE 1", 219},
+        {"CLOSE #", 219},
+        {"CLOSE #1 2", 219},
+        {"CLOSE #N + 1", 219},
+        {"GET #1, 5,", 248},
+        {"GET #1, X(1, 2)", 248},
+        {"PUT #1, 5,", 249},
+        {"PUT", 249},
+        {"FIELD", 252},
+        {"FIELD #1, 20 N$", 255},
+        {"FIELD #1, 2 * 10 AS A$", 255},
+        {"FIELD #1, 20 AS", 255},
+        {"KILL", 252},
+        {"MKDIR", 252},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(diagnosticof(e.source), e.error) << e.source;
+}
+
+TEST_F(outputtest, Setcom) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"SETCOM 1, \"9600,N,8,1\"", "SETCOM { } ic0=1 { } lit0=\"9600,N,8,1\""},
+        {"SETCOM #2,\",,,2\"", "SETCOM { } ic0=2 { } lit0=\",,,2\""},
+        {"SETCOM N, S$ + \",N\"", "SETCOM { } fv1 { (+ f0 sv0 lit0=\",N\") } st0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    for (const char* source : {"SETCOM", "SETCOM 1", "SETCOM 1,", "SETCOM ,\"9600\""})
+        EXPECT_EQ(diagnosticof(source), 256) << source;
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST(Loop, StopAndEnd) {
 }
 
 TEST(Loop, UnknownOpcodesAreError999) {
-    for (uint8_t op : {uint8_t(1), uint8_t(203), uint8_t(233), uint8_t(255)}) {
+    for (uint8_t op : {uint8_t(1), uint8_t(203), uint8_t(9), uint8_t(255)}) {
         assembler a;
         count(a, 1);
         a.img.bytecode.push_back(op);
