@@ -1,7 +1,8 @@
 # Wraps CMake. `make` builds build/bin/{wtw,wtwlib11,tw11.stb};
 # `make test` installs what is missing, builds, and runs every test (also in a
 # sanitizer build) and a short run of the fuzz targets; `make fuzz` runs them
-# longer; `make run` compiles and runs examples/hello.bas.
+# longer; `make run` builds the three programs alone, then compiles and runs
+# examples/hello.bas.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -46,7 +47,10 @@ test: deps build asan
 fuzz:
 	fuzz/run.sh -j $(FUZZ_JOBS) $(if $(FUZZ_RUNS),-n $(FUZZ_RUNS)) $(if $(FUZZ_TOGETHER),-t) $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
-run: build
+# Builds only the three programs it runs (the tests wait for `make` or
+# `make test`), so a newcomer's first command is quick.
+run: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target wtw wtwlib11 stubfile
 	$(BUILD)/bin/wtw --run examples/hello.bas
 
 # Times our run time against yabasic, Matrix Brandy, bwbasic and C on the

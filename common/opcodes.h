@@ -48,8 +48,8 @@ enum opcode : uint8_t {
     opdim = 207,        // B type, W array number, N upper bounds
     opunused208 = 208,  // never written: no operands
     opprintcomma = 209, // E item followed by ','
-    opinput = 210,      // E variable: INPUT (and LINE INPUT), last variable
-    opunused211 = 211,  // never written: no operands
+    opinput = 210,      // E variable: INPUT, last variable
+    oplineinput = 211,  // E string variable: LINE INPUT from the keyboard, the whole line
     opgosub = 212,      // L target
     opreturn = 213,     // -
     opstop = 214,       // -
@@ -125,7 +125,7 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opunused208] = {"(208)", ""};
     t[opprintcomma] = {"PRINT,", "E"};
     t[opinput] = {"INPUT", "E"};
-    t[opunused211] = {"(211)", ""};
+    t[oplineinput] = {"LINEINPUT", "E"};
     t[opgosub] = {"GOSUB", "L"};
     t[opreturn] = {"RETURN", ""};
     t[opstop] = {"STOP", ""};

@@ -58,7 +58,9 @@ if [ -d "$base.setup" ]; then
   mkdir -p work && cp -R "$base.setup/." work/ || fail "cannot copy $base.setup"
 fi
 mkdir -p work
+# The statement map goes along, so run-time errors name their source line.
 mv prog.EXE work/
+[ -e prog.map ] && mv prog.map work/
 for f in inc_*; do [ -e "$f" ] && cp "$f" work/; done
 input=/dev/null; [ -e "$base.in" ] && input="$base.in"
 WTW_DISPLAY=headless WTW_SCREENDUMP="$tmp/screen.txt" WTW_PRINTER="$tmp/printer.txt" \

@@ -21,6 +21,7 @@
 #include "common/bytes.h"
 #include "common/image.h"
 #include "common/operands.h"
+#include "common/statementmap.h"
 
 namespace compiler {
 
@@ -42,6 +43,8 @@ enum compileerror : int {
     warnincludeaccess = 4,    // cannot access include file
     warnincludedepth = 5,     // too many includes
     warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
+    warnnocp437 = 9,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
+    warncontrolchar = 10,     // a control character outside string literals
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
@@ -116,11 +119,13 @@ struct includelayout {
     std::string name;
     int line = 0;            // physical lines read from this file so far
     bool atlinestart = true; // the next piece read begins a physical line
+    bool utf8 = false; // the whole file is valid UTF-8 beyond ASCII: its characters become code page 437
 };
 
 // One listed diagnostic, kept for the editor-friendly output form.
 struct diagnosticlayout {
     bool iserror = true;
+    bool isnote = false; // a note: neither error nor warning, and not counted
     int number = 0;
     sourcepos pos;          // file and line of the statement being compiled
     std::string sourceline; // einputline at the time
@@ -169,11 +174,18 @@ struct compilestate {
     int endiflevel = 0, masteriflabel = 0, forlevel = 0, forcounter = 0;
     std::array<int, maxlevels> iflabelbase{}, elselevel{}, forlabels{};
     std::array<std::string, maxlevels> ifline; // source line of the IF open at each depth
+    // Nesting checks: per IF depth the FOR depth when it opened and whether
+    // its ELSE came; per FOR depth the IF depth when it opened. A FOR and a
+    // block IF must close in the reverse order they opened.
+    std::array<int, maxlevels> ifforlevel{}, foriflevel{};
+    std::array<bool, maxlevels> elseseen{};
     std::array<sourcepos, maxlevels> ifpos;
     int debuglevel = 0;           // 2: write the debug listing
     fileptr debugnumber;          // the debug listing (source stem + .tmp)
     std::string sourcefile;       // path of the source as opened
     std::string ofile;            // path of the executable; empty: derived from sourcefile
+    bool writemap = true;         // write the statement map beside the executable
+    common::statementmap statementmap; // where each line's statements start in the bytecode
     int mainthing = 0;            // statement type: token byte or '='; inline compilers: the opcode
     int mainthingp = 0;           // its offset in statement
     int firstp = 0, lastp = 0;    // keyword span in statement (lastp: the character ending it)
@@ -277,6 +289,9 @@ void error(compilestate& cs, int n);
 // Lists a warning; a warning text with "%s" shows `subject` there (the
 // keyword of a statement this build does not compile).
 void warning(compilestate& cs, int n, const std::string& subject = "");
+// Lists the current source line and a note about it. A note is not counted,
+// never stops the compile and changes nothing that is compiled.
+void note(compilestate& cs, const std::string& text);
 // The link pass's error about label `name`: 212 "Label not found", or
 // any other n listed as a fatal error.
 void serror(compilestate& cs, int n, const std::string& name);
@@ -349,6 +364,8 @@ void dispatchstatement(compilestate& cs);
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
 void getstatementa(compilestate& cs);
+// Makes f the source file at include level `level`, named `name`.
+void openlevel(compilestate& cs, int level, FILE* f, const std::string& name);
 // REM $INCLUDE: 'name' in a comment of `line`; i is just after the "$".
 void metacheck(compilestate& cs, const std::string& line, int i);
 // REM WINDOWS SIZE l, t, r, b and REM WINDOWS NAME "caption"; lastp is
@@ -419,10 +436,16 @@ std::string generateiflabel(int ifnumber);                           // |....
 std::string generateelselabel(int ifnumber, int branch);             // *........
 std::string generatelabel(char prefix, int number, char subnumber);  // ^....3
 // Block IF state. openif reports 201 beyond depth 49 and inif reports 201
-// when no block IF is open; each returns false after reporting. Call them
-// before writing anything for the statement.
+// when no block IF is open, or when a FOR opened inside the branch is still
+// open (the loop and the IF would cross); each returns false after
+// reporting. Call them before writing anything for the statement.
 [[nodiscard]] bool openif(compilestate& cs);
 [[nodiscard]] bool inif(compilestate& cs);
+// ELSE and ELSEIF: as inif, and 201 when the IF already had its ELSE.
+[[nodiscard]] bool inifbeforeelse(compilestate& cs);
+// NEXT, after forlevel was decreased: false after error 207 when a block IF
+// opened inside the loop is still open.
+[[nodiscard]] bool forclosesinorder(compilestate& cs);
 int referencebranchlabel(compilestate& cs); // next branch of the level; advances the counter
 int referenceendlabel(compilestate& cs);    // end label of the level
 void definebranchlabel(compilestate& cs);   // branch elselevel - 1 of the level, here
@@ -467,7 +490,7 @@ constexpr const char* endlabelname = "$END";
 // (the preprocessor's ones from cs.firstp and cs.lastp).
 void doprint(compilestate& cs);      // PRINT, PRINT #, WRITE: 200, 232, 250
 void doprintf(compilestate& cs);     // PRINT USING, PRINT # USING: 226, 233
-void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT #: 210, 237, 238, 243
+void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT [#]: 210, 237, 238, 211, 243
 void readmultiple(compilestate& cs); // READ list: one variable per statement (preprocessor)
 void doread(compilestate& cs);       // READ v
 void dodata(compilestate& cs);       // DATA, with the chain of DATA statements

@@ -152,7 +152,7 @@ void doifblock(compilestate& cs) {
 
 // ELSEIF condition THEN
 void doelseif(compilestate& cs) {
-    if (!inif(cs)) return;
+    if (!inifbeforeelse(cs)) return;
     emitbyte(cs, common::opgoto);
     numberinrun(cs, referenceendlabel(cs));
     definebranchlabel(cs);
@@ -161,7 +161,8 @@ void doelseif(compilestate& cs) {
 
 // ELSE
 void doelse(compilestate& cs) {
-    if (!inif(cs)) return;
+    if (!inifbeforeelse(cs)) return;
+    cs.elseseen[size_t(cs.endiflevel)] = true;
     emitbyte(cs, common::opgoto);
     numberinrun(cs, referenceendlabel(cs));
     definebranchlabel(cs);
@@ -171,7 +172,10 @@ void doelse(compilestate& cs) {
 
 // END IF: no bytes, only the level's last branch label and its end label.
 void doendif(compilestate& cs) {
-    if (!inif(cs)) return;
+    // An END IF that crosses a loop is reported and still closes its IF, so
+    // the statements after it are checked as written.
+    bool open = cs.endiflevel > 0;
+    if (!inif(cs) && !open) return;
     definebranchlabel(cs);
     defineendlabel(cs);
     closeif(cs);
@@ -309,6 +313,8 @@ void dofor(compilestate& cs) {
 // it. The rest of the line becomes a label line ("^....3: ..."), which the
 // next iterations compile; the variable after NEXT is not checked.
 void makenextstuff(compilestate& cs) {
+    // The loop still closes, so that what follows is checked as written.
+    (void)forclosesinorder(cs);
     emitbyte(cs, common::opnext);
     std::string rest;
     if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size())

@@ -77,6 +77,8 @@ constexpr messagelayout warningtexts[] = {
     {warnincludeaccess, "  **Warning: Cannot access include file"},
     {warnincludedepth, "  **Warning: Too many includes"},
     {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
+    {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
+    {warncontrolchar, "  **Warning: Control character %s outside a string"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile
@@ -161,6 +163,13 @@ void warning(compilestate& cs, int n, const std::string& subject) {
     record(cs, false, n, cs.currentpos, text);
     ++cs.errorlinesprinted;
     if (cs.errorlinesprinted > maxmessagelines) cs.killflag = 1;
+}
+
+void note(compilestate& cs, const std::string& text) {
+    xxprintf(cs, cs.einputline);
+    xxprintf(cs, "  Note: " + text);
+    record(cs, false, 0, cs.currentpos, text);
+    cs.diagnostics.back().isnote = true;
 }
 
 void serror(compilestate& cs, int n, const std::string& name) {

@@ -89,6 +89,25 @@ void resetcompile(compilestate& cs) {
     cs.adimensions.fill(0);
     cs.resultlist.clear();
     cs.diagnostics.clear();
+    cs.statementmap = {};
+}
+
+// Writes the statement map beside the executable, or, without one, removes
+// a map an earlier compile left there, which would name wrong lines. A map
+// that cannot be written costs the program only the line numbers in its
+// error messages.
+void writestatementmap(compilestate& cs) {
+    std::string path = common::mappath(cs.ofile);
+    if (!cs.writemap) {
+        remove(path.c_str());
+        return;
+    }
+    cs.statementmap.codesize = cs.runpoint;
+    std::string text = common::writemap(cs.statementmap);
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
 }
 
 void closefiles(compilestate& cs) {
@@ -112,6 +131,9 @@ void setupcommon(compilestate& cs) {
     cs.endiflevel = cs.masteriflabel = cs.forlevel = cs.forcounter = 0;
     cs.iflabelbase.fill(0);
     cs.elselevel.fill(0);
+    cs.ifforlevel.fill(0);
+    cs.foriflevel.fill(0);
+    cs.elseseen.fill(false);
     cs.forlabels.fill(0);
 }
 
@@ -119,10 +141,7 @@ int opensfile(compilestate& cs) {
     cs.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
     FILE* f = fopen(cs.sourcefile.c_str(), "rb");
     if (!f) return 1;
-    cs.fnumber[0].fp.reset(f);
-    cs.fnumber[0].name = cs.sourcefile;
-    cs.fnumber[0].line = 0;
-    cs.fnumber[0].atlinestart = true;
+    openlevel(cs, 0, f, cs.sourcefile);
     if (cs.debuglevel == 2) cs.debugnumber.reset(fopen((pathstem(cs.sourcefile) + ".tmp").c_str(), "wb"));
     return 0;
 }
@@ -159,6 +178,8 @@ int main(compilestate& cs) {
             cs.cprinterflag = 0;
         }
         cs.lsetflag = 0;
+        common::addmapentry(cs.statementmap, cs.runpoint, cs.currentpos.file, cs.currentpos.line,
+                            cs.einputline);
         preprocess(cs);
         if (cs.runtimefull) break;
         if (cs.statement.empty()) continue;
@@ -212,6 +233,7 @@ void compiledone(compilestate& cs) {
         return;
     }
     cs.executablemade = cs.errors == 0;
+    if (cs.executablemade) writestatementmap(cs);
 }
 
 std::vector<std::string> summarylines(const compilestate& cs) {

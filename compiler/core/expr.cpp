@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/numconv.h"
 #include "common/operands.h"
 #include "compiler/core/compiler.h"
 
@@ -305,6 +306,50 @@ int putstatementvar(exprwork& w, int from, int to, int type) {
     return 3 - length;
 }
 
+// The value of an integer constant written in digits and points (9, 9.0);
+// false for any other operand text.
+bool plaindigits(const std::string& text, long& value) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    double v = std::strtod(text.c_str(), nullptr);
+    if (v > 32767 || v != double(long(v))) return false;
+    value = long(v);
+    return true;
+}
+
+// A note when integer arithmetic on two constants loses what was written:
+// a division that is not exact, or a result beyond the 16-bit range. What
+// is compiled stays as it is. A whole number is an integer constant even
+// with a point (9.0), so the note shows a float variable as the way out.
+void constantnote(exprwork& w, uint8_t op, const std::string& left, const std::string& right) {
+    long a = 0, b = 0;
+    if (!plaindigits(left, a) || !plaindigits(right, b)) return;
+    const char* sign = op == common::bodiv   ? "/"
+                       : op == common::bomul ? "*"
+                       : op == common::boadd ? "+"
+                       : op == common::bosub ? "-"
+                                             : nullptr;
+    if (!sign) return;
+    long exact = op == common::bomul ? a * b : op == common::boadd ? a + b : op == common::bosub ? a - b : 0;
+    long gives = 0;
+    double wanted = 0;
+    if (op == common::bodiv) {
+        if (b == 0 || a % b == 0) return;
+        gives = a / b;
+        wanted = double(a) / double(b);
+    } else {
+        if (exact >= -32768 && exact <= 32767) return;
+        gives = common::wrap16(int32_t(exact));
+        wanted = double(exact);
+    }
+    char value[32];
+    std::snprintf(value, sizeof value, "%.7g", wanted);
+    std::string rest = std::string(" ") + sign + " " + right;
+    note(w.cs, left + rest + " in line " + std::to_string(w.cs.currentpos.line) +
+                   " is integer arithmetic and gives " + std::to_string(gives) +
+                   "; with a float variable on one side (N = " + left + ": N" + rest + ") it gives " + value);
+}
+
 // Writes one operation combining the operands at [l1, e1) and [l2, e2)
 // (an empty range stands for the float constant 0) into the next
 // temporary, and rewrites [from, to) to the temporary's name. Returns the
@@ -329,6 +374,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     if (common::isintkind(uint8_t(t1)) && common::isintkind(uint8_t(t2))) {
         mode = common::modeinteger;
         result = common::otinttemp;
+        if (t1 == common::otintconst && t2 == common::otintconst) constantnote(w, op, left, right);
     } else if (iscomparison(op)) {
         result = common::otinttemp;
     } else if (isstringtype(t1, n1) || isstringtype(t2, n2)) {
@@ -365,6 +411,13 @@ int reduceonelevel(exprwork& w, int a, int& b) {
             // operator must start one; otherwise the operand is 0.
             int r = p + 1;
             while (r < b && w.at(r) == ' ') ++r;
+            // A plus right after an operator (2 * +3) leaves its operand as
+            // it is.
+            while (r < b && w.at(r) == '+' && !w.isexponentsign(r)) {
+                w.t[size_t(r)] = ' ';
+                while (r < b && w.at(r) == ' ')
+                    ++r;
+            }
             if (r < b && w.at(r) == '-' && !w.isexponentsign(r)) {
                 // A minus right after an operator (A * -B, 2 ^ -1) negates
                 // the operand that follows it: 0 - operand, reduced first.
@@ -402,6 +455,13 @@ int reduceonelevel(exprwork& w, int a, int& b) {
                 from = l;
             }
             if (!(from <= p && p < rend)) {
+                w.fail(errunrecognizable);
+                return done;
+            }
+            // Every operator needs the operand after it, and all but a
+            // leading sign the one before it: Y = 1 + and Q = * 2 are
+            // malformed, not 1 + 0 and 0 * 2.
+            if (right.empty() || (left.empty() && op != common::bosub && op != common::boadd)) {
                 w.fail(errunrecognizable);
                 return done;
             }
@@ -652,7 +712,8 @@ int evaluatestatement(compilestate& cs) {
             w.t[size_t(b)] = ' ';
             continue;
         }
-        if (name.empty()) {
+        // One operand must be all that is left: X = 1 2 is malformed.
+        if (name.empty() || !isblank(w, e, w.size())) {
             w.fail(errunrecognizable);
             break;
         }

@@ -186,14 +186,29 @@ bool openif(compilestate& cs) {
     cs.iflabelbase[size_t(level)] = cs.masteriflabel;
     cs.masteriflabel = (cs.masteriflabel + 1) & 0xFFFF;
     cs.elselevel[size_t(level)] = 0;
+    cs.ifforlevel[size_t(level)] = cs.forlevel;
+    cs.elseseen[size_t(level)] = false;
     cs.ifline[size_t(level)] = cs.einputline;
     cs.ifpos[size_t(level)] = cs.currentpos;
     return true;
 }
 
 bool inif(compilestate& cs) {
-    if (cs.endiflevel > 0) return true;
+    if (cs.endiflevel > 0 && cs.forlevel <= cs.ifforlevel[size_t(cs.endiflevel)]) return true;
     error(cs, errif);
+    return false;
+}
+
+bool inifbeforeelse(compilestate& cs) {
+    if (!inif(cs)) return false;
+    if (!cs.elseseen[size_t(cs.endiflevel)]) return true;
+    error(cs, errif); // a second ELSE, or an ELSEIF after the ELSE
+    return false;
+}
+
+bool forclosesinorder(compilestate& cs) {
+    if (cs.endiflevel <= cs.foriflevel[size_t(cs.forlevel)]) return true;
+    error(cs, errfor);
     return false;
 }
 
@@ -234,6 +249,7 @@ int openfor(compilestate& cs) {
         return 0;
     }
     cs.forlabels[size_t(cs.forlevel)] = cs.forcounter;
+    cs.foriflevel[size_t(cs.forlevel)] = cs.endiflevel;
     int address = 0;
     int n = getlabel1(cs, generatelabel('^', cs.forcounter, '3'), address);
     ++cs.forlevel;

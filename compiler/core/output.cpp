@@ -102,15 +102,28 @@ void doprintf(compilestate& cs) {
     }
 }
 
+namespace {
+
+// A string variable or string array element: the name before any "(" ends in "$".
+bool namesastring(const std::string& item) {
+    size_t end = item.find('(');
+    std::string name = item.substr(0, end);
+    size_t last = name.find_last_not_of(' ');
+    return last != std::string::npos && name[last] == '$';
+}
+
+} // namespace
+
 // INPUT [;] ["prompt"{;|,}] v [, v ...], LINE INPUT likewise, INPUT #n, v
 // [, v ...] and LINE INPUT #n, v. The keyboard forms print their prompt
 // as a PRINT item followed by ';': after a semicolon the prompt gets "? ",
 // after a comma it stays as written, and without one it is "? ".
 void doinput(compilestate& cs) {
-    const int op = cs.mainthing; // 210, 237, 238 or 243
+    const int op = cs.mainthing; // 210, 237, 238, 211 or 243
     int p = aftertoken(cs);
     std::string prompt;
-    const bool keyboard = op == common::opinput || op == common::opinputcomma;
+    const bool lineinput = op == common::oplineinput;
+    const bool keyboard = op == common::opinput || op == common::opinputcomma || lineinput;
     if (keyboard) {
         p = skipblanks(cs.statement, p);
         if (op == common::opinputcomma && chr(cs.statement, p) == ';') p = skipblanks(cs.statement, p + 1);
@@ -138,6 +151,11 @@ void doinput(compilestate& cs) {
         if (!isblanktext(item.text)) vars.push_back(item);
     if (vars.empty()) {
         // A prompt with nothing to read into.
+        warning(cs, errinput);
+        return;
+    }
+    // LINE INPUT reads the whole line, commas included, into one string.
+    if (lineinput && (vars.size() != 1 || !namesastring(vars[0].text))) {
         warning(cs, errinput);
         return;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/codepage.h"
 #include "common/opcodes.h"
 #include "compiler/core/compiler.h"
 
@@ -66,6 +67,98 @@ bool readpiece(FILE* f, std::string& out, bool& sawnewline) {
     return !out.empty();
 }
 
+// The length of the UTF-8 sequence that starts at text[i] (2 to 4), or 0
+// when no well-formed sequence of a character beyond ASCII starts there;
+// its code point goes to u.
+int utf8sequence(const std::string& text, size_t i, uint32_t& u) {
+    auto b = [&](size_t k) { return k < text.size() ? uint8_t(text[k]) : uint8_t(0); };
+    uint8_t c = b(i);
+    int n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (n == 0 || c > 0xF4) return 0;
+    u = c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        if ((b(i + size_t(k)) & 0xC0) != 0x80) return 0;
+        u = (u << 6) | (b(i + size_t(k)) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+    if ((n == 3 && u < 0x800) || (n == 4 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// True when the file holds characters beyond ASCII and all of it (up to
+// the end mark 26) is well-formed UTF-8. The file is read from the start
+// and left there.
+bool isutf8file(FILE* f) {
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    rewind(f);
+    size_t end = text.find(char(26));
+    if (end != std::string::npos) text.resize(end);
+    bool beyondascii = false;
+    for (size_t i = 0; i < text.size();) {
+        if (uint8_t(text[i]) < 128) {
+            ++i;
+            continue;
+        }
+        uint32_t u = 0;
+        int len = utf8sequence(text, i, u);
+        if (len == 0) return false;
+        beyondascii = true;
+        i += size_t(len);
+    }
+    return beyondascii;
+}
+
+// Where a line stands for a message: "line 12", or "line 3 of DEFS.BAS"
+// in an include file.
+std::string linename(const compilestate& cs) {
+    std::string where = "line " + std::to_string(cs.currentpos.line);
+    if (cs.fnumberlevel > 0) where += " of " + cs.currentpos.file;
+    return where;
+}
+
+// The characters of a UTF-8 line as code page 437 codes. The first one
+// that has no code there is named in a warning; each such one becomes "?".
+void tocodepage(compilestate& cs, std::string& line) {
+    std::string out;
+    bool warned = false;
+    for (size_t i = 0; i < line.size();) {
+        uint32_t u = 0;
+        int len = uint8_t(line[i]) < 128 ? 0 : utf8sequence(line, i, u);
+        if (len == 0) {
+            out += line[i++]; // a piece of a long line may cut a character in two
+            continue;
+        }
+        int code = common::cp437code(u);
+        if (code < 0 && !warned) {
+            char name[16];
+            snprintf(name, sizeof name, "U+%04X", unsigned(u));
+            warning(cs, warnnocp437, std::string(name) + " of " + linename(cs));
+            warned = true;
+        }
+        out += char(code < 0 ? '?' : code);
+        i += size_t(len);
+    }
+    line = out;
+}
+
+// A control character outside string literals (a NUL or the like, from a
+// binary file given by mistake) is named in a warning, once per line.
+void checkcontrols(compilestate& cs, const std::string& line) {
+    bool instring = false;
+    for (char ch : line) {
+        uint8_t c = uint8_t(ch);
+        if (c == '"') instring = !instring;
+        if (instring || c == '\t' || c == '\n' || (c >= 32 && c != 127)) continue;
+        warning(cs, warncontrolchar, "code " + std::to_string(c) + " in " + linename(cs));
+        return;
+    }
+}
+
 } // namespace
 
 int legalvariable(int c) {
@@ -105,6 +198,8 @@ void getstatementa(compilestate& cs) {
         --cs.fnumberlevel;
     }
     includelayout& top = cs.fnumber[size_t(cs.fnumberlevel)];
+    // A byte-order mark at the start of a file is not part of its text.
+    if (top.line == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     // A piece of a long line keeps the physical line number it began on.
     if (top.line == 0 || top.atlinestart) ++top.line;
     top.atlinestart = sawnewline;
@@ -115,9 +210,13 @@ void getstatementa(compilestate& cs) {
         fwrite(line.data(), 1, line.size(), cs.debugnumber.get());
     }
 
+    // The listing shows the line as written; the compile reads its characters
+    // as code page 437.
     cs.einputline = line;
     if (!cs.einputline.empty() && cs.einputline.back() == '\n') cs.einputline.pop_back();
     if (line.empty() || line.back() != '\n') line += '\n';
+    if (top.utf8) tocodepage(cs, line);
+    checkcontrols(cs, line);
 
     bool instring = false;
     int cut = -1;
@@ -152,6 +251,15 @@ void getstatementa(compilestate& cs) {
     }
     cs.inputline = line;
     ++cs.filelinenumber;
+}
+
+void openlevel(compilestate& cs, int level, FILE* f, const std::string& name) {
+    includelayout& inc = cs.fnumber[size_t(level)];
+    inc.utf8 = isutf8file(f);
+    inc.fp.reset(f);
+    inc.name = name;
+    inc.line = 0;
+    inc.atlinestart = true;
 }
 
 // REM $INCLUDE: 'name' — i is just after the dollar sign.
@@ -193,11 +301,7 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         return;
     }
     ++cs.fnumberlevel;
-    includelayout& inc = cs.fnumber[size_t(cs.fnumberlevel)];
-    inc.fp.reset(f);
-    inc.name = opened;
-    inc.line = 0;
-    inc.atlinestart = true;
+    openlevel(cs, cs.fnumberlevel, f, opened);
 }
 
 // REM WINDOWS SIZE left, top, right, bottom and REM WINDOWS NAME "caption";
@@ -616,7 +720,7 @@ bool keywordlineinput(compilestate& cs, const statementlayout&) {
     int inputlast = j + 5;
     int last = tokenend(s, inputlast);
     int f = fileprefix(cs, inputlast, last, false, usingp);
-    substitute(s, cs.firstp, last, f ? common::opflineinput : common::opinput);
+    substitute(s, cs.firstp, last, f ? common::opflineinput : common::oplineinput);
     return true;
 }
 
@@ -676,6 +780,9 @@ void preprocess(compilestate& cs) {
     }
     int i = droplet(s);
     if (chr(s, i) == '\'' || keywordword(cs, i) == 0) {
+        // Text that starts with neither a keyword nor a name (@@@, (1),
+        // = 5) is no statement at all.
+        if (chr(s, i) != '\'' && !isblanktext(s)) error(cs, errsyntax);
         emptystatement(cs);
         return;
     }

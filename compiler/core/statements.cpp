@@ -25,10 +25,10 @@ constexpr statementlayout statements[] = {
     {nullptr, common::opfprintusing, tokenform, doprintf},        // PRINT #n, USING
     {"WRITE", common::opwrite, tokenform, doprint, keywordwrite}, // also WRITE #n,
     {"INPUT", common::opinput, tokenform, doinput, keywordinput},
-    {nullptr, common::opinputcomma, tokenform, doinput},             // INPUT;
-    {nullptr, common::opfinput, tokenform, doinput},                 // INPUT #n,
-    {"LINE", common::opinput, tokenform, doinput, keywordlineinput}, // LINE INPUT
-    {nullptr, common::opflineinput, tokenform, doinput},             // LINE INPUT #n,
+    {nullptr, common::opinputcomma, tokenform, doinput},                 // INPUT;
+    {nullptr, common::opfinput, tokenform, doinput},                     // INPUT #n,
+    {"LINE", common::oplineinput, tokenform, doinput, keywordlineinput}, // LINE INPUT
+    {nullptr, common::opflineinput, tokenform, doinput},                 // LINE INPUT #n,
     {"READ", common::opread, tokenform, doread, keywordread},
     {"FOR", common::opfor, inlineform, dofor},
     {"PUT", common::opputfile, tokenform, doput},

@@ -17,7 +17,7 @@ namespace compiler {
 namespace {
 
 constexpr const char* usage =
-    "usage: wtw [--run] [--debug] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "usage: wtw [--run] [-q] [--debug] [--no-map] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw [--gui [SOURCE]]\n"
     "\n"
@@ -25,8 +25,12 @@ constexpr const char* usage =
     "the extension .EXE (or OUT).\n"
     "\n"
     "  --run               run the executable after a compile without errors\n"
+    "  -q, --quiet         print only the errors, warnings and notes (with --run\n"
+    "                      on stderr, so stdout is the program's alone)\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
     "  -o OUT              name of the executable\n"
+    "  --no-map            write no statement map (OUT with .map) beside it; run-time\n"
+    "                      errors then give only the bytecode offset, not the line\n"
     "  --diagnostics=gnu   print each error and warning as FILE:LINE: ...\n"
     "  --list EXE          list the program image of a compiled executable\n"
     "  --gui [SOURCE]      open the compiler window (also wtw alone, given a display)\n"
@@ -38,8 +42,11 @@ constexpr const char* usage =
 void printgnu(const compilestate& cs) {
     for (const auto& d : cs.diagnostics) {
         const std::string& file = d.pos.file.empty() ? cs.sourcefile : d.pos.file;
-        printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
-               d.text.c_str());
+        if (d.isnote)
+            printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, d.text.c_str());
+        else
+            printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
+                   d.text.c_str());
     }
 }
 
@@ -52,7 +59,7 @@ void printlisting(const compilestate& cs) {
 }
 
 int cli(int argc, char** argv) {
-    bool run = false, debug = false, gnu = false;
+    bool run = false, debug = false, gnu = false, quiet = false, map = true;
     const char* out = nullptr;
     const char* list = nullptr;
     const char* source = nullptr;
@@ -68,6 +75,10 @@ int cli(int argc, char** argv) {
         }
         if (strcmp(a, "--run") == 0) {
             run = true;
+        } else if (strcmp(a, "-q") == 0 || strcmp(a, "--quiet") == 0) {
+            quiet = true;
+        } else if (strcmp(a, "--no-map") == 0) {
+            map = false;
         } else if (strcmp(a, "--debug") == 0) {
             debug = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
@@ -107,13 +118,20 @@ int cli(int argc, char** argv) {
     cs.sourcefile = path;
     if (out) cs.ofile = out;
     cs.debuglevel = debug ? 2 : 0;
+    cs.writemap = map;
     int fatal = main(cs);
 
+    // Quiet, the listing keeps only its diagnostics; with --run they go to
+    // stderr, so that stdout is the program's own.
     if (gnu)
         printgnu(cs);
+    else if (quiet)
+        for (const auto& line : cs.resultlist)
+            fprintf(run ? stderr : stdout, "%s\n", line.c_str());
     else
         printlisting(cs);
     fflush(stdout);
+    fflush(stderr);
 
     if (fatal != 0) return fatal;
     if (!cs.executablemade) return 1;

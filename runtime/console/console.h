@@ -296,9 +296,14 @@ int getonechar(runstate& rt);
 // inbutton when a button in use carries key code theinput2 (INPUT then ends
 // its field and leaves the key for INKEY$), else theinput2.
 int bcheck(runstate& rt, int theinput2);
-// The line editor: one INPUT field (stype 1 drops double quotes).
+// What the line editor reads: a number's field and a string's field end at
+// a comma, and a string's drops double quotes; a whole line (LINE INPUT)
+// ends only at Enter and keeps every character.
+enum inputfieldkind : int { numberfield = 0, stringfield = 1, wholeline = 2 };
+// The line editor: one INPUT field of the kind stype.
 std::string rtinputstring(runstate& rt, int stype);
-// INPUT items: 210 ends the statement with a line feed, 237 does not.
+// INPUT items: 210 ends the statement with a line feed, 237 does not; 211
+// (LINE INPUT) reads a whole line and ends it.
 void procinput(runstate& rt, int rtcmd);
 
 // Decodes the bytes a terminal or a piped input sends into characters,

@@ -181,7 +181,7 @@ std::string rtinputstring(runstate& rt, int stype) {
         if (code < 0) code += 256; // characters 128 to 255 are entered too
         uint8_t c = uint8_t(code % 256);
         if (c != 13 && c != 8) cprint(rt, c); // the comma and the double quote are echoed too
-        if (c == 13 || c == ',') break;
+        if (c == 13 || (c == ',' && stype != wholeline)) break;
         if (c == 8) {
             if (i == 0) continue;
             i--;
@@ -197,7 +197,7 @@ std::string rtinputstring(runstate& rt, int stype) {
             }
             continue;
         }
-        if (stype == 1 && c == '"') continue; // shown, not stored
+        if (stype == stringfield && c == '"') continue; // shown, not stored
         if (i == int(field.size()))
             field.push_back(char(c));
         else
@@ -208,7 +208,8 @@ std::string rtinputstring(runstate& rt, int stype) {
 }
 
 // An INPUT item: E target. 210 ends the statement with a line feed, 237 is
-// followed by more items. Leaves runpoint after the target.
+// followed by more items; 211, LINE INPUT, reads the whole line into its
+// string, commas and quotes included. Leaves runpoint after the target.
 void procinput(runstate& rt, int rtcmd) {
     using namespace common;
     evaluate(rt, rtcmd);
@@ -217,8 +218,8 @@ void procinput(runstate& rt, int rtcmd) {
     switch (r.type) {
     case otstringvar:
     case otstringarray: {
-        std::string field = rtinputstring(rt, 1);
-        if (rtcmd == opinput) cprint(rt, 13);
+        std::string field = rtinputstring(rt, rtcmd == oplineinput ? wholeline : stringfield);
+        if (rtcmd != opinputcomma) cprint(rt, 13);
         if (r.type == otstringvar)
             putstring(rt, r.number, field);
         else
@@ -229,7 +230,7 @@ void procinput(runstate& rt, int rtcmd) {
     case otfloatarray:
     case otintvar:
     case otintarray: {
-        std::string field = rtinputstring(rt, 0);
+        std::string field = rtinputstring(rt, numberfield);
         if (rtcmd == opinput) cprint(rt, 13);
         putdata(rt, r, float(scannumber(field))); // text that is no number stores 0
         break;

@@ -123,10 +123,13 @@ std::string formatusing(float rtresult, int l, int d, int commacount, std::strin
         }
     }
     if (int(text.size()) < l) text.insert(0, size_t(l) - text.size(), ' ');
+    // A number too wide for its field is shown whole behind a "%", without
+    // the field's commas, so no digit is ever lost. This holds for every
+    // destination, the screen, the printer and a channel alike.
+    if (l > 0 && int(text.size()) > l) return "%" + text;
 
     // The field's characters pick the text's characters in order; a comma
-    // is shown only once a digit has been shown. Exactly w text characters
-    // are taken, so a number too wide for its field loses its right end.
+    // is shown only once a digit has been shown.
     std::string out;
     size_t p = 0;
     bool digitseen = false;

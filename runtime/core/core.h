@@ -147,6 +147,8 @@ struct appendtrack {
 struct corestate {
     std::vector<uint8_t> runtime; // bytecode, followed by two zero bytes
     uint32_t runpoint = 0;        // offset of the next byte to read
+    uint32_t statementstart = 0;  // offset of the statement running: an error names its source line
+    std::string programfile;      // the program file loaded last (the first, or the last CHAIN)
     int done = 0;
     int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
 

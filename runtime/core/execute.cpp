@@ -116,7 +116,7 @@ void procchain(runstate& rt, int rtcmd) {
     stringexpression(rt, rtcmd, name);
     int rc = readrt(rt, name.c_str(), 1);
     if (rc != 0) {
-        twerror(rt, rc);
+        twerror(rt, rc, name.c_str());
         throw runend{rc};
     }
     buildquick(rt);
@@ -323,15 +323,21 @@ void procnext(runstate& rt, int) {
     const forlevel& f = c.forlevels[size_t(c.forindex)];
     bool ended = false;
     if (f.fortype == otintvar) {
+        // The next value is worked out wider than 16 bits: one that would
+        // leave the integer range ends the loop, with the variable keeping
+        // its last value, where wrapping around would loop for ever
+        // (FOR I% = 32765 TO 32767).
         int16_t& v = intvar(rt, f.fornumber);
-        if (f.forsteptype)
-            v = wrap16(int32_t(v) + f.forstepi);
-        else
-            v = toint16(float(v) + f.forstep);
-        if (f.fortoptype)
-            ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-        else
-            ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+        float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
+        if (next > 32767.0f || next < -32768.0f) {
+            ended = true;
+        } else {
+            v = toint16(next);
+            if (f.fortoptype)
+                ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+            else
+                ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+        }
     } else if (f.fortype == otfloatvar) {
         float& v = floatvar(rt, f.fornumber);
         v += f.forsteptype ? float(f.forstepi) : f.forstep;
@@ -381,6 +387,7 @@ void execute(runstate& rt) {
         // A statement with a quick form runs that, unless it gives the
         // statement back to its handler.
         uint32_t p = c.runpoint;
+        c.statementstart = p;
         if (p < c.quickindex.size()) {
             uint32_t k = c.quickindex[p];
             if (k != 0 && runquick(rt, c.quickstmts[k - 1])) continue;

@@ -162,7 +162,9 @@ int readrt(runstate& rt, const char* path, int readtype) {
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed || data.size() < stubsize) return errbadimage;
-    return readrtimage(rt, data.data() + stubsize, data.size() - stubsize, readtype);
+    int rc = readrtimage(rt, data.data() + stubsize, data.size() - stubsize, readtype);
+    if (rc == 0) rt.core.programfile = path;
+    return rc;
 }
 
 // The window geometry and caption of the first image.

@@ -57,6 +57,7 @@ constexpr std::array<handler, 256> makeoptable() {
     t[opdim] = procdim;
     t[opprintcomma] = rtprint;
     t[opinput] = procinput;
+    t[oplineinput] = procinput;
     t[opgosub] = procgosub;
     t[opreturn] = procreturn;
     t[opstop] = procstop;

@@ -241,7 +241,15 @@ void savefontdefault(runstate& rt);
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)
 // and returns, or shows it and ends the run (throws runend{n}).
 void displayrterror(runstate& rt, int n);
-// Shows initialization error n. The caller then ends the run with n.
-void twerror(runstate& rt, int n);
+// Shows initialization error n. The caller then ends the run with n. With
+// the path of a program file that could not be loaded (235), that path is
+// written to stderr as well.
+void twerror(runstate& rt, int n, const char* path = nullptr);
+// The source line of the statement that was running, from the statement map
+// beside the program file, as "at line 12 of prog.bas: A(7) = 1"; empty
+// when there is no map that belongs to the program. displayrterror puts it
+// under its own text in the message, so every host shows it; a host that
+// reports an error some other way can ask for it here.
+std::string errorsourceline(const runstate& rt);
 
 } // namespace runtime

@@ -97,19 +97,10 @@ struct termcell {
 constexpr termcell blankcell{};
 constexpr uint16_t unknownglyph = 0xFFFF; // a cell whose content on the terminal is not known
 
-// The pictures the PC shows for codes 0-31 and 127 (code 0 as a blank): a
-// terminal must never be sent those bytes as they are.
-constexpr std::array<uint16_t, 32> lowpictures = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-};
-uint16_t glyphof(uint8_t c) {
-    if (c < 32) return lowpictures[c];
-    if (c == 127) return 0x2302;
-    if (c < 128) return c;
-    return cp437upper[size_t(c - 128)];
-}
+// What the terminal is sent for code c: the character a PC shows, with the
+// pictures of the codes below 32 (a terminal must never get those bytes as
+// they are) and code 0 as a blank.
+uint16_t glyphof(uint8_t c) { return c == 0 ? uint16_t(' ') : cp437unicode[c]; }
 
 // The ANSI colour of each of the 16 colour numbers (ANSI counts red before blue).
 constexpr std::array<int, 8> ansicolor = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -9,7 +9,7 @@ int runprogram(runstate& rt, const char* path) {
     rt.shell.estring = path;
     int rc = readrt(rt, path, 0);
     if (rc != 0) {
-        twerror(rt, rc);
+        twerror(rt, rc, path);
         cleanup(rt);
         return rc;
     }

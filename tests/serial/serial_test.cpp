@@ -356,7 +356,8 @@ PRINT "not reached"
 )";
     session fatal(program, {});
     EXPECT_EQ(fatal.exitcode(), 1021 % 256); // what the system keeps of the exit code
-    EXPECT_EQ(fatal.errors(), "Runtime Error:  runtime error 1021 at 19\n");
+    EXPECT_EQ(fatal.errors(), "Runtime Error:  runtime error 1021 at 19\n"
+                              "  at line 1 of prog.bas: OPEN \"COM1:9600\" AS #1\n");
 
     // Trapped, the channel stays closed. A file that is not a terminal
     // cannot be set up either.

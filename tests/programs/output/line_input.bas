@@ -1,4 +1,4 @@
-' LINE INPUT from the keyboard reads a field like INPUT.
+' LINE INPUT from the keyboard, with and without a prompt.
 LINE INPUT "Line: ", L$
 PRINT "["; L$; "]"
 LINE INPUT M$

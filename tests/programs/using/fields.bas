@@ -1,4 +1,4 @@
-' PRINT USING fields: rounding, carry, cut fields, commas and literal text.
+' PRINT USING fields: rounding, carry, the overflow mark, commas and literal text.
 PRINT USING "a=###.##"; 3.14159
 PRINT USING "b=###.##"; 2.345
 PRINT USING "c=###.##"; -1.5

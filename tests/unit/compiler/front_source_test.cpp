@@ -248,7 +248,7 @@ TEST(FrontPreprocess, KeywordsBecomeTokens) {
         {"PRINT USING \"##\"; X", bytes({226}) + "           \"##\"; X \n"},
         {"INPUT A", bytes({210}) + "     A \n"},
         {"INPUT;A", bytes({237}) + "     A \n"},
-        {"LINE INPUT A$", bytes({210}) + "          A$ \n"},
+        {"LINE INPUT A$", bytes({211}) + "          A$ \n"},
         {"GOTO 100", bytes({201}) + "    100 \n"},
         {"END IF", bytes({203}) + "      \n"},
         {"END IF:", bytes({203}) + "      \n"},

@@ -117,7 +117,7 @@ TEST_F(outputtest, InputPromptsAndItems) {
         {"INPUT A, B", "PRINT; { } lit0=\"? \" | INPUT, { } fv1 | INPUT { } fv2"},
         {"INPUT; A", "PRINT; { } lit0=\"? \" | INPUT, { } fv1"},
         {"INPUT; \"P\"; A, B", "PRINT; { } lit0=\"P? \" | INPUT, { } fv1 | INPUT, { } fv2"},
-        {"LINE INPUT \"L: \", L$", "PRINT; { } lit0=\"L: \" | INPUT { } sv0"},
+        {"LINE INPUT \"L: \", L$", "PRINT; { } lit0=\"L: \" | LINEINPUT { } sv0"},
         {"INPUT #2, A, B$", "# { } ic0=2 | INPUT# { } fv1 | INPUT# { } sv0"},
         {"LINE INPUT #2, L$", "# { } ic0=2 | LINEINPUT# { } sv0"},
     };

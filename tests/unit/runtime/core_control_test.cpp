@@ -32,7 +32,8 @@ TEST(ForNext, RunsAndLeavesTheVariable) {
         {"STEP 0.5 on I% never moves", true, 1, 3, 0.5f, false, 50, 1},
         {"float STEP 0 counts as positive", false, 1, 2, 0, false, 50, 1},
         {"0 TO 1 STEP 0.25", false, 0, 1, 0.25f, false, 5, 1.25f},
-        {"I% 32766 TO 32767 wraps and never ends", true, 32766, 32767, 1, true, 50, -32721},
+        {"I% 32766 TO 32767 ends at the 16-bit limit", true, 32766, 32767, 1, true, 2, 32767},
+        {"I% -32767 TO -32768 STEP -1 ends there too", true, -32767, -32768, -1, true, 2, -32768},
         {"float limit with I%", true, 1, 2.5f, 1, false, 2, 3},
     };
     for (const forcase& k : cases) {

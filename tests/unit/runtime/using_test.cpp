@@ -40,15 +40,16 @@ TEST(Using, NumbersInOneField) {
         {"###.##", -1.5f, " -1.50"},
         {"###.##", 0, "  0.00"},
         {"###", 2.7f, "  2"},            // no rounding without decimals
-        {"###", 12345, "123"},           // too wide: cut on the right
+        {"###", 12345, "%12345"},        // too wide: the whole number behind "%"
         {"###", -2.7f, " -2"},
         {"#,###", 1234, "1,234"},
         {"#,###", 12, "   12"},          // a comma before the first digit is a blank
         {"#,###,###", 1234567, "1,234,567"},
         {"#,###,###", 4567, "    4,567"},
-        {"#.#", 9.96f, "10."},           // carry adds a digit, then the cut
-        {"##.#", -9.96f, "-10."},        // the carry goes after the sign
-        {"##.#", 99.96f, "100."},
+        {"#.#", 9.96f, "%10.0"},         // the carry makes it too wide
+        {"##.#", -9.96f, "%-10.0"},      // the carry goes after the sign
+        {"##.#", 99.96f, "%100.0"},
+        {"#,###", 12345, "%12345"},      // no commas in the overflow text
         {"#.###", 0.0005f, "0.001"},     // carry through the decimals
         {"#.######", 0.25f, "0.250000"}, // six decimals: the text as it is
         {"#.########", 0.5f, "0.50000000"},
@@ -117,8 +118,9 @@ TEST(Using, ClearedFormatHasNoField) {
 }
 
 TEST(Using, HugeAndOddValuesStayBounded) {
-    EXPECT_EQ(formatusing(3.0e38f, 3, 0, 0, "###"), "300");
-    EXPECT_EQ(formatusing(-3.0e38f, 5, 2, 0, "##.##"), "-3000");
+    EXPECT_EQ(formatusing(3.0e38f, 3, 0, 0, "###"), "%300000000549775575777803994281145270272");
+    EXPECT_EQ(formatusing(-3.0e38f, 5, 2, 0, "##.##"), "%-300000000549775575777803994281145270272.00");
+    EXPECT_EQ(formatusing(1.0e38f, 0, 0, 0, ""), ""); // no field: nothing
     EXPECT_EQ(formatusing(1.0f / 0.0f, 5, 2, 0, "##.##"), "  inf");
 }
 

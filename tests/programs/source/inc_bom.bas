@@ -1,0 +1,1 @@
+﻿20 PRINT "the include file starts with a mark too"
