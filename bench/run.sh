@@ -10,7 +10,9 @@
 # check line must equal the C reference's before it is timed. Then each
 # system is timed with hyperfine (warm-up, several runs) and its peak
 # resident size measured with /usr/bin/time. A table goes to stdout and to
-# bench/RESULTS.md (or only the check results with --check).
+# bench/RESULTS.md (or only the check results with --check). The print
+# workload and one loop are timed once more in the terminal host, on a
+# pseudo-terminal.
 #
 # Environment: BENCH_RUNS (default 5), BENCH_WARMUP (default 1),
 # BENCH_BWB_LIMIT (seconds a bwbasic run may take, default 60).
@@ -31,7 +33,7 @@ while [ $# -gt 0 ]; do
     --check) checkonly=1 ;;
     --runs) runs=$2; shift ;;
     --no-install) install=0 ;;
-    -h | --help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,19p' "$0"; exit 0 ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) only+=("$1") ;;
     esac
@@ -224,6 +226,35 @@ if [ "${status[hello,ours]:-}" = ok ]; then
     fi
 fi
 
+# In the terminal: the print workload and one loop, run by wtwlib11 in the
+# terminal host on a pseudo-terminal of 100 x 30 columns and rows (script
+# holds its other end and throws the output away), timed as above; and the
+# bytes the print workload sends to the terminal against its headless
+# transcript.
+ttyworkloads="print bm1"
+declare -A ttymedian ttybytes plainbytes
+ttyreason=""
+if [ "$ours" != 1 ]; then
+    ttyreason="no build of ours"
+elif ! need_tool script; then
+    ttyreason="script (util-linux) is not installed"
+else
+    for w in $ttyworkloads; do
+        [ "${status[$w,ours]:-}" = ok ] || continue
+        say "timing $w on ours in a terminal"
+        # hyperfine gives the program no terminal on stdin: it reads /dev/tty.
+        (cd "$work/$w" && WTW_DISPLAY=tty script -qec "stty rows 30 cols 100; hyperfine --style none \
+            --warmup $warmup --runs $runs --output inherit --export-csv '$work/$w/tty.csv' \
+            '${cmd[$w,ours]} < /dev/tty'" /dev/null > /dev/null 2> "$work/$w/tty.hf") ||
+            { say "$w in a terminal: hyperfine failed: $(tail -n 3 "$work/$w/tty.hf")"; continue; }
+        ttymedian[$w]=$(awk -F, 'NR == 2 { print $4 }' "$work/$w/tty.csv")
+        (cd "$work/$w" && WTW_DISPLAY=tty script -qec "stty rows 30 cols 100; ${cmd[$w,ours]}" \
+            "$work/$w/tty.sent" > /dev/null 2>&1)
+        ttybytes[$w]=$(stat -c %s "$work/$w/tty.sent")
+        plainbytes[$w]=$(cd "$work/$w" && ${cmd[$w,ours]} < /dev/null | wc -c)
+    done
+fi
+
 # ---- report ----------------------------------------------------------------
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }'; }
 secs() { [ -n "$1" ] && awk -v a="$1" 'BEGIN { if (a < 0.1) printf "%.4f", a; else printf "%.3f", a }' || printf -- "-"; }
@@ -304,6 +335,24 @@ results=$here/RESULTS.md
     if [ -n "${median[hello,ours]:-}" ]; then
         echo "Start-up: a compiled hello program, run headless by wtwlib11, takes $(awk -v a="${median[hello,ours]}" 'BEGIN { printf "%.1f", a * 1000 }') ms$( [ -n "$stubhello" ] && awk -v a="$stubhello" 'BEGIN { printf " (%.1f ms started as the executable, through its launcher)", a * 1000 }');"
         echo "the peers take$(for s in yabasic brandy bwbasic c; do [ -n "${median[hello,$s]:-}" ] && awk -v s="$s" -v a="${median[hello,$s]}" 'BEGIN { printf " %s %.1f ms,", s, a * 1000 }'; done | sed 's/,$//')."
+    fi
+    echo
+    echo "## In the terminal"
+    echo
+    if [ -n "$ttyreason" ]; then
+        echo "Not timed: $ttyreason."
+    else
+        echo "The same programs run by wtwlib11 in the terminal host (WTW_DISPLAY=tty) on a"
+        echo "pseudo-terminal of 100 x 30, against the headless times above, and the bytes"
+        echo "each sends to the terminal against its headless transcript."
+        echo
+        echo "| workload | headless | in the terminal | terminal/headless | bytes headless | bytes to the terminal |"
+        echo "|---|---|---|---|---|---|"
+        for w in $ttyworkloads; do
+            h=${median[$w,ours]:-}
+            t=${ttymedian[$w]:-}
+            echo "| $w | $(secs "$h") | $(secs "$t") | $(ratio "${t:-0}" "${h:-0}") | ${plainbytes[$w]:--} | ${ttybytes[$w]:--} |"
+        done
     fi
 } > "$work/results.md"
 
