@@ -2,7 +2,7 @@
 # `make test` installs what is missing, builds, and runs every test (also in a
 # sanitizer build) and a short run of the fuzz targets; `make fuzz` runs them
 # longer; `make run` builds the three programs alone, then compiles and runs
-# examples/hello.bas.
+# examples/hello.bas; `make package` makes a Debian package.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -15,8 +15,9 @@ FUZZ_TOGETHER ?=
 FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 FUZZ_TEST_TIME ?= 20
+PACKAGE_BUILD ?= build-package
 
-.PHONY: all build test run asan install bench fuzz clean deps
+.PHONY: all build test run asan install package bench fuzz clean deps
 
 all: build
 
@@ -61,5 +62,13 @@ bench:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# A Debian package, built in its own tree for /usr:
+# $(PACKAGE_BUILD)/wtw_VERSION_ARCH.deb (docs/system.md).
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DWTW_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

@@ -6,8 +6,13 @@ set -e
 # X libraries it links against and a font for it. Window tests: a virtual X
 # server, xdotool to type and click, ImageMagick for screenshots,
 # python3-xlib to close a window as a window manager does, x11-utils, and
-# xclip to read what a window put on the clipboard. Terminal tests: tmux.
+# xclip to read what a window put on the clipboard. Packaging and the
+# system around it: dpkg-dev (the package's library dependencies), man-db
+# and groff-base (the manual pages), desktop-file-utils and libglib2.0-bin
+# (checking and launching desktop entries), bash-completion, vim (the
+# Vim syntax and error format).
 need="cmake g++ make libgtest-dev clang libclang-rt-14-dev
+  dpkg-dev man-db groff-base desktop-file-utils libglib2.0-bin bash-completion vim
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libxext-dev libxinerama-dev libxcursor-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
   xvfb xdotool imagemagick python3-xlib x11-utils xclip

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* usage =
     "usage: wtw [--run] [-q] [--debug] [--no-map] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
+    "       wtw --desktop EXE [-o OUT]\n"
     "       wtw [--gui [SOURCE]]\n"
     "\n"
     "Compiles the BASIC program SOURCE into an executable named like it with\n"
@@ -33,6 +34,8 @@ constexpr const char* usage =
     "                      errors then give only the bytecode offset, not the line\n"
     "  --diagnostics=gnu   print each error and warning as FILE:LINE: ...\n"
     "  --list EXE          list the program image of a compiled executable\n"
+    "  --desktop EXE       write a desktop entry (EXE.desktop, or OUT) that starts\n"
+    "                      the compiled program EXE, named by its caption\n"
     "  --gui [SOURCE]      open the compiler window (also wtw alone, given a display)\n"
     "  --help, --version\n"
     "\n"
@@ -62,6 +65,7 @@ int cli(int argc, char** argv) {
     bool run = false, debug = false, gnu = false, quiet = false, map = true;
     const char* out = nullptr;
     const char* list = nullptr;
+    const char* desktop = nullptr;
     const char* source = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -83,12 +87,12 @@ int cli(int argc, char** argv) {
             debug = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
-        } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0) {
+        } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0 || strcmp(a, "--desktop") == 0) {
             if (i + 1 >= argc) {
                 fprintf(stderr, "wtw: %s needs a file name\n%s", a, usage);
                 return 2;
             }
-            (a[1] == 'o' ? out : list) = argv[++i];
+            (a[1] == 'o' ? out : a[2] == 'l' ? list : desktop) = argv[++i];
         } else if (a[0] == '-' && a[1] != 0) {
             fprintf(stderr, "wtw: unknown option %s\n%s", a, usage);
             return 2;
@@ -100,6 +104,16 @@ int cli(int argc, char** argv) {
         }
     }
     if (list) return listexecutable(list);
+    if (desktop && source) {
+        fprintf(stderr, "wtw: --desktop takes a compiled program, not a source as well (%s)\n", source);
+        return 2;
+    }
+    if (desktop) {
+        // The run time beside this wtw, else the one on PATH.
+        std::string self = selfpath(argv[0]);
+        std::string beside = self.substr(0, self.rfind('/') + 1) + "wtwlib11";
+        return writedesktopentry(desktop, out, access(beside.c_str(), X_OK) == 0 ? beside : "wtwlib11");
+    }
     if (!source) {
         fputs(usage, stderr);
         return 2;

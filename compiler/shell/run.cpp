@@ -42,18 +42,23 @@ void printliteral(const common::programimage& img, uint16_t k) {
 
 } // namespace
 
-int listexecutable(const char* path) {
+int loadexecutable(const char* path, common::programimage& img) {
     std::vector<uint8_t> file;
     if (!readfile(path, file)) {
         std::fprintf(stderr, "wtw: cannot read %s: %s\n", path, std::strerror(errno));
         return 1;
     }
-    common::programimage img;
     if (file.size() < common::stubsize ||
         common::readimage(file.data() + common::stubsize, file.size() - common::stubsize, img) != 0) {
         std::fprintf(stderr, "wtw: %s is not a compiled program\n", path);
         return 1;
     }
+    return 0;
+}
+
+int listexecutable(const char* path) {
+    common::programimage img;
+    if (loadexecutable(path, img) != 0) return 1;
     std::printf("caption \"%s\"\n", common::captionof(img).c_str());
     std::printf("window %u,%u to %u,%u; font cell %u x %u\n", img.leftcol, img.toprow, img.rightcol,
                 img.bottomrow, img.charxsize, img.charysize);

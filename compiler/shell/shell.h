@@ -11,12 +11,16 @@ namespace compiler {
 
 // ---------------------------------------------------------------- cli.cpp
 // The command line: wtw [--run] [--debug] [-o OUT] [--diagnostics=gnu] [--list EXE] SOURCE
+//                   wtw --desktop EXE [-o OUT]
 int cli(int argc, char** argv);
 // What the result list holds after a compile, one line each, on stdout:
 // "Compile begins...", the summary, then the lines listed while compiling.
 void printlisting(const compilestate& cs);
 
 // ---------------------------------------------------------------- run.cpp
+// Reads the image of a compiled executable; 1 (after a message on stderr)
+// when the file cannot be read or holds no program.
+[[nodiscard]] int loadexecutable(const char* path, common::programimage& img);
 // Prints the image of a compiled executable (header fields, constants,
 // literals and the bytecode listing) on stdout. Returns an exit code.
 int listexecutable(const char* path);
@@ -28,6 +32,20 @@ int runexecutable(const char* exepath, const char* wtwpath);
 int startexecutable(const char* exepath, const char* wtwpath);
 // The path of the running wtw, so that the run time beside it can be found.
 std::string selfpath(const char* argv0);
+
+// ---------------------------------------------------------------- desktop.cpp
+// wtw --desktop EXE [-o OUT]: writes a desktop entry that starts the
+// compiled program EXE with the run time runtimepath, named by its caption,
+// to OUT (default: EXE with .desktop for its extension). Returns an exit code.
+int writedesktopentry(const char* exepath, const char* out, const std::string& runtimepath);
+// One argument of an Exec line, quoted where it holds a character the
+// desktop entry format reserves, and written as the format's string values
+// are (backslashes doubled, % as %%). Empty when it holds a control character.
+std::string desktopexecarg(const std::string& arg);
+// A string value (Name, Path): backslashes doubled, control characters as
+// blanks; a caption's codes 128-255 become the UTF-8 of their code page
+// 437 characters, a file name's bytes stay as they are.
+std::string desktopstring(const std::string& text, bool caption);
 
 // ---------------------------------------------------------------- dialog.cpp
 // The file dialog without its window. Names typed are taken from `folder`,

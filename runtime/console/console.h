@@ -108,11 +108,11 @@ void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, s
 void rtprintu(runstate& rt, int rtcmd);  // 226, 233: E format
 void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
 
-// Closes the printer file.
+// Closes the printer: the file, or the pipe to the printer command, which
+// is then waited for (pid is the command's process, 0 for a file).
 struct printercloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
+    int pid = 0;
+    void operator()(std::FILE* f) const;
 };
 
 struct consolestate {
@@ -264,7 +264,10 @@ void printfloat(runstate& rt, const outputdest& d, float rtresult);
 // Blanks up to the next print zone (columns 15, 29, 43, 57, 71).
 void zonefill(runstate& rt);
 void zonefill(runstate& rt, const outputdest& d);
-// One byte to the printer (the file named by WTW_PRINTER, or nowhere).
+// One byte to the printer: WTW_PRINTER=FILE appends to the file,
+// WTW_PRINTER=|COMMAND writes to the standard input of the command (run by
+// /bin/sh -c at the first byte, closed and waited for at cleanup), unset
+// sends it nowhere.
 void pprint(runstate& rt, uint8_t c);
 // Number texts: "%d", and "%10.7g" with the blanks removed.
 std::string integertext(int16_t v);

@@ -136,19 +136,6 @@ std::string printffloat(float rtresult, int pwtype) {
     return (rtresult < 0 ? "" : " ") + numbertext(rtresult) + " ";
 }
 
-void pprint(runstate& rt, uint8_t c) {
-    consolestate& con = rt.console;
-    con.pcurrentcol++;
-    if (!con.printeropened) {
-        con.printeropened = true;
-        const char* path = std::getenv("WTW_PRINTER");
-        if (path && *path) con.printer.reset(std::fopen(path, "ab"));
-    }
-    if (!con.printer) return;
-    std::fputc(c, con.printer.get());
-    if (c == 10) std::fflush(con.printer.get()); // a finished line is on paper at once
-}
-
 // ---- the screen
 
 int screenoutput::column(runstate& rt) const { return rt.console.currentcol; }
