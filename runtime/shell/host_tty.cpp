@@ -964,30 +964,66 @@ struct ttyhost final : host {
             if (dismissed) break;
         }
     }
+    // The characters of a message: UTF-8 where it is (a file name), any
+    // other byte a character of the PC's code page.
+    static std::vector<uint16_t> messageglyphs(const std::string& t) {
+        std::vector<uint16_t> g;
+        for (size_t i = 0; i < t.size();) {
+            auto b = [&](size_t k) { return k < t.size() ? uint8_t(t[k]) : uint8_t(0); };
+            uint8_t c = b(i);
+            if (c >= 0xC2 && c < 0xE0 && (b(i + 1) & 0xC0) == 0x80) {
+                g.push_back(uint16_t(((c & 0x1F) << 6) | (b(i + 1) & 0x3F)));
+                i += 2;
+            } else if (c >= 0xE0 && c < 0xF0 && (b(i + 1) & 0xC0) == 0x80 && (b(i + 2) & 0xC0) == 0x80) {
+                g.push_back(uint16_t(((c & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F)));
+                i += 3;
+            } else {
+                g.push_back(glyphof(c));
+                ++i;
+            }
+        }
+        return g;
+    }
+
+    // The notice: the caption in the top edge, the text's lines, and a hint,
+    // cut at the terminal's edge.
     void drawnotice(const char* caption, const char* text) {
-        const std::string cap = std::string(" ") + caption + " ", body = text, hint = "Press a key";
-        int width = int(std::max({cap.size() + 4, body.size() + 4, hint.size() + 4}));
-        width = std::min(width, termcols);
-        int height = 5;
+        std::vector<std::vector<uint16_t>> lines;
+        std::string body = text;
+        for (size_t start = 0;;) {
+            size_t end = body.find('\n', start);
+            lines.push_back(messageglyphs(body.substr(start, end == std::string::npos ? end : end - start)));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        std::vector<uint16_t> cap = messageglyphs(std::string(" ") + caption + " ");
+        std::vector<uint16_t> hint = messageglyphs("Press a key");
+        size_t widest = std::max(cap.size(), hint.size());
+        for (const auto& l : lines)
+            widest = std::max(widest, l.size());
+        int width = std::min(int(widest) + 4, termcols);
+        int height = int(lines.size()) + 4;
         int top = originrow() + std::max(0, (std::min(layout.rows, termrows) - height) / 2);
         int left = 1 + std::max(0, (std::min(layout.cols, termcols) - width) / 2);
         constexpr uint8_t fore = 0, back = 7;
-        auto line = [&](int row, uint16_t l, uint16_t fill, uint16_t r, const std::string& inner) {
+        auto line = [&](int row, uint16_t l, uint16_t fill, uint16_t r, const std::vector<uint16_t>& inner,
+                        int indent) {
             put(row, left, {l, fore, back});
             for (int i = 1; i < width - 1; ++i) {
-                size_t at = size_t(i - 2);
-                uint16_t g = i >= 2 && at < inner.size() ? uint16_t((unsigned char)inner[at]) : fill;
-                put(row, left + i, {g, fore, back});
+                int at = i - 2 - indent;
+                put(row, left + i,
+                    {at >= 0 && at < int(inner.size()) ? inner[size_t(at)] : fill, fore, back});
             }
             put(row, left + width - 1, {r, fore, back});
             markrow(row);
         };
-        line(top, 0x250C, 0x2500, 0x2510, cap);
-        line(top + 1, 0x2502, ' ', 0x2502, body);
-        line(top + 2, 0x2502, ' ', 0x2502, "");
-        std::string centred(size_t(std::max(0, (width - 4 - int(hint.size())) / 2)), ' ');
-        line(top + 3, 0x2502, ' ', 0x2502, centred + hint);
-        line(top + 4, 0x2514, 0x2500, 0x2518, "");
+        int row = top;
+        line(row++, 0x250C, 0x2500, 0x2510, cap, 0);
+        for (const auto& l : lines)
+            line(row++, 0x2502, ' ', 0x2502, l, 0);
+        line(row++, 0x2502, ' ', 0x2502, {}, 0);
+        line(row++, 0x2502, ' ', 0x2502, hint, std::max(0, (width - 4 - int(hint.size())) / 2));
+        line(row, 0x2514, 0x2500, 0x2518, {}, 0);
         if (cursorvisible) outbuf += "\x1b[?25l";
         cursorvisible = false;
         cursordirty = true;

@@ -11,7 +11,8 @@ tty_compile stops
 # A run-time error: the framed notice, a key, then the text on the normal screen.
 tty_run 100 30 oops.EXE
 tty_wait_text "runtime error 1005 at 17"
-tty_shows "Runtime Error" || fail "the notice has no caption"
+tty_shows "┌─ Runtime Error ─" || fail "the notice has no caption"
+tty_shows "│   at line 3 of oops.bas: A = 1 / 0 │" || fail "the notice lacks the source line"
 tty_shows "Before the error" || fail "the screen is not shown behind the notice"
 [ -e "$TTY_TMP/rc" ] && fail "the run ended before a key took the notice away"
 tty_keys Space
@@ -19,7 +20,8 @@ tty_wait_end
 [ "$(tty_rc)" = $((1005 % 256)) ] || fail "error exit code $(tty_rc)"
 tty_restored
 tty_alternate 0 || fail "still on the alternate screen after the error"
-grep -qxF "Runtime Error:  runtime error 1005 at 17" "$TTY_TMP/err" || fail "the error text was not printed: $(cat "$TTY_TMP/err")"
+printf 'Runtime Error:  runtime error 1005 at 17\n  at line 3 of oops.bas: A = 1 / 0\n' >"$TTY_TMP/err.want"
+diff "$TTY_TMP/err.want" "$TTY_TMP/err" || fail "the error text was not printed after the restore"
 
 # STOP
 tty_run 100 30 stops.EXE
