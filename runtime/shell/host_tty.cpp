@@ -194,17 +194,17 @@ struct ttyhost final : host {
     // cell is written without scrolling), the cursor hidden until the caret
     // is placed and then a steady block, the mouse reported in SGR form.
     bool enterterminal() {
-        termios raw = saved;
+        termios mode = saved;
         // Every key reaches the program as it is typed: no echo, no line
         // editing, no signals from Ctrl+C, Ctrl+\ or Ctrl+Z, no flow control.
-        raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-        raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-        raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
-        raw.c_cflag |= CS8;
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
+        mode.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+        mode.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        mode.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+        mode.c_cflag |= CS8;
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
         // TCSANOW keeps keys typed before the program started.
-        if (tcsetattr(in, TCSANOW, &raw) != 0) return false;
+        if (tcsetattr(in, TCSANOW, &mode) != 0) return false;
         outbuf += "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2 q\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
         cursorvisible = false;
         querysize();
