@@ -892,16 +892,17 @@ struct ttyhost final : host {
 
     bool nextevent(event& ev, int waitms) override {
         looksignals();
-        if (waitms <= 0 && events.empty() && !closing) {
-            long long now = millisecondsnow();
-            if (now - lastlook < lookms) return false;
+        // While the program runs, the terminal is drawn and read once a
+        // tick; events already read are handed out one a poll meanwhile.
+        long long now = millisecondsnow();
+        if (waitms > 0 || now - lastlook >= lookms || closing) {
             lastlook = now;
+            render();
+            if (events.empty() && raw.empty() && !closing) readinput(waitms > 0 ? waitms : 0);
+            looksignals();
+            if (toosmall()) waitforroom();
+            takeinput();
         }
-        render();
-        if (events.empty() && raw.empty() && !closing) readinput(waitms > 0 ? waitms : 0);
-        looksignals();
-        if (toosmall()) waitforroom();
-        takeinput();
         ev = event{};
         if (closing) {
             ev.kind = evclose;
