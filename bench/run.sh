@@ -11,8 +11,8 @@
 # system is timed with hyperfine (warm-up, several runs) and its peak
 # resident size measured with /usr/bin/time. A table goes to stdout and to
 # bench/RESULTS.md (or only the check results with --check). The print
-# workload and one loop are timed once more in the terminal host, on a
-# pseudo-terminal.
+# workload and one loop are timed once more in the program's window, on a
+# private Xvfb screen, and in the terminal host, on a pseudo-terminal.
 #
 # Environment: BENCH_RUNS (default 5), BENCH_WARMUP (default 1),
 # BENCH_BWB_LIMIT (seconds a bwbasic run may take, default 60).
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     --check) checkonly=1 ;;
     --runs) runs=$2; shift ;;
     --no-install) install=0 ;;
-    -h | --help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) only+=("$1") ;;
     esac
@@ -72,7 +72,8 @@ export SDL_VIDEODRIVER=dummy
 export WTW_DISPLAY=headless
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wtwbench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfbpid=""
+trap '[ -n "$xvfbpid" ] && kill "$xvfbpid" 2> /dev/null; rm -rf "$work"' EXIT
 
 # ---- our build -------------------------------------------------------------
 ours=0
@@ -214,6 +215,39 @@ for w in "${only[@]}"; do
     done
 done
 
+# In the window: the print workload and one loop, run by wtwlib11 in the
+# program's window on a private virtual X server (Xvfb), timed as above.
+guiworkloads="print bm1"
+declare -A guimedian
+guireason=""
+if [ "$ours" != 1 ]; then
+    guireason="no build of ours"
+elif ! need_tool Xvfb; then
+    guireason="Xvfb is not installed (scripts/deps.sh installs it)"
+else
+    n=$((200 + $$ % 500))
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3> "$work/xvfb.ready" > /dev/null 2>&1 &
+    xvfbpid=$!
+    for _ in $(seq 200); do [ -s "$work/xvfb.ready" ] && break; sleep 0.05; done
+    if [ ! -s "$work/xvfb.ready" ]; then
+        guireason="Xvfb did not start"
+    else
+        for w in $guiworkloads; do
+            [ "${status[$w,ours]:-}" = ok ] || continue
+            say "timing $w on ours in its window"
+            (cd "$work/$w" && DISPLAY=":$n" WTW_DISPLAY=gui hyperfine -N --style none --warmup "$warmup" \
+                --runs "$runs" --output "$work/$w/timed.out" --export-csv "$work/$w/gui.csv" \
+                "${cmd[$w,ours]}" > /dev/null 2> "$work/$w/gui.hf") ||
+                { say "$w in the window: hyperfine failed: $(tail -n 3 "$work/$w/gui.hf")"; continue; }
+            guimedian[$w]=$(awk -F, 'NR == 2 { print $4 }' "$work/$w/gui.csv")
+        done
+    fi
+    kill "$xvfbpid" 2> /dev/null
+    wait "$xvfbpid" 2> /dev/null
+    xvfbpid=""
+fi
+
 # Start-up through the compiled executable itself: its launcher starts
 # wtwlib11, which then loads the image behind the launcher.
 stubhello=""
@@ -335,6 +369,26 @@ results=$here/RESULTS.md
     if [ -n "${median[hello,ours]:-}" ]; then
         echo "Start-up: a compiled hello program, run headless by wtwlib11, takes $(awk -v a="${median[hello,ours]}" 'BEGIN { printf "%.1f", a * 1000 }') ms$( [ -n "$stubhello" ] && awk -v a="$stubhello" 'BEGIN { printf " (%.1f ms started as the executable, through its launcher)", a * 1000 }');"
         echo "the peers take$(for s in yabasic brandy bwbasic c; do [ -n "${median[hello,$s]:-}" ] && awk -v s="$s" -v a="${median[hello,$s]}" 'BEGIN { printf " %s %.1f ms,", s, a * 1000 }'; done | sed 's/,$//')."
+    fi
+    echo
+    echo "## In the window"
+    echo
+    if [ -n "$guireason" ]; then
+        echo "Not timed: $guireason."
+    else
+        echo "The same programs run by wtwlib11 in the program's window (WTW_DISPLAY=gui) on a"
+        echo "private Xvfb screen, against the headless times above; the window should cost at"
+        echo "most half again (a ratio up to 1.5)."
+        echo
+        echo "| workload | headless | in the window | window/headless |"
+        echo "|---|---|---|---|"
+        for w in $guiworkloads; do
+            h=${median[$w,ours]:-}
+            g=${guimedian[$w]:-}
+            cell=$(ratio "${g:-0}" "${h:-0}")
+            awk -v r="$cell" 'BEGIN { exit !(r > 1.5) }' && cell="**$cell**"
+            echo "| $w | $(secs "$h") | $(secs "$g") | $cell |"
+        done
     fi
     echo
     echo "## In the terminal"

@@ -17,6 +17,9 @@ need="cmake g++ make libgtest-dev clang libclang-rt-14-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
   xvfb xdotool imagemagick python3-xlib x11-utils xclip
   tmux"
+# The bitmap console fonts the program's window draws its cells with (the
+# VGA face and the Terminus faces); the build turns them into tables.
+need="$need console-data console-setup-linux"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -76,8 +76,10 @@ struct shellstate {
     int mousestate = 0;        // 1 after MOUSEON found a mouse; commands are delivered only then
     int messagecheckcount = 0; // calls since the host was last polled
     int bitready = 0;          // 1 once the first caret exists; paints draw nothing before
-    int charxsize = 0;         // font cell; 0: the host chooses
+    int charxsize = 0;         // font cell in pixels; the image's, until selectcellfont measures it
     int charysize = 0;
+    int systemxsize = 0; // the system fixed font's cell
+    int systemysize = 0;
     int totalxbits = 0; // client area from the last size event, in pixels
     int totalybits = 0;
     int leftcol = 1; // text window of the image, counted from 1
@@ -150,6 +152,7 @@ struct cellsize {
 // from it at any time (a repaint, a font change, a terminal redraw).
 struct screenview {
     const consolestate* con = nullptr;
+    const shellstate* sh = nullptr; // whether the program reads the mouse (mousestate)
     uint8_t charat(int row, int col) const { return con->backdisplay[size_t(row)][size_t(col)]; }
     // Background colour number in the high byte, foreground in the low.
     uint16_t colorat(int row, int col) const { return con->backcolor[size_t(row)][size_t(col)]; }
@@ -206,7 +209,9 @@ struct host {
 
 // The layout and the screen view a host is given.
 windowlayout layoutof(const shellstate& sh);
-inline screenview viewof(const consolestate& con) { return screenview{&con}; }
+inline screenview viewof(const consolestate& con, const shellstate* sh = nullptr) {
+    return screenview{&con, sh};
+}
 
 // ---- wndproc.cpp
 // The host is asked for an event only on every pollinterval-th statement,
@@ -231,11 +236,6 @@ void WNDPROC(runstate& rt, const event& ev);
 // taken off the window).
 void resetshell(shellstate& sh);
 void releaseshell(runstate& rt);
-
-// "Make Current Font Default": writes the cell size into the font cell of
-// the program file (the image's first four bytes); a file that cannot be
-// opened is left alone.
-void savefontdefault(runstate& rt);
 
 // ---- rterror.cpp
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)

@@ -27,7 +27,8 @@ inline void appendutf8(std::string& out, uint32_t u) {
     }
 }
 
-// Appends character c: codes below 128 as they are, 128-255 as UTF-8.
+// Appends character c to a transcript: codes below 128 as they are (the
+// program's own control and ASCII bytes), 128-255 as UTF-8.
 inline void appendcp437(std::string& out, uint8_t c) { appendutf8(out, c < 128 ? c : cp437unicode[c]); }
 
 } // namespace runtime

@@ -10,16 +10,18 @@
 
 namespace runtime {
 
-// The host to use: the one WTW_DISPLAY names; when it is unset, the
-// terminal when stdin and stdout are both terminals, headless for pipes and
-// files.
-std::string_view hostchoice(const char* wtwdisplay, bool terminal);
+// The host to use: the one WTW_DISPLAY names; when it is unset, the window
+// on a desktop (DISPLAY or WAYLAND_DISPLAY set), else the terminal when
+// stdin and stdout are both terminals, and headless for pipes and files.
+std::string_view hostchoice(const char* wtwdisplay, const char* display, const char* waylanddisplay,
+                            bool terminal);
 // Whether stdin and stdout are both terminals.
 bool onterminal();
-// The host named: "" or "headless" gives the headless host (transcript on
-// stdout, keys from stdin, screen dump to WTW_SCREENDUMP), "tty" the
-// terminal host (headless, with a note on stderr, without a terminal). A
-// name this build has no host for gives null; hostnames lists those it has.
+// The host of that name: "headless" (transcript on stdout, keys from stdin,
+// screen dump to WTW_SCREENDUMP), "gui" (the program's window; headless,
+// with a note on stderr, when no display can be reached) or "tty" (the
+// terminal; headless, with a note on stderr, without a terminal). A name
+// this build has no host for gives null; hostnames lists those it has.
 std::unique_ptr<host> makehost(std::string_view name);
 extern const char* const hostnames;
 
@@ -35,5 +37,29 @@ std::unique_ptr<host> makettyhost(std::string& why);
 // position is the middle of the cell, so MOUSEX and MOUSEY and the hot zones
 // see the cell that was clicked.
 event eventof(const decodedkey& k, const windowlayout& l, cellsize cell, int originrow);
+
+// The windowed host, or null with the reason in why when no display can be reached.
+std::unique_ptr<host> makeguihost(std::string& why);
+
+// ---- screendump.cpp
+// Writes the screen as text lines to path (WTW_SCREENDUMP; nothing when it
+// is empty): every row without its trailing blanks, codes 128-255 in UTF-8.
+void writescreendump(const std::string& path, const screenview& screen);
+
+// ---- guikeys.cpp
+// A key press as a window system reports it: the key's symbol (X11
+// numbering, as FLTK's key numbers), the modifier keys held and the text it
+// types (UTF-8).
+struct keypress {
+    int sym = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    std::string_view text;
+};
+// The events a key press gives the program, at most max: a font command
+// (Ctrl+minus, Ctrl+plus or equals, Ctrl+0), a special key, or the
+// characters it types. Returns how many.
+int translatekey(const keypress& k, event* out, int max);
 
 } // namespace runtime

@@ -50,7 +50,7 @@ struct headlesshost final : host {
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
-        struct stat st{};
+        struct stat st {};
         if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) everyline = false;
     }
     ~headlesshost() override { flush(); }
@@ -140,24 +140,7 @@ struct headlesshost final : host {
     }
     void endofrun() override {
         flush();
-        if (screendump.empty() || !screen.con) return;
-        std::FILE* f = std::fopen(screendump.c_str(), "wb");
-        if (!f) return;
-        std::string line;
-        for (int row = 1; row <= screenrows; ++row) {
-            int last = screencols;
-            auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
-            while (last >= 1 && blank(screen.charat(row, last)))
-                --last;
-            line.clear();
-            for (int col = 1; col <= last; ++col) {
-                uint8_t c = screen.charat(row, col);
-                appendcp437(line, c == 0 ? ' ' : c);
-            }
-            line.push_back('\n');
-            std::fwrite(line.data(), 1, line.size(), f);
-        }
-        std::fclose(f);
+        writescreendump(screendump, screen);
     }
 };
 

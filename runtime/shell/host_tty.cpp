@@ -1051,6 +1051,7 @@ struct ttyhost final : host {
     void endofrun() override {
         render();
         restore();
+        if (const char* p = std::getenv("WTW_SCREENDUMP")) writescreendump(p, screen);
     }
 };
 

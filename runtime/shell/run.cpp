@@ -13,10 +13,8 @@ int runprogram(runstate& rt, const char* path) {
         cleanup(rt);
         return rc;
     }
-    shellstate& sh = rt.shell;
-    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console));
-    sh.charxsize = cell.width;
-    sh.charysize = cell.height;
+    selectcellfont(rt.shell);
+    SetWindowSize(rt);
     screenstart(rt);
     int code = 0;
     try {

@@ -1,9 +1,6 @@
 // The message pump and the window procedure: every rule for keys, clicks,
 // menus, focus and painting is written here once for all hosts.
 #include <algorithm>
-#include <cstdio>
-
-#include "common/image.h"
 
 #include "runtime/core/core.h"
 #include "runtime/shell/shell.h"
@@ -51,20 +48,6 @@ void Paint(runstate& rt) {
 
 } // namespace
 
-void savefontdefault(runstate& rt) {
-    const shellstate& sh = rt.shell;
-    std::FILE* f = sh.estring.empty() ? nullptr : std::fopen(sh.estring.c_str(), "r+b");
-    if (!f) return;
-    uint8_t cell[4] = {uint8_t(sh.charxsize / 256), uint8_t(sh.charxsize % 256), uint8_t(sh.charysize / 256),
-                       uint8_t(sh.charysize % 256)};
-    // Only a file that holds a whole stub gets the bytes: they belong at the
-    // start of its image.
-    if (std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= long(common::stubsize) &&
-        std::fseek(f, long(common::stubsize), SEEK_SET) == 0)
-        std::fwrite(cell, 1, sizeof cell, f);
-    std::fclose(f);
-}
-
 windowlayout layoutof(const shellstate& sh) {
     windowlayout w;
     w.leftcol = sh.leftcol;
@@ -95,11 +78,6 @@ void WNDPROC(runstate& rt, const event& ev) {
         // Buttons and menu items speak only after MOUSEON.
         if (ev.code != 0 && sh.mousestate != 0) keycommand(rt, ev.code);
         break;
-    case evsyscommand:
-        // Smaller and larger fonts need a host that can measure the fonts
-        // it realises; they come with the windowed host.
-        if (ev.code == cmdsavefont) savefontdefault(rt);
-        break;
     case evmousemove:
         sh.mousex = ev.x;
         sh.mousey = ev.y;
@@ -121,6 +99,14 @@ void WNDPROC(runstate& rt, const event& ev) {
             dosetfocus(rt);
         else if (!(ev.flags & focustochild)) // the focus went to one of our buttons: the caret stays
             dokillfocus(rt);
+        break;
+    case evsyscommand: // the window's font commands
+        if (ev.code == cmdsmallerfont)
+            smallerfont(rt);
+        else if (ev.code == cmdlargerfont)
+            largerfont(rt);
+        else if (ev.code == cmdsavefont)
+            savefontdefault(rt);
         break;
     default: break;
     }

@@ -31,7 +31,10 @@ struct fakehost : host {
     menulayout menu;
     int menusets = 0;
 
+    std::vector<std::string> windows; // "COLSxROWS cells of WxH" of every openwindow
     cellsize openwindow(const windowlayout& l, const screenview& s) override {
+        windows.push_back(std::to_string(l.cols) + "x" + std::to_string(l.rows) + " cells of " +
+                          std::to_string(l.charxsize) + "x" + std::to_string(l.charysize));
         layout = l;
         caption = l.caption;
         screen = s;
@@ -63,8 +66,10 @@ struct fakehost : host {
     void messagebox(const char* c, const char* text) override {
         boxes.push_back(std::string(c) + ": " + text);
     }
+    int buttonsets = 0;
     void setbutton(int slot, const buttonlayout* b) override {
         buttons[size_t(slot)] = b ? *b : buttonlayout{};
+        ++buttonsets;
     }
     void setmenu(const menulayout& m) override {
         menu = m;

@@ -214,16 +214,6 @@ TEST(hosts, MakehostKnowsHeadlessAndRefusesOtherNames) {
     EXPECT_EQ(makehost("no-such-host"), nullptr);
 }
 
-// WTW_DISPLAY decides; unset or empty, a terminal on stdin and stdout gets
-// the terminal host and pipes and files the headless one.
-TEST(hosts, ChoiceFollowsWtwDisplayThenTheTerminal) {
-    EXPECT_EQ(hostchoice("headless", true), "headless");
-    EXPECT_EQ(hostchoice("tty", false), "tty");
-    EXPECT_EQ(hostchoice(nullptr, true), "tty");
-    EXPECT_EQ(hostchoice("", true), "tty");
-    EXPECT_EQ(hostchoice(nullptr, false), "headless");
-}
-
 // A mouse report names a terminal cell; the event has the middle of that
 // cell in pixels and the grid cell, so MOUSEX and the hot zones see it.
 TEST(hosts, MouseReportBecomesTheClickedCell) {

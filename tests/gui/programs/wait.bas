@@ -1,0 +1,3 @@
+REM WINDOWS NAME "Wait"
+INPUT "Name"; A$
+PRINT "Not reached"
