@@ -1,6 +1,7 @@
 # The terminal shows the grid: the same program with the same keys leaves
-# the same screen (and screen dump) as headless; the line editor's keys, a special key and
-# Ctrl+C reach the program; the cursor sits on the caret's cell.
+# the same screen (and screen dump) as headless; the line editor's keys, a
+# special key and Ctrl+C reach the program; the cursor sits on the caret's
+# cell.
 . "$(dirname "$0")/tmux.sh"
 
 tty_compile keys
