@@ -11,6 +11,10 @@
 //   W  16-bit word
 //   N  a count byte n, then n times E (DIM's upper bounds)
 //   D  DATA item text up to a 0 byte, then 0, 0 and the next DATA offset
+//   T  a count byte n, then n times L (the targets of ON ... GOTO)
+//
+// Opcodes 160 and up are extensions of the dialect (ON, RANDOMIZE); only a
+// program that uses an extension contains them.
 #pragma once
 
 #include <array>
@@ -38,6 +42,12 @@ enum opcode : uint8_t {
     opmenuitemgray = 18,// E item
     opmenuitemon = 19,  // E item
     opassign = 61,      // E source, E target
+    opongoto = 160,     // E selector, B 1: out of range is an error, T targets
+    opongosub = 161,    // E selector, B 1: out of range is an error, T targets
+    oprandomize = 162,  // E seed: RND starts a sequence of its own
+    opclockseed = 163,  // - RANDOMIZE alone: seeded from the clock
+    opclassic = 164,    // B OPTION BASE: a classic program from here on (see procclassic)
+    opinputlist = 165,  // N the variables: INPUT of a classic program, one reply line for all
     opprint = 200,      // E item, then end of line
     opgoto = 201,       // L target
     opif = 202,         // E condition, L false target
@@ -114,6 +124,12 @@ constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     t[opmenuitemgray] = {"MENUITEMGRAY", "E"};
     t[opmenuitemon] = {"MENUITEMON", "E"};
     t[opassign] = {"LET", "EE"};
+    t[opongoto] = {"ONGOTO", "EBT"};
+    t[opongosub] = {"ONGOSUB", "EBT"};
+    t[oprandomize] = {"RANDOMIZE", "E"};
+    t[opclockseed] = {"RANDOMIZE", ""};
+    t[opclassic] = {"CLASSIC", "B"};
+    t[opinputlist] = {"INPUTLIST", "N"};
     t[opprint] = {"PRINT", "E"};
     t[opgoto] = {"GOTO", "L"};
     t[opif] = {"IF", "EL"};

@@ -88,6 +88,16 @@ enum functioncode : uint16_t {
     fnmousex = 29,
     fnmousey = 30,
     fnmouseb = 31,
+    // Extensions of the dialect: codes kept apart from the dialect's own.
+    fnsqr = 60,
+    fnsin = 61,
+    fncos = 62,
+    fntan = 63,
+    fnatn = 64,
+    fnlog = 65,
+    fnexp = 66,
+    fnsgn = 67,
+    fnrndclassic = 68, // RND of a classic program: 0 <= RND < 1, an argument is ignored
     fninkey = 100,
     fnchr = 101,
     fnright = 102,
@@ -116,6 +126,7 @@ enum functionnaming : uint8_t {
     fnnamedalone,   // only the end of the operand (INKEY$ takes no arguments)
     fnnamedorblank, // as fnnamed, or a blank
     fnnamedorclose, // as fnnamed, or the "]" closing a list it stands in
+    fnnamedcall,    // only with its argument list: written alone the name is a variable
 };
 
 struct functioninfo {
@@ -126,6 +137,9 @@ struct functioninfo {
     // (INSTR with 3 or 2, INPUT$ with 1 or 2, DIR$ with 0, 1 or 2); 0: none.
     uint16_t alternative = 0;
     bool ignoresargs = false; // an argument list written in the source is dropped
+    // An extension of the dialect: not a function under --strict, nor where
+    // the program dimensioned an array of the same name.
+    bool extension = false;
 };
 
 // The one table of function facts: the compiler recognises names and
@@ -155,6 +169,15 @@ constexpr std::array<functioninfo, 256> makefunctiontable() {
     t[fnmousex] = {"MOUSEX", 0, fnnamed};
     t[fnmousey] = {"MOUSEY", 0, fnnamed};
     t[fnmouseb] = {"MOUSEB", 0, fnnamed};
+    t[fnsqr] = {"SQR", 1, fnnamedcall, 0, false, true};
+    t[fnsin] = {"SIN", 1, fnnamedcall, 0, false, true};
+    t[fncos] = {"COS", 1, fnnamedcall, 0, false, true};
+    t[fntan] = {"TAN", 1, fnnamedcall, 0, false, true};
+    t[fnatn] = {"ATN", 1, fnnamedcall, 0, false, true};
+    t[fnlog] = {"LOG", 1, fnnamedcall, 0, false, true};
+    t[fnexp] = {"EXP", 1, fnnamedcall, 0, false, true};
+    t[fnsgn] = {"SGN", 1, fnnamedcall, 0, false, true};
+    t[fnrndclassic] = {"RND", 0, fnvariant, 0, true};
     t[fninkey] = {"INKEY$", 0, fnnamedalone};
     t[fnchr] = {"CHR$", 1, fnnamed};
     t[fnright] = {"RIGHT$", 2, fnnamed};

@@ -78,6 +78,16 @@ void walkoperands(codecursor& c, uint8_t op, walkvisitor& v) {
             for (int i = 0; i < n && !c.overrun && !c.toodeep; ++i) walkexpression(c, v);
             break;
         }
+        case 'T': {
+            int n = c.byte();
+            v.byteoperand(uint8_t(n));
+            for (int i = 0; i < n && !c.overrun; ++i) {
+                size_t at = c.pos;
+                c.word();
+                v.label(at, c.word());
+            }
+            break;
+        }
         case 'D': {
             size_t at = c.pos;
             while (c.byte() != 0 && !c.overrun) {

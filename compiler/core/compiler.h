@@ -43,6 +43,8 @@ enum compileerror : int {
     warnincludeaccess = 4,    // cannot access include file
     warnincludedepth = 5,     // too many includes
     warnnotcompiled = 6,      // a statement of the dialect this build does not compile yet
+    warnnotfunction = 7,      // --strict: an extension's function name, taken as an array
+    warnconstantrange = 8,    // a numeric constant beyond the range of a single: the largest is used
     warnnocp437 = 9,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
     warncontrolchar = 10,     // a control character outside string literals
     errif = 201,              // IF statement not correct
@@ -96,6 +98,19 @@ enum compileerror : int {
     errlenspec = 259,         // invalid LEN specifier of OPEN
     erraddsubmenu = 260,      // invalid ADDSUBMENU statement
     errtypes = 261,           // incompatible types in an assignment
+    errwend = 270,            // WEND without WHILE
+    errwhile = 271,           // WHILE without WEND (found at the end of the source)
+    errdeffn = 272,           // DEF FN statement not correct, or a call that does not fit it
+    erron = 273,              // ON ... GOTO / GOSUB statement not correct
+    errafterend = 274,        // classic: a line after END
+    errnoend = 275,           // classic: the program does not end with END
+    erroption = 276,          // classic: OPTION BASE not correct, repeated, or after an array
+    errnolet = 277,           // classic: an assignment without LET
+    errnextvariable = 278,    // classic: NEXT names another variable than its FOR
+    errlinenumber = 279,      // classic: a line without a line number of 1 to 4 digits, or out of order
+    errclassicline = 280,     // classic: a line longer than 72 characters, lower case, or a quote in a string
+    errclassicname = 281,     // classic: a name that is not a letter and a digit (or FN and a letter)
+    errclassic = 282,         // classic: an expression, DIM, DATA or DEF the standard does not allow
     errfreememory = 524,      // out of free memory
     errbadopcode = 999,       // link pass: an opcode the walker does not know
 };
@@ -105,6 +120,15 @@ struct sourcepos {
     std::string file;
     int line = 0;
 };
+
+// A single-line function of DEF FNname[(params)] = body: each call is
+// compiled as the body, with every parameter replaced by its argument.
+struct userfunction {
+    std::string name; // FNA, FNNAME$, ...
+    std::vector<std::string> params;
+    std::string body;
+};
+constexpr int maxwhile = 50; // WHILE loops nest to depth 50
 
 struct filecloser {
     void operator()(FILE* f) const {
@@ -180,7 +204,29 @@ struct compilestate {
     std::array<int, maxlevels> ifforlevel{}, foriflevel{};
     std::array<bool, maxlevels> elseseen{};
     std::array<sourcepos, maxlevels> ifpos;
+    // WHILE depth and counter; per depth the loop's number, source line and place.
+    int whilelevel = 0, whilecounter = 0;
+    std::array<int, maxwhile> whilelabels{};
+    std::array<std::string, maxwhile> whileline;
+    std::array<sourcepos, maxwhile> whilepos;
+    std::vector<userfunction> userfunctions; // DEF FN, in the order defined
+    // Classic programs: the offset after the jump to the arrays used without
+    // DIM, the first use of each such array (type byte and subscript count,
+    // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables;
+    // and its DIM statements, made before the first statement.
+    bool classicstarted = false;
+    std::vector<uint8_t> classicdims;
+    std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
+    int optionbase = -1;
+    bool arrayseen = false;
+    bool sawend = false;
+    int lastlinenumber = 0; // classic: the line number of the line before
+    std::array<std::string, maxlevels> forvariables;
     int debuglevel = 0;           // 2: write the debug listing
+    bool strictoption = false;    // --strict: the dialect alone, no extensions
+    bool classicoption = false;   // --classic: a program of the Minimal BASIC standard
+    bool strict = false;          // this compile: --strict or REM $STRICT
+    bool classic = false;         // this compile: --classic or REM $CLASSIC as the first line
     fileptr debugnumber;          // the debug listing (source stem + .tmp)
     std::string sourcefile;       // path of the source as opened
     std::string ofile;            // path of the executable; empty: derived from sourcefile
@@ -400,6 +446,9 @@ bool keywordread(compilestate& cs, const statementlayout& row);      // READ lis
 bool keywordnext(compilestate& cs, const statementlayout& row);      // NEXT closes the open FOR
 bool keywordif(compilestate& cs, const statementlayout& row);        // single-line IF rewrite
 bool keywordend(compilestate& cs, const statementlayout& row);       // END IF, or END alone
+// The extensions: compiled at once unless --strict, or unless the word is
+// a variable being assigned to.
+bool keywordextension(compilestate& cs, const statementlayout& row);
 
 // ---------------------------------------------------------------- names.cpp
 // The operand type of an operand text (a common::operandtype, 253 for a
@@ -418,6 +467,10 @@ int putintconst(compilestate& cs, const std::string& text);
 int putsliteral(compilestate& cs, const std::string& text); // text starts at the opening quote
 // Built-in function recognition: code, or 0 when the text names no function.
 int lookforfunc(const std::string& name);
+// The same for an operand text of this program: an extension is no
+// function under --strict, where the program dimensioned an array of its
+// name, or where its name stands without an argument list.
+int lookforfunc(compilestate& cs, const std::string& name);
 // Whether a call of the function may be written with n arguments (its own
 // count or that of its alternative form; never for a function whose
 // arguments are dropped).
@@ -478,12 +531,42 @@ void dofor(compilestate& cs);     // FOR v = a TO b [STEP s] (preprocessor)
 // NEXT (preprocessor, after forlevel was decreased): 240, and the loop's
 // exit label defined after it.
 void makenextstuff(compilestate& cs);
+// Extensions of the dialect (not under --strict).
+void doon(compilestate& cs);        // ON e GOTO l1, l2, ... / ON e GOSUB ... (preprocessor)
+void dowhile(compilestate& cs);     // WHILE condition (preprocessor)
+void dowend(compilestate& cs);      // WEND (preprocessor)
+void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
+void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
+void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (classic programs, preprocessor)
+void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a classic program (preprocessor)
+// Classic programs: the jump over which the arrays used without DIM are
+// made, written before the first statement; and at the end of the source
+// the DIM of each such array (bounds 10) and the jump back.
+void startclassic(compilestate& cs);
+// Checks a physical line of a classic program as read (einputline).
+void classicline(compilestate& cs);
+// Checks an expression text of a classic program before it is compiled.
+void classicexpression(compilestate& cs, const std::string& text);
+// A variable or array name of a classic program: a letter and an optional
+// digit, for an array one letter, each with an optional $ or %.
+bool classicname(const std::string& name, bool array);
+void endclassic(compilestate& cs);
+constexpr const char* classicdimlabel = "$DIMS";
+constexpr const char* classicstartlabel = "$START";
+// Replaces every call of a DEF FN function in an expression text by its
+// body; false after an error was reported.
+bool expanduserfunctions(compilestate& cs, std::string& text);
 // Single-line IF: rewrites the rest of the line into block IF statements.
 void doif(compilestate& cs);
 // END on its own: a jump to the label endlabelname, which the driver
 // defines at the final end opcode, so the run ends there with exit code 0.
 void doend(compilestate& cs);
 constexpr const char* endlabelname = "$END";
+// RESTORE alone: the label of the first DATA statement.
+constexpr const char* firstdatalabel = "$DATA";
+// A line number of a classic program without its leading zeros (0480 is
+// line 480); any other label as it is.
+std::string classiclabel(const compilestate& cs, const std::string& name);
 
 // ---------------------------------------------------------------- output.cpp
 // Console and data statements; each reads cs.statement from cs.mainthingp

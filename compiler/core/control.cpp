@@ -76,7 +76,8 @@ void dogoto(compilestate& cs) {
     int e = i;
     while (e < endofstatement(s) && chr(s, e) != ' ')
         ++e;
-    std::string name = s.substr(size_t(i), size_t(e - i));
+    std::string name = classiclabel(cs, s.substr(size_t(i), size_t(e - i)));
+    if (name.empty() && cs.mainthing == common::oprestore && !cs.strict) name = firstdatalabel;
     if (name.empty()) {
         error(cs, errsyntax); // a jump needs a label
         return;
@@ -85,6 +86,12 @@ void dogoto(compilestate& cs) {
     int number = getlabel1(cs, name, address);
     emitbyte(cs, cs.mainthing);
     numberinrun(cs, number);
+}
+
+std::string classiclabel(const compilestate& cs, const std::string& name) {
+    if (!cs.classic || name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return name;
+    size_t nonzero = name.find_first_not_of('0');
+    return nonzero == std::string::npos ? "0" : name.substr(nonzero);
 }
 
 // END: ends the program, as a jump to the end opcode after the last
@@ -300,6 +307,10 @@ void dofor(compilestate& cs) {
     }
     int number = findname(cs, name, type);
     if (number < 0) return;
+    // A classic loop inside another may not use the outer one's variable.
+    for (int k = 0; cs.classic && k < cs.forlevel && k < maxlevels; ++k)
+        if (cs.forvariables[size_t(k)] == name) error(cs, errclassic);
+    if (cs.forlevel < maxlevels) cs.forvariables[size_t(cs.forlevel)] = name;
     emitbyte(cs, common::opfor);
     compiletext(cs, startvalue);
     compiletext(cs, limit);

@@ -68,6 +68,19 @@ constexpr messagelayout errortexts[] = {
     {errlenspec, "Invalid LEN specifier"},
     {erraddsubmenu, "Invalid ADDSUBMENU command"},
     {errtypes, "Incompatible types"},
+    {errwend, "WEND without WHILE"},
+    {errwhile, "WHILE without WEND"},
+    {errdeffn, "DEF FN function not correct"},
+    {erron, "ON statement not correct"},
+    {errafterend, "END must be the last line of the program"},
+    {errnoend, "The program does not end with END"},
+    {erroption, "OPTION BASE statement not correct"},
+    {errnolet, "Assignment without LET"},
+    {errnextvariable, "NEXT variable does not match its FOR"},
+    {errlinenumber, "Line number missing, not 1 to 9999, or not above the line before"},
+    {errclassicline, "Line longer than 72 characters, in lower case, or with a quote inside a string"},
+    {errclassicname, "Name not allowed in a classic program"},
+    {errclassic, "Not allowed in a classic program"},
     {errfreememory, "Out of free memory"},
 };
 
@@ -77,6 +90,8 @@ constexpr messagelayout warningtexts[] = {
     {warnincludeaccess, "  **Warning: Cannot access include file"},
     {warnincludedepth, "  **Warning: Too many includes"},
     {warnnotcompiled, "  **Warning: %s statement not supported yet and ignored"},
+    {warnnotfunction, "  **Warning: %s is not a function of the dialect and taken as an array"},
+    {warnconstantrange, "  **Warning: Numeric constant too large, the largest number is used"},
     {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
     {warncontrolchar, "  **Warning: Control character %s outside a string"},
 };

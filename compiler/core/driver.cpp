@@ -37,7 +37,14 @@ void numberinrun(compilestate& cs, int number) {
     emitword(cs, number);
 }
 
-void dotoken(compilestate& cs) { emitbyte(cs, cs.mainthing); }
+void dotoken(compilestate& cs) {
+    // In a classic program STOP ends the run as END does, normally.
+    if (cs.classic && cs.mainthing == common::opstop) {
+        doend(cs);
+        return;
+    }
+    emitbyte(cs, cs.mainthing);
+}
 
 // --- paths
 
@@ -87,6 +94,17 @@ void resetcompile(compilestate& cs) {
     cs.expression.clear();
     cs.statementvar = 0;
     cs.adimensions.fill(0);
+    cs.whilelevel = cs.whilecounter = 0;
+    cs.classicstarted = false;
+    cs.classicdims.clear();
+    cs.arrayuse.fill({0, 0});
+    cs.optionbase = -1;
+    cs.arrayseen = false;
+    cs.sawend = false;
+    cs.lastlinenumber = 0;
+    cs.userfunctions.clear();
+    cs.strict = cs.strictoption;
+    cs.classic = cs.classicoption;
     cs.resultlist.clear();
     cs.diagnostics.clear();
     cs.statementmap = {};
@@ -178,6 +196,7 @@ int main(compilestate& cs) {
             cs.cprinterflag = 0;
         }
         cs.lsetflag = 0;
+        if (cs.classic && !cs.classicstarted) startclassic(cs);
         common::addmapentry(cs.statementmap, cs.runpoint, cs.currentpos.file, cs.currentpos.line,
                             cs.einputline);
         preprocess(cs);
@@ -201,6 +220,19 @@ int main(compilestate& cs) {
         cs.einputline = last;
         cs.currentpos = lastpos;
     }
+
+    // So would a WHILE without its WEND.
+    if (cs.whilelevel > 0) {
+        std::string last = cs.einputline;
+        sourcepos lastpos = cs.currentpos;
+        cs.einputline = cs.whileline[size_t(cs.whilelevel - 1)];
+        cs.currentpos = cs.whilepos[size_t(cs.whilelevel - 1)];
+        error(cs, errwhile);
+        cs.einputline = last;
+        cs.currentpos = lastpos;
+    }
+
+    if (cs.classicstarted) endclassic(cs);
 
     // END jumps to the final end opcode.
     if (findlabel(cs, endlabelname) > 0) putlabel1(cs, endlabelname, 1);

@@ -193,11 +193,19 @@ int operandtype(exprwork& w, const std::string& name, int& number) {
     }
     int type = gettype(w.cs, name);
     if (type == common::otfunction) {
-        number = lookforfunc(name);
+        number = lookforfunc(w.cs, name);
     } else if (type == common::otstringvar || type == common::otfloatvar || type == common::otintvar) {
+        if (w.cs.classic && !classicname(name, false)) w.fail(errclassicname);
+        // A classic program may not use one name for an array and a variable.
+        int array = 0;
+        if (w.cs.classic && lookupname2(w.cs, "(" + name, gettype(w.cs, "(" + name), array))
+            w.fail(errclassic);
         number = findname(w.cs, name, type);
     } else if (common::isarraykind(type)) {
         std::string base = name.substr(0, name.find('['));
+        if (w.cs.classic && !classicname(base, true)) w.fail(errclassicname);
+        int simple = 0;
+        if (w.cs.classic && lookupname2(w.cs, base, gettype(w.cs, base), simple)) w.fail(errclassic);
         number = findname(w.cs, "(" + base, type);
     }
     if (number < 0) number = 0;
@@ -281,6 +289,12 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
         for (const std::string& item : items) {
             int n;
             int t = operandtype(w, item, n);
+            // The standard's functions all take numbers.
+            if (cs.classic &&
+                (f.extension || number == common::fnint || number == common::fnabs ||
+                 number == common::fntab) &&
+                common::isstringkind(uint8_t(t), uint16_t(n)))
+                w.fail(errclassic);
             elementinrun1(w, t, n, item);
         }
         return;
@@ -368,6 +382,11 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     if (op == common::boand || op == common::boor) {
         if (t1 == common::otstringtemp) t1 = common::otfloattemp;
         if (t2 == common::otstringtemp) t2 = common::otfloattemp;
+    }
+    if (cs.classic && iscomparison(op) && op != common::boand && op != common::boor) {
+        bool s1 = isstringtype(t1, n1), s2 = isstringtype(t2, n2);
+        // Strings compare only with strings, and only by = and <>.
+        if (s1 != s2 || (s1 && op != common::boeq && op != common::bone)) w.fail(errclassic);
     }
     int result;
     int mode = common::modefloat;
@@ -615,6 +634,11 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::string name = w.t.substr(size_t(start), size_t(end - start));
 
     int code = lookforfunc(name);
+    if (const common::functioninfo& f = common::getfunctioninfo(uint16_t(code)); f.extension) {
+        code = lookforfunc(w.cs, name + "[");
+        // An extension's name under --strict: an array, as the dialect has it.
+        if (code == 0 && w.cs.strict) warning(w.cs, warnnotfunction, f.name);
+    }
     if (code > 0) {
         // A function without arguments may have a form with them (DIR$).
         const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
@@ -636,8 +660,20 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
         w.fail(errunrecognizable);
         return true;
     }
-    findname(w.cs, "(" + name, type);
+    int number = findname(w.cs, "(" + name, type);
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
+    // A classic program may use an array without DIM: its first use gives
+    // the number of subscripts.
+    w.cs.arrayseen = true;
+    if (number >= 0 && number < common::maxarrays) {
+        auto& use = w.cs.arrayuse[size_t(number)];
+        int dims = w.cs.adimensions[size_t(number)];
+        // A classic array has one number of subscripts everywhere.
+        if (w.cs.classic && ((use.second != 0 && use.second != int(items.size())) ||
+                             (dims != 0 && dims != int(items.size()))))
+            w.fail(errclassic);
+        if (use.second == 0) use = {type, int(items.size())};
+    }
     for (auto& item : items)
         if (isblank(w, item.first, item.second)) {
             w.fail(errunrecognizable);
@@ -673,6 +709,8 @@ int evaluatestatement(compilestate& cs) {
     size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
     w.t = cs.expression.substr(0, stop);
     if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
+    if (cs.classic) classicexpression(cs, w.t);
+    bool expanded = expanduserfunctions(cs, w.t); // DEF FN calls become their bodies
 
     // Outside literals, runs of blanks shrink to one and no blank stays
     // between a name and its parenthesis.
@@ -691,6 +729,7 @@ int evaluatestatement(compilestate& cs) {
 
     emitbyte(cs, common::exprbegin);
     cs.statementvar = 0;
+    if (!expanded) w.failed = true; // reported already
     if (!checkparentheses(w)) w.fail(errunrecognizable);
     if (!w.failed) dropignoredarguments(w);
 

@@ -5,8 +5,10 @@
 // Name record: length (4 + name + 1), type, name, 0; a zero length ends the
 // table. A name's number counts the earlier records of its type, and the
 // three array types share one count.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "common/numconv.h"
 #include "compiler/core/compiler.h"
@@ -88,6 +90,7 @@ int lookforfunc(const std::string& name) {
         case common::fnnamedalone: ok = textend(after); break;
         case common::fnnamedorblank: ok = textend(after) || after == '[' || after == ' '; break;
         case common::fnnamedorclose: ok = textend(after) || after == '[' || after == ']'; break;
+        case common::fnnamedcall: ok = textend(after) || after == '['; break;
         }
         if (!ok) continue;
         // A function without arguments whose name is followed by a list is
@@ -98,19 +101,36 @@ int lookforfunc(const std::string& name) {
     return 0;
 }
 
+int lookforfunc(compilestate& cs, const std::string& name) {
+    int code = lookforfunc(name);
+    if (code == common::fnrnd && cs.classic) return common::fnrndclassic;
+    const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+    if (!f.extension) return code;
+    // Written without its argument list the name is a variable.
+    if (chr(name, int(strlen(f.name))) != '[') return 0;
+    if (cs.strict) return 0;
+    int number = 0;
+    std::string array = "(" + std::string(f.name);
+    if (lookupname2(cs, array, common::otfloatarray, number) && number < common::maxarrays &&
+        cs.adimensions[size_t(number)] > 0)
+        return 0;
+    return code;
+}
+
 bool acceptsarguments(int code, int n) {
     const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
     if (f.ignoresargs) return false;
     return n == f.args || (f.alternative && n == common::getfunctioninfo(f.alternative).args);
 }
 
-int gettype(compilestate&, const std::string& name) {
+int gettype(compilestate& cs, const std::string& name) {
     uint8_t c = chr(name, 0);
     if (c == '"') return 31;
     if (c == '~') return 32;
     if (c == '|') return 34;
     if (c == '`') return 33;
     if (c == '&') return 1;
+    if ((isdigit(c) || c == '.') && cs.classic) return 1; // classic arithmetic is float throughout
     if (isdigit(c) || c == '.') {
         // The leading digits and points decide, as long as the whole text
         // is a whole number in range too: 2E3 is the integer 2000, but 5E4
@@ -128,7 +148,7 @@ int gettype(compilestate&, const std::string& name) {
         if (!t.empty() && t.back() == '%') return 7;
         return 4;
     }
-    if (lookforfunc(name) != 0) return 253;
+    if (lookforfunc(cs, name) != 0) return 253;
     // The last "%" or "$" of the name decides; subscripts do not count.
     int kind = 0;
     size_t i = 0;
@@ -216,6 +236,12 @@ int putfloatconst(compilestate& cs, const std::string& text) {
         }
     } else {
         value = float(decimalvalue(text));
+        // A constant beyond the range of a single is the largest one of its
+        // sign (the run time could not store an infinite one).
+        if (std::isinf(value)) {
+            warning(cs, warnconstantrange);
+            value = std::copysign(std::numeric_limits<float>::max(), value);
+        }
     }
     int index = cs.runfloatcpoint;
     if (index >= cs.maxrunfloatcpoint) {

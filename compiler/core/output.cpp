@@ -3,6 +3,7 @@
 // SETERRLEVEL. Each writes its opcodes followed by expression blocks; the
 // file-number prefix (236 and its block) is already written when PRINT #,
 // WRITE #, INPUT # and LINE INPUT # get here.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "compiler/core/compiler.h"
 
 namespace compiler {
+
+namespace {
+void classicdata(compilestate& cs, const std::string& text);
+}
 
 namespace {
 
@@ -66,7 +71,11 @@ void doprint(compilestate& cs) {
         return;
     }
     for (const listitem& item : splitlist(cs.statement, from, ";,")) {
-        if (isblanktext(item.text)) continue;
+        // In a classic program a comma after nothing still moves to the
+        // next zone (PRINT ,,"X"): the item is an empty literal.
+        bool zoneonly =
+            cs.classic && op == common::opprint && item.separator == ',' && isblanktext(item.text);
+        if (isblanktext(item.text) && !zoneonly) continue;
         int itemop = op;
         if (item.separator != 0) {
             if (op == common::opprint)
@@ -77,7 +86,7 @@ void doprint(compilestate& cs) {
                 itemop = common::opwritesep;
         }
         emitbyte(cs, itemop);
-        compileitem(cs, item.text);
+        compileitem(cs, zoneonly ? "\"\"" : item.text);
     }
 }
 
@@ -218,6 +227,8 @@ void doread(compilestate& cs) {
 void dodata(compilestate& cs) {
     if (cs.lastdatapointer != 0 && cs.lastdatapointer + common::labelrefsize <= cs.runpoint)
         common::putlabelref(&cs.runtime[cs.lastdatapointer], uint16_t(cs.runpoint));
+    // RESTORE without a label starts again at the first DATA statement.
+    if (cs.firstdatapointer == 0) putlabel1(cs, firstdatalabel, 1);
     emitbyte(cs, common::opdata);
     if (cs.firstdatapointer == 0) {
         cs.firstdatapointer = cs.runpoint;
@@ -228,6 +239,7 @@ void dodata(compilestate& cs) {
     int end = endofstatement(cs.statement);
     const int start = skipblanks(cs.statement, aftertoken(cs));
     while (end > start && chr(cs.statement, end - 1) == ' ') end--;
+    if (cs.classic) classicdata(cs, cs.statement.substr(size_t(start), size_t(end - start)));
     for (int i = start; i < end; i++) emitbyte(cs, chr(cs.statement, i));
     emitbyte(cs, 0);
     cs.lastdatapointer = cs.runpoint;
@@ -237,7 +249,57 @@ void dodata(compilestate& cs) {
 // DIM a(d [, d ...]) [, b(...) ...]: one 207 per array with its type, its
 // number, its dimension count and one block per upper bound. A bound
 // cannot hold a parenthesis or a comma.
+namespace {
+void dimitems(compilestate& cs);
+
+// The items of a classic DATA statement: none empty, and an unquoted one
+// of letters, digits, blanks, + - and . only.
+void classicdata(compilestate& cs, const std::string& text) {
+    bool bad = false;
+    size_t p = 0;
+    for (;;) {
+        while (p < text.size() && text[p] == ' ')
+            ++p;
+        if (p < text.size() && text[p] == '"') {
+            size_t close = text.find('"', p + 1);
+            p = close == std::string::npos ? text.size() : close + 1;
+            while (p < text.size() && text[p] == ' ')
+                ++p;
+        } else {
+            size_t e = text.find(',', p);
+            if (e == std::string::npos) e = text.size();
+            std::string item = text.substr(p, e - p);
+            while (!item.empty() && item.back() == ' ')
+                item.pop_back();
+            if (item.empty()) bad = true;
+            for (char c : item)
+                if (!(std::isalnum(uint8_t(c)) || c == ' ' || c == '+' || c == '-' || c == '.')) bad = true;
+            p = e;
+        }
+        if (p >= text.size()) break;
+        if (text[p] != ',') {
+            bad = true;
+            break;
+        }
+        ++p;
+    }
+    if (bad) error(cs, errclassic);
+}
+} // namespace
+
+// DIM a(b, ...), ...: one 207 per array. In a classic program DIM declares
+// rather than runs: its bytes go into the block that makes the arrays
+// before the first statement (endclassic), wherever it stands.
 void handledim(compilestate& cs) {
+    unsigned from = cs.runpoint;
+    dimitems(cs);
+    if (!cs.classic || cs.runtimefull) return;
+    cs.classicdims.insert(cs.classicdims.end(), cs.runtime.begin() + from, cs.runtime.begin() + cs.runpoint);
+    cs.runpoint = from;
+}
+
+namespace {
+void dimitems(compilestate& cs) {
     const std::string& s = cs.statement;
     const int end = endofstatement(s);
     int i = aftertoken(cs);
@@ -279,7 +341,17 @@ void handledim(compilestate& cs) {
         const int type = gettype(cs, arrayname);
         const int number = findname(cs, arrayname, type);
         if (number < 0) return;
+        // A classic array is dimensioned once, before it is used, and with
+        // OPTION BASE 1 not to a bound of 0.
+        if (cs.classic && number < common::maxarrays &&
+            (cs.adimensions[size_t(number)] != 0 || cs.arrayuse[size_t(number)].second != 0 ||
+             !classicname(name, true)))
+            error(cs, errclassic);
+        if (cs.classic && cs.optionbase == 1)
+            for (const std::string& b : bounds)
+                if (b == "0") error(cs, errclassic);
         if (number < common::maxarrays) cs.adimensions[size_t(number)] = int(bounds.size());
+        cs.arrayseen = true;
         emitbyte(cs, common::opdim);
         emitbyte(cs, type);
         emitword(cs, number);
@@ -288,6 +360,7 @@ void handledim(compilestate& cs) {
         i = j + 1;
     }
 }
+} // namespace
 
 // COMMON a, b(), c$ ...: declares the shared names first, so they take the
 // lowest numbers of their kind, and counts them for the image. Writes no

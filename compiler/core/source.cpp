@@ -214,6 +214,9 @@ void getstatementa(compilestate& cs) {
     // as code page 437.
     cs.einputline = line;
     if (!cs.einputline.empty() && cs.einputline.back() == '\n') cs.einputline.pop_back();
+    // A classic program ends with its END line.
+    if (cs.classic && cs.sawend && !isblanktext(cs.einputline)) error(cs, errafterend);
+    if (cs.classic) classicline(cs);
     if (line.empty() || line.back() != '\n') line += '\n';
     if (top.utf8) tocodepage(cs, line);
     checkcontrols(cs, line);
@@ -262,8 +265,17 @@ void openlevel(compilestate& cs, int level, FILE* f, const std::string& name) {
     inc.atlinestart = true;
 }
 
-// REM $INCLUDE: 'name' — i is just after the dollar sign.
+// REM $INCLUDE: 'name', REM $STRICT, and REM $CLASSIC on the first line —
+// i is just after the dollar sign.
 void metacheck(compilestate& cs, const std::string& line, int i) {
+    if (wordat(line, i, "STRICT") && legalvariable(chr(line, i + 6)) == 0) {
+        cs.strict = true;
+        return;
+    }
+    if (wordat(line, i, "CLASSIC") && legalvariable(chr(line, i + 7)) == 0) {
+        if (cs.filelinenumber == 1) cs.classic = true;
+        return;
+    }
     if (!wordat(line, i, "INCLUDE")) return;
     i += 7;
     while (chr(line, i) != ':') {
@@ -527,6 +539,21 @@ bool standalonekeyword(const std::string& w) {
 
 // --- the stages of preprocessing one statement
 
+// GO TO and GO SUB, as the Minimal BASIC standard writes them, become
+// GOTO and GOSUB.
+void joinkeywords(std::string& s) {
+    bool instring = false;
+    for (size_t i = 0; i + 4 < s.size(); ++i) {
+        if (s[i] == '"') instring = !instring;
+        if (instring || s.compare(i, 3, "GO ") != 0 || (i > 0 && legalvariable(uint8_t(s[i - 1])) != 0))
+            continue;
+        size_t j = i + 3;
+        while (j < s.size() && s[j] == ' ')
+            ++j;
+        if (s.compare(j, 2, "TO") == 0 || s.compare(j, 3, "SUB") == 0) s.erase(i + 2, j - i - 2);
+    }
+}
+
 // Cuts the next statement off inputline and normalises its characters.
 // False when the compiler has to end (the line is too long).
 bool cutstatement(compilestate& cs) {
@@ -538,6 +565,7 @@ bool cutstatement(compilestate& cs) {
         return false;
     }
     makeupper(cs.statement);
+    if (cs.classic) joinkeywords(cs.statement);
     return true;
 }
 
@@ -571,7 +599,7 @@ void labeldefinition(compilestate& cs) {
     }
     uint8_t end = chr(s, i);
     if (!(end == '\n' || end == 0 || (end == ' ' && alldigits))) return;
-    std::string word = s.substr(size_t(start), size_t(i - start));
+    std::string word = classiclabel(cs, s.substr(size_t(start), size_t(i - start)));
     if (standalonekeyword(word)) return;
     if (word.size() > 4 && word.compare(word.size() - 4, 4, "BEEP") == 0 && !isupperletter(uint8_t(word[word.size() - 5])))
         return;
@@ -588,10 +616,12 @@ void labeldefinition(compilestate& cs) {
 }
 
 // Blanks out every LET that begins the statement; returns the offset of
-// what follows them.
-int droplet(std::string& s) {
+// what follows them. `had` tells whether there was one.
+int droplet(std::string& s, bool& had) {
     int i = skipblanks(s, 0);
+    had = false;
     while (wordat(s, i, "LET ")) {
+        had = true;
         for (int k = 0; k < 3; ++k) s[size_t(i + k)] = ' ';
         i = skipblanks(s, i);
     }
@@ -702,6 +732,11 @@ bool keywordwrite(compilestate& cs, const statementlayout& row) {
 
 bool keywordinput(compilestate& cs, const statementlayout&) {
     std::string& s = cs.statement;
+    if (cs.classic && chr(s, skipblanks(s, cs.lastp)) != '#' && chr(s, cs.lastp) != ';') {
+        doinputlist(cs);
+        emptystatement(cs);
+        return true;
+    }
     bool usingp = false;
     int last = tokenend(s, cs.lastp);
     bool semicolon = chr(s, cs.lastp) == ';';
@@ -731,13 +766,48 @@ bool keywordread(compilestate& cs, const statementlayout& row) {
 }
 
 bool keywordnext(compilestate& cs, const statementlayout& row) {
+    // NEXT J, I closes two loops: the rest of the list is a NEXT of its own,
+    // compiled after this one's exit label.
+    std::string& s = cs.statement;
+    int comma = findoutside(s, cs.lastp, ",");
+    std::string more;
+    if (chr(s, comma) == ',') {
+        if (cs.strict)
+            warning(cs, warnunrecognized);
+        else
+            more = "NEXT " + s.substr(size_t(comma + 1), size_t(endofstatement(s) - comma - 1)) + ":";
+    }
+    if (cs.forlevel > 0 && cs.classic) {
+        int a = skipblanks(s, cs.lastp);
+        int e = chr(s, comma) == ',' ? comma : endofstatement(s);
+        std::string name = s.substr(size_t(a), size_t(e - a));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (name != cs.forvariables[size_t(cs.forlevel - 1)]) error(cs, errnextvariable);
+    }
     if (cs.forlevel > 0) {
         --cs.forlevel;
         cs.mainthing = row.opcode;
         row.compile(cs);
+        if (!more.empty()) {
+            // makenextstuff put the exit label first on the rest of the line.
+            size_t colon = cs.inputline.find(':');
+            if (colon != std::string::npos) cs.inputline.insert(colon + 1, " " + more);
+        }
     } else {
         error(cs, errnofor);
     }
+    emptystatement(cs);
+    return true;
+}
+
+bool keywordextension(compilestate& cs, const statementlayout& row) {
+    if (cs.strict) return false;
+    if (row.compile == dooption && !cs.classic) return false; // OPTION BASE is for classic programs
+    // WHILE = 1 and the like assign to a variable of that name.
+    if (chr(cs.statement, skipblanks(cs.statement, cs.lastp)) == '=') return false;
+    cs.mainthing = row.opcode;
+    row.compile(cs);
     emptystatement(cs);
     return true;
 }
@@ -754,6 +824,7 @@ bool keywordend(compilestate& cs, const statementlayout& row) {
     int lastp = cs.lastp;
     // END on its own ends the program: a jump to the final end opcode.
     if (chr(s, skipblanks(s, lastp)) == '\n') {
+        if (cs.classic) cs.sawend = true;
         doend(cs);
         emptystatement(cs);
         return true;
@@ -778,7 +849,13 @@ void preprocess(compilestate& cs) {
         emptystatement(cs);
         return;
     }
-    int i = droplet(s);
+    bool let = false;
+    int i = droplet(s, let);
+    // ? is short for PRINT.
+    if (chr(s, i) == '?' && !cs.strict) {
+        s.replace(size_t(i), 1, "PRINT ");
+        if (chr(s, i + 6) == ' ') s.erase(size_t(i + 6), 1);
+    }
     if (chr(s, i) == '\'' || keywordword(cs, i) == 0) {
         // Text that starts with neither a keyword nor a name (@@@, (1),
         // = 5) is no statement at all.
@@ -788,6 +865,8 @@ void preprocess(compilestate& cs) {
     }
     const statementlayout* row = findstatement(s, cs.firstp, cs.lastp - cs.firstp);
     if (row && keywordaction(cs, *row)) return;
+    // The Minimal BASIC standard has no assignment without LET.
+    if (cs.classic && !let && cs.statement.find('=') != std::string::npos) error(cs, errnolet);
     nokeyword(cs);
 }
 

@@ -68,7 +68,14 @@ constexpr statementlayout statements[] = {
     {"ELSEIF", common::opelseif, tokenform, doelseif},
     {"ELSE", common::opelse, tokenform, doelse, nullptr, true},
     {"END", common::opendif, tokenform, doendif, keywordend, true}, // END IF; END alone ends the program
-    {nullptr, common::opassign, tokenform, doassign},               // found by its equals sign
+    // Extensions of the dialect, not under --strict.
+    {"ON", common::opongoto, inlineform, doon, keywordextension},
+    {"WHILE", common::opif, inlineform, dowhile, keywordextension},
+    {"WEND", common::opgoto, inlineform, dowend, keywordextension, true},
+    {"DEF", 0, inlineform, dodef, keywordextension},
+    {"RANDOMIZE", common::oprandomize, inlineform, dorandomize, keywordextension, true},
+    {"OPTION", common::opclassic, inlineform, dooption, keywordextension}, // classic programs only
+    {nullptr, common::opassign, tokenform, doassign},                      // found by its equals sign
 };
 
 constexpr int rowcount = int(sizeof statements / sizeof statements[0]);

@@ -17,7 +17,7 @@ namespace compiler {
 namespace {
 
 constexpr const char* usage =
-    "usage: wtw [--run] [-q] [--debug] [--no-map] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw --desktop EXE [-o OUT]\n"
     "       wtw [--gui [SOURCE]]\n"
@@ -29,6 +29,8 @@ constexpr const char* usage =
     "  -q, --quiet         print only the errors, warnings and notes (with --run\n"
     "                      on stderr, so stdout is the program's alone)\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
+    "  --strict            the dialect alone: every use of an extension is reported\n"
+    "  --classic           a program of the Minimal BASIC standard (see the guide)\n"
     "  -o OUT              name of the executable\n"
     "  --no-map            write no statement map (OUT with .map) beside it; run-time\n"
     "                      errors then give only the bytecode offset, not the line\n"
@@ -62,7 +64,7 @@ void printlisting(const compilestate& cs) {
 }
 
 int cli(int argc, char** argv) {
-    bool run = false, debug = false, gnu = false, quiet = false, map = true;
+    bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false;
     const char* out = nullptr;
     const char* list = nullptr;
     const char* desktop = nullptr;
@@ -85,6 +87,10 @@ int cli(int argc, char** argv) {
             map = false;
         } else if (strcmp(a, "--debug") == 0) {
             debug = true;
+        } else if (strcmp(a, "--strict") == 0) {
+            strict = true;
+        } else if (strcmp(a, "--classic") == 0) {
+            classic = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
         } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0 || strcmp(a, "--desktop") == 0) {
@@ -133,6 +139,8 @@ int cli(int argc, char** argv) {
     if (out) cs.ofile = out;
     cs.debuglevel = debug ? 2 : 0;
     cs.writemap = map;
+    cs.strictoption = strict;
+    cs.classicoption = classic;
     int fatal = main(cs);
 
     // Quiet, the listing keeps only its diagnostics; with --run they go to

@@ -145,7 +145,7 @@ struct consolestate {
     int kboutpos = 0;
     int kbcount = 0;
 
-    uint32_t rndstate = 1; // RND's generator, never reseeded
+    uint32_t rndstate = 1; // RND's generator; reseeded only by RANDOMIZE
 
     usingstate printusing; // PRINT USING format (using.cpp)
     // The destination of the PRINT item being printed, for TAB in it; null
@@ -305,6 +305,8 @@ int bcheck(runstate& rt, int theinput2);
 enum inputfieldkind : int { numberfield = 0, stringfield = 1, wholeline = 2 };
 // The line editor: one INPUT field of the kind stype.
 std::string rtinputstring(runstate& rt, int stype);
+// INPUT of a classic program (165): N variables, one reply line for all.
+void procinputlist(runstate& rt, int rtcmd);
 // INPUT items: 210 ends the statement with a line feed, 237 does not; 211
 // (LINE INPUT) reads a whole line and ends it.
 void procinput(runstate& rt, int rtcmd);
@@ -358,6 +360,11 @@ void rtfint(runstate& rt, int code, datum& out);
 void rtffix(runstate& rt, int code, datum& out);
 void rtfabs(runstate& rt, int code, datum& out);
 void rtfrnd(runstate& rt, int code, datum& out);
+void rtfrndclassic(runstate& rt, int code, datum& out);
+// SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
+void rtfmath(runstate& rt, int code, datum& out);
+// RANDOMIZE E (162) and RANDOMIZE alone (163).
+void procrandomize(runstate& rt, int rtcmd);
 void rtftimer(runstate& rt, int code, datum& out);
 void rtfostype(runstate& rt, int code, datum& out);
 void rtfcsrlin(runstate& rt, int code, datum& out);

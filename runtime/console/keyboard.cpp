@@ -1,8 +1,14 @@
 // The key ring, its producers (one place for every host), INKEY$, the
 // line editor behind INPUT and the INPUT items, and the decoder that turns
 // a terminal's bytes into characters and special keys.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "common/opcodes.h"
 #include "common/operands.h"
+#include "common/walk.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
@@ -239,6 +245,126 @@ void procinput(runstate& rt, int rtcmd) {
         rt.core.runpoint = at;
         skipref(rt);
         break;
+    }
+}
+
+namespace {
+
+// The types of the n targets that follow, read without evaluating them.
+struct targettypes : common::walkvisitor {
+    std::vector<uint8_t> types;
+    bool result = false;
+    void exprresult() override { result = true; }
+    void ref(size_t, common::operandref r) override {
+        if (result) types.push_back(r.type);
+        result = false;
+    }
+};
+
+bool isstringtarget(uint8_t t) { return t == common::otstringvar || t == common::otstringarray; }
+
+// One reply item of a classic INPUT: a quoted string, or the text up to
+// the next comma without its outer blanks. False when the reply is malformed.
+bool replyitem(const std::string& line, size_t& p, std::string& item, bool& quoted) {
+    item.clear();
+    while (p < line.size() && line[p] == ' ')
+        ++p;
+    quoted = p < line.size() && line[p] == '"';
+    if (quoted) {
+        size_t close = line.find('"', p + 1);
+        if (close == std::string::npos) return false;
+        item = line.substr(p + 1, close - p - 1);
+        p = close + 1;
+        while (p < line.size() && line[p] == ' ')
+            ++p;
+        return p == line.size() || line[p] == ',';
+    }
+    size_t e = line.find(',', p);
+    if (e == std::string::npos) e = line.size();
+    item = line.substr(p, e - p);
+    while (!item.empty() && item.back() == ' ')
+        item.pop_back();
+    p = e;
+    // An unquoted string holds letters, digits, blanks, + - and . only.
+    if (item.empty()) return false;
+    for (char c : item)
+        if (!(std::isalnum(uint8_t(c)) || c == ' ' || c == '+' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+// A numeric reply: a whole numeric constant and nothing else, within the
+// range of a single.
+bool replynumber(const std::string& item, float& value) {
+    if (item.empty()) return false;
+    const char* s = item.c_str();
+    char* end = nullptr;
+    double d = strtod(s, &end);
+    if (end == s || *end != 0) return false;
+    for (char c : item)
+        if (!(std::isdigit(uint8_t(c)) || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-'))
+            return false;
+    if (!(std::fabs(d) <= 3.4028234663852886e38)) return false;
+    value = float(d);
+    return true;
+}
+
+} // namespace
+
+// INPUTLIST N: the prompt "? ", one reply line for every variable, items
+// separated by commas. A reply with too few or too many items, or with
+// text where a number belongs, is refused whole and asked for again, so
+// nothing is assigned from it. Then the variables are assigned in order,
+// each target's subscripts computed just before (INPUT I, A(I) uses the
+// new I).
+void procinputlist(runstate& rt, int rtcmd) {
+    corestate& c = rt.core;
+    int n = nextbyte(rt);
+    uint32_t first = c.runpoint;
+    targettypes t;
+    common::codecursor cur{c.runtime.data(), c.runtime.size(), first};
+    for (int k = 0; k < n && !cur.overrun; ++k)
+        common::walkexpression(cur, t);
+    if (int(t.types.size()) != n) displayrterror(rt, errbadreference);
+    std::vector<std::string> items;
+    std::vector<float> numbers;
+    for (;;) {
+        printstring(rt, "? ");
+        std::string line = rtinputstring(rt, wholeline);
+        cprint(rt, 13);
+        items.clear();
+        numbers.clear();
+        size_t p = 0;
+        bool ok = true;
+        for (int k = 0; k < n && ok; ++k) {
+            if (k > 0) {
+                if (p >= line.size() || line[p] != ',') {
+                    ok = false;
+                    break;
+                }
+                ++p;
+            }
+            std::string item;
+            bool quoted = false;
+            ok = replyitem(line, p, item, quoted);
+            float v = 0;
+            if (ok && !isstringtarget(t.types[size_t(k)])) ok = !quoted && replynumber(item, v);
+            items.push_back(item);
+            numbers.push_back(v);
+        }
+        if (ok && p == line.size()) break;
+        printstring(rt, "? Reply not valid, type the whole reply again");
+        docrlf(rt);
+    }
+    c.runpoint = first;
+    for (int k = 0; k < n; ++k) {
+        evaluate(rt, rtcmd);
+        common::operandref r = nextref(rt);
+        if (r.type == common::otstringvar)
+            putstring(rt, r.number, items[size_t(k)]);
+        else if (r.type == common::otstringarray)
+            putastring(rt, pointtoarrayelement(rt, r.type, r.number), items[size_t(k)]);
+        else
+            putdata(rt, r, numbers[size_t(k)]);
     }
 }
 

@@ -3,9 +3,11 @@
 // it after the last.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "common/numconv.h"
+#include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
@@ -64,6 +66,77 @@ void rtfrnd(runstate& rt, int, datum& out) {
     state = state * 22695477u + 1u;
     uint32_t r = (state >> 16) & 32767;
     out.number = float(r / 32767.0);
+}
+
+// SQR, SIN, COS, TAN, ATN, LOG, EXP and SGN of one argument, computed in
+// double and kept as a single. A failure is reported as the errors of ^
+// are: 2001 outside the domain (SQR or LOG of a negative number), 2002 a
+// singularity (LOG of 0), 2003 a result beyond the range of a single. The
+// result the expression goes on with when the error is trapped is 0 (for
+// an overflow the largest single of the right sign). A result too small
+// for a single becomes 0 without an error.
+void rtfmath(runstate& rt, int code, datum& out) {
+    double x = argument(rt);
+    double r = 0;
+    int failure = 0;
+    switch (code) {
+    case common::fnsqr:
+        if (x < 0)
+            failure = 2001;
+        else
+            r = std::sqrt(x);
+        break;
+    case common::fnsin: r = std::sin(x); break;
+    case common::fncos: r = std::cos(x); break;
+    case common::fntan: r = std::tan(x); break;
+    case common::fnatn: r = std::atan(x); break;
+    case common::fnlog:
+        if (x < 0)
+            failure = 2001;
+        else if (x == 0)
+            failure = 2002;
+        else
+            r = std::log(x);
+        break;
+    case common::fnexp: r = std::exp(x); break;
+    case common::fnsgn: r = x > 0 ? 1 : x < 0 ? -1 : 0; break;
+    default: break;
+    }
+    constexpr double largest = 3.4028234663852886e38;
+    if (!failure && !std::isfinite(r) && std::isfinite(x)) failure = 2003;
+    if (!failure && std::fabs(r) > largest) failure = 2003;
+    if (failure == 2003) r = r < 0 ? -largest : largest;
+    out.number = failure && failure != 2003 ? 0.0f : float(r);
+    if (failure) displayrterror(rt, failure);
+}
+
+// RANDOMIZE E: the seed's bits start RND's sequence afresh, so equal
+// seeds repeat a sequence and different ones give different sequences.
+// RANDOMIZE alone takes the clock's nanoseconds as the seed.
+void procrandomize(runstate& rt, int rtcmd) {
+    uint32_t seed = 0;
+    if (rtcmd == common::oprandomize) {
+        float v = floatexpression(rt, rtcmd);
+        std::memcpy(&seed, &v, sizeof seed);
+    } else {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        seed = uint32_t(ts.tv_sec) * 1000003u ^ uint32_t(ts.tv_nsec);
+    }
+    rt.console.rndstate = seed ^ 0x5DEECE6Du;
+}
+
+// RND of a classic program: from 0 up to, not including, 1, as the
+// Minimal BASIC standard has it, with 24 bits of the generator's output
+// (a single holds them exactly).
+void rtfrndclassic(runstate& rt, int, datum& out) {
+    // A permuted congruential generator: the state steps as an LCG and its
+    // output is scrambled, which passes the suite's tests of randomness.
+    uint32_t& state = rt.console.rndstate;
+    state = state * 747796405u + 2891336453u;
+    uint32_t word = ((state >> ((state >> 28) + 4u)) ^ state) * 277803737u;
+    word = (word >> 22) ^ word;
+    out.number = float(double(word >> 8) / 16777216.0);
 }
 
 // TIMER: clock ticks since midnight divided by 18.2, so it runs slightly

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/numconv.h"
 #include "common/opcodes.h"
@@ -86,6 +87,50 @@ size_t formatnumber(float x, char* buf) {
     size_t len = 0;
     for (const char* p = text; *p && len + 1 < numberroom; ++p)
         if (*p != ' ') buf[len++] = *p;
+    buf[len] = 0;
+    return len;
+}
+
+// A number as the Minimal BASIC standard prints it, with 7 significant
+// digits: a whole number of up to 7 digits as it is (76767); a number that
+// 7 digits after the point show completely in plain notation (.987789,
+// -.0012, 923456.8), without a zero before the point; anything else scaled,
+// with one digit before the point and the exponent as short as it goes
+// (1.234568E+9, -9.234568E-2, 1E+10).
+size_t classicnumber(float x, char* buf) {
+    constexpr int digitsmax = 7;
+    double d = x;
+    size_t len = 0;
+    if (d == 0 || !std::isfinite(d)) return formatnumber(x, buf);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*e", digitsmax - 1, std::fabs(d));
+    // text: d.dddddde[+-]xx
+    std::string digits;
+    const char* p = text;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    int exponent = *p ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int n = int(digits.size());
+    if (d < 0) buf[len++] = '-';
+    auto put = [&](const std::string& s) {
+        for (char c : s)
+            if (len + 1 < numberroom) buf[len++] = c;
+    };
+    if (exponent >= 0 && exponent < digitsmax) {
+        if (n <= exponent + 1) {
+            put(digits + std::string(size_t(exponent + 1 - n), '0'));
+        } else {
+            put(digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1)));
+        }
+    } else if (exponent < 0 && -exponent - 1 + n <= digitsmax) {
+        put("." + std::string(size_t(-exponent - 1), '0') + digits);
+    } else {
+        std::string s = digits.substr(0, 1);
+        if (n > 1) s += "." + digits.substr(1);
+        put(s + (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent)));
+    }
     buf[len] = 0;
     return len;
 }
@@ -226,7 +271,7 @@ void printfloat(runstate& rt, const outputdest& d, float rtresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (!(rtresult < 0)) buf[len++] = ' ';
-    len += formatnumber(rtresult, buf + len);
+    len += rt.core.classic ? classicnumber(rtresult, buf + len) : formatnumber(rtresult, buf + len);
     buf[len++] = ' ';
     d.put(rt, {buf, len});
 }
@@ -235,7 +280,10 @@ void printfloat(runstate& rt, float rtresult) { printfloat(rt, printdest(rt), rt
 void zonefill(runstate& rt) { zonefill(rt, printdest(rt)); }
 
 void zonefill(runstate& rt, const outputdest& d) {
-    int target = zonetarget(d.column(rt));
+    // A classic program's comma always leaves the zone it stands in, also
+    // from the zone's first column.
+    int col = d.column(rt);
+    int target = rt.core.classic && col > 1 ? zonetarget(col + 1) : zonetarget(col);
     while (d.column(rt) < target) {
         int before = d.column(rt);
         d.put(rt, " ");
@@ -290,6 +338,10 @@ void rtftab(runstate& rt, int, datum& out) {
     getdata(rt, nextref(rt), arg);
     out.number = 0;
     out.text.clear();
+    if (arg.number < 1 && rt.core.classic) {
+        displayrterror(rt, errtabargument);
+        arg.number = 1;
+    }
     if (arg.number < 1) return;
     int t = common::toint16(arg.number);
     const outputdest& d = (rt.console.itemdest ? *rt.console.itemdest : printdest(rt)).tabdest(rt);

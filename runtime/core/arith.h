@@ -68,21 +68,30 @@ inline int intoperation(corestate& c, uint8_t op, uint8_t s, int16_t a, int16_t 
 
 // Float mode on two numbers: arithmetic into the float temporary,
 // comparisons and AND/OR into the integer one.
+// A classic program reports a sum, difference, product or quotient beyond
+// the range of a single as overflow (2003) and goes on, when the error is
+// trapped, with the largest single of the result's sign.
+inline int classicoverflow(const corestate& c, float& f) {
+    if (!c.classic || std::isfinite(f) || std::isnan(f)) return 0;
+    f = std::copysign(3.40282347e38f, f);
+    return 2003;
+}
+
 inline int floatoperation(corestate& c, uint8_t op, uint8_t s, float a, float b) {
     using namespace common;
     float& f = c.statementarea[s];
     int16_t& i = c.istatementarea[s];
     switch (op) {
-    case boadd: f = a + b; return 0;
-    case bosub: f = a - b; return 0;
-    case bomul: f = a * b; return 0;
+    case boadd: f = a + b; return classicoverflow(c, f);
+    case bosub: f = a - b; return classicoverflow(c, f);
+    case bomul: f = a * b; return classicoverflow(c, f);
     case bodiv:
         if (b == 0) {
             f = 0;
             return errdivzero;
         }
         f = a / b;
-        return 0;
+        return classicoverflow(c, f);
     case boidiv: {
         int16_t ia = toint16(a);
         int16_t ib = toint16(b);

@@ -54,6 +54,9 @@ enum rterrornumber : int {
     errbadopcode = 999,      // opcode outside the table
     errdivzero = 1005,       // division by zero
     erroutofdata = 1006,     // READ with no DATA left
+    erronrange = 1040,       // ON ... GOTO/GOSUB of a classic program: no target of that number
+    errnotnumber = 1041,     // READ of a classic program: the DATA item for a number is not one
+    errtabargument = 1042,   // TAB of a classic program: an argument below 1 (1 is used when trapped)
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read
@@ -151,6 +154,10 @@ struct corestate {
     std::string programfile;      // the program file loaded last (the first, or the last CHAIN)
     int done = 0;
     int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
+    uint8_t arraybase = 0; // OPTION BASE of a classic program: the lowest subscript of new arrays
+    // A classic program (opcode 164 ran): subscripts are rounded, not
+    // truncated, and numbers print as the Minimal BASIC standard has them.
+    bool classic = false;
 
     std::vector<int16_t> runtimeintvars;
     std::vector<float> runtimedvars; // entry 0 is ERR
@@ -303,7 +310,8 @@ void badopcode(runstate& rt, int rtcmd);
 // closing quote, any other up to a comma or a quote, blanks behind it
 // skipped. Returns the position after it; `more` tells whether a comma
 // follows, and the position is then after the comma.
-size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more);
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more,
+                bool* quoted = nullptr);
 
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
 void jump(corestate& c, uint32_t t);
@@ -347,6 +355,7 @@ void putint(runstate& rt, common::operandref r, int16_t value);
 // integer variables, constants and temporaries are read here directly;
 // everything else goes through fetchintslow.
 int16_t fetchintslow(runstate& rt, common::operandref r);
+int16_t roundedint(runstate& rt, common::operandref r);
 inline int16_t fetchint(runstate& rt, common::operandref r) {
     const corestate& c = rt.core;
     switch (r.type) {

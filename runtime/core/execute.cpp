@@ -2,6 +2,8 @@
 // program, assignment, GOTO, IF, FOR/NEXT, GOSUB/RETURN, STOP, DATA, READ,
 // RESTORE, SETERRLEVEL, DIM and CHAIN.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/numconv.h"
@@ -65,12 +67,13 @@ void storestring(runstate& rt, int rtcmd, operandref target, std::string_view te
 
 } // namespace
 
-size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more) {
+size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, bool& more, bool* wasquoted) {
     auto at = [&](size_t i) -> uint8_t { return i < size ? text[i] : 0; };
     item.clear();
     while (at(p) == ' ')
         ++p;
     bool quoted = at(p) == '"';
+    if (wasquoted) *wasquoted = quoted;
     if (quoted) ++p;
     for (;;) {
         uint8_t ch = at(p);
@@ -189,11 +192,48 @@ void procassign(runstate& rt, int rtcmd) {
 // GOTO L.
 void procgoto(runstate& rt, int) { jump(rt.core, nextlabel(rt)); }
 
+// ON E GOTO / ON E GOSUB: E selector, B range flag, T targets. The
+// selector is rounded to the nearest whole number; target k is taken for
+// k = 1..n. Out of range the statement does nothing, or (flag 1, a
+// classic program) raises 1040 and then does nothing when it is trapped.
+void procon(runstate& rt, int rtcmd) {
+    corestate& c = rt.core;
+    float v = floatexpression(rt, rtcmd);
+    uint8_t strictrange = nextbyte(rt);
+    int n = nextbyte(rt);
+    double k = std::floor(double(v) + 0.5);
+    uint32_t after = c.runpoint + uint32_t(n) * labelrefsize;
+    if (!(k >= 1 && k <= n)) {
+        c.runpoint = after;
+        if (strictrange) displayrterror(rt, erronrange);
+        return;
+    }
+    c.runpoint += uint32_t(k - 1) * labelrefsize;
+    uint16_t t = nextlabel(rt);
+    c.runpoint = after;
+    if (rtcmd == opongosub) {
+        if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
+        c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+        c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
+        c.runpoint = t;
+        return;
+    }
+    jump(c, t);
+}
+
 // IF E, L false target. Only -1 is true.
 void procif(runstate& rt, int rtcmd) {
     int16_t v = intexpression(rt, rtcmd);
     uint16_t t = nextlabel(rt);
     if (v != -1) jump(rt.core, t);
+}
+
+// The rules of a classic program: B the lowest subscript of the arrays
+// dimensioned after it (OPTION BASE); from here on subscripts are rounded
+// to the nearest whole number and numbers print in the standard's forms.
+void procclassic(runstate& rt, int) {
+    rt.core.arraybase = nextbyte(rt);
+    rt.core.classic = true;
 }
 
 // DIM B type, W array, N upper bounds.
@@ -250,7 +290,12 @@ void rtfread(runstate& rt, int rtcmd) {
     }
     std::string item;
     bool more = false;
-    size_t p = scanitem(c.runtime.data(), c.runtime.size(), c.datapointer, item, more);
+    bool quoted = false;
+    size_t p = scanitem(c.runtime.data(), c.runtime.size(), c.datapointer, item, more, &quoted);
+    // A classic program's unquoted item ends at its last non-blank.
+    if (c.classic && !quoted)
+        while (!item.empty() && item.back() == ' ')
+            item.pop_back();
     if (more) {
         c.datapointer = uint32_t(p);
     } else {
@@ -263,6 +308,25 @@ void rtfread(runstate& rt, int rtcmd) {
             link[i] = byteat(c, p + 1 + i);
         uint16_t next = getlabelref(link);
         c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
+    }
+    // A classic program reads into a number only a whole numeric constant
+    // in the range of a single.
+    if (c.classic && (target.type == otintvar || target.type == otintarray || target.type == otfloatvar ||
+                      target.type == otfloatarray)) {
+        char* end = nullptr;
+        double v = quoted || item.empty() ? 0 : std::strtod(item.c_str(), &end);
+        bool number = !quoted && !item.empty() && end && *end == 0 &&
+                      item.find_first_of("xXpPnNiI") == std::string::npos;
+        if (!number) {
+            skiplist(rt, target);
+            displayrterror(rt, errnotnumber);
+            return;
+        }
+        if (!(std::fabs(v) <= 3.40282347e38)) {
+            skiplist(rt, target);
+            displayrterror(rt, 2003);
+            return;
+        }
     }
     switch (target.type) {
     case otintvar:
@@ -363,6 +427,8 @@ void procseterrlevel(runstate& rt, int rtcmd) {
 void resetcore(corestate& c) {
     c.debuglevel = 7;
     c.forindex = 0;
+    c.arraybase = 0;
+    c.classic = false;
     c.firstemptyblock = 0;
     c.runpoint = 0;
     c.done = 0;

@@ -72,6 +72,9 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fndate] = rtfdate;
     t[fninkey] = rtfinkey;
     t[fntab] = rtftab;
+    t[fnrndclassic] = rtfrndclassic;
+    for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
+        t[code] = rtfmath;
     t[fneof] = rtfeof;
     t[fnloc] = rtfeof;
     t[fncomstati] = rtfcomstat;

@@ -66,6 +66,14 @@ int16_t fetchintslow(runstate& rt, operandref r) {
     }
 }
 
+// A subscript of a classic program: the number rounded to the nearest
+// whole number, then kept to 16 bits.
+int16_t roundedint(runstate& rt, operandref r) {
+    datum d;
+    getdata(rt, r, d);
+    return toint16(std::floor(double(d.number) + 0.5));
+}
+
 void skiplist(runstate& rt, operandref r) {
     int count = 0;
     if (isarraykind(r.type))
@@ -89,12 +97,14 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
     uint32_t base = a.apointer;
     int32_t offset = 0;
     for (int k = 0; k < count; ++k) {
-        int16_t i = fetchint(rt, nextref(rt));
+        operandref sub = nextref(rt);
+        int16_t i = c.classic && !isintkind(sub.type) ? roundedint(rt, sub) : fetchint(rt, sub);
         // The heap may have moved while a function subscript ran; the header
         // is read afresh.
         const arrayheader& h = c.arrayindex[number];
-        int16_t upper = int16_t(getword(&c.freespace[h.apointer + dimheadersize * size_t(k) + 1]));
-        if (i < 0 || i > upper) displayrterror(rt, errsubscriptrange);
+        const uint8_t* dim = &c.freespace[h.apointer + dimheadersize * size_t(k)];
+        int16_t upper = int16_t(getword(dim + 1));
+        if (i < dim[0] || i > upper) displayrterror(rt, errsubscriptrange);
         offset = k == 0 ? i : offset * (int32_t(upper) + 1) + i;
     }
     const arrayheader& h = c.arrayindex[number];
@@ -220,8 +230,10 @@ int makedim(runstate& rt) {
     c.freepointer = start + uint32_t(total);
     a.aend = c.freepointer;
     std::fill(c.freespace.begin() + start, c.freespace.begin() + c.freepointer, 0);
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
+        c.freespace[start + dimheadersize * size_t(k)] = c.arraybase;
         putword(&c.freespace[start + dimheadersize * size_t(k) + 1], uint16_t(upper[size_t(k)]));
+    }
     return 0;
 }
 

@@ -193,15 +193,16 @@ uint8_t* element(corestate& c, const quickref& r) {
     const arrayheader& a = c.arrayindex[r.number];
     uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
     size_t size = r.kind == qkfloatarray ? 4 : 2;
-    if (r.count != a.adimensions || a.atype != type) return nullptr;
+    if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
     const uint8_t* heap = c.freespace.data();
     const quickref* sub = &c.quicksubs[r.first];
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
         int16_t i = scalarint(sub[k]);
-        int16_t upper = int16_t(getword(heap + a.apointer + dimheadersize * size_t(k) + 1));
-        if (i < 0 || i > upper) return nullptr;
+        const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
+        int16_t upper = int16_t(getword(dim + 1));
+        if (i < dim[0] || i > upper) return nullptr; // dim[0]: the lowest subscript, OPTION BASE
         offset = k == 0 ? i : offset * (int32_t(upper) + 1) + i;
     }
     size_t at = size_t(a.apointer) + dimheadersize * a.adimensions + size_t(offset) * size;

@@ -15,6 +15,9 @@ syn keyword wtwStatement ADDSUBMENU BEEP CBUTTON CHAIN CLOSE CLS COLOR COMMON DA
 syn keyword wtwStatement END FIELD GET GOSUB GOTO INPUT KILL LET LINE LOCATE LPRINT LSET MAINMENU
 syn keyword wtwStatement MENUITEMGRAY MENUITEMON MKDIR OPEN PRINT PUT RADIOOFF RADIOON READ RESTORE
 syn keyword wtwStatement RETURN RMDIR SCROLLAREA SETCOM SETERRLEVEL STOP WRITE
+" The extensions of the dialect.
+syn keyword wtwStatement ON DEF RANDOMIZE OPTION BASE
+syn keyword wtwRepeat WHILE WEND
 syn keyword wtwConditional IF THEN ELSE ELSEIF
 syn keyword wtwRepeat FOR TO STEP NEXT
 syn keyword wtwKeyword AS USING APPEND OUTPUT RANDOM BINARY
@@ -22,6 +25,7 @@ syn keyword wtwOperator AND OR
 " Built-in functions.
 syn keyword wtwFunction ABS ASC COMSTATI CSRLIN EOF FIX FREEMEM INSTR INT LEN LOC MOUSEB MOUSEON
 syn keyword wtwFunction MOUSEX MOUSEY OSTYPE POS RND TAB TIMER VAL ERR
+syn keyword wtwFunction SQR SIN COS TAN ATN LOG EXP SGN
 syn keyword wtwFunction CHR$ DATE$ DIR$ INKEY$ INPUT$ LEFT$ MID$ RIGHT$ SPACE$ STR$ STRING$ TIME$ UCASE$
 
 syn match wtwNumber "\<\d\+\%(\.\d*\)\=\%([eE][-+]\=\d\+\)\="

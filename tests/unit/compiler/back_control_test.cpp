@@ -106,5 +106,19 @@ TEST_F(controltest, ForLoops) {
     EXPECT_EQ(cs.diagnostics.back().number, 247);
 }
 
+// The extensions: ON with its table of targets, RANDOMIZE, and WHILE and
+// WEND as the dialect's own IF and GOTO; a program with none of them is
+// written as before (the classic opcode comes only with --classic).
+TEST_F(controltest, ExtensionsCompileToTheirOpcodes) {
+    EXPECT_EQ(listing("ON X GOTO 10, 20\n10 RANDOMIZE 3\n20 RANDOMIZE\n"),
+              "    0  ONGOTO { } fv1 0 2 ->16 ->22\n   16  RANDOMIZE { } ic0=3\n   22  RANDOMIZE\n   23  END\n");
+    EXPECT_EQ(cs.runtime[0], 160);
+    EXPECT_EQ(cs.runtime[22], 163);
+    EXPECT_EQ(listing("WHILE I < 3\nI = I + 1\nWEND\n"),
+              "    0  IF { (< f0 fv1 ic0=3) } it0 ->44\n   19  LET { (+ f0 fv1 ic1=1) } ft0 { } fv1\n"
+              "   39  GOTO ->0\n   44  END\n");
+    EXPECT_EQ(cs.errors, 0);
+}
+
 } // namespace
 } // namespace compiler

@@ -1,0 +1,8 @@
+DEF FNA(X) = X + 1
+DEF FNA(X) = X + 2
+DEF FNB(X) =
+DEF GA(X) = 1
+DEF FNR(X) = FNR(X) + 1
+PRINT FNA(1, 2)
+PRINT FNA
+PRINT FNR(1)

@@ -1,0 +1,4 @@
+WEND
+WHILE
+WHILE I < 3
+I = I + 1
