@@ -70,6 +70,11 @@ struct fuzzhost final : runtime::host {
             ev.kind = uint8_t(keys[next].kind);
             ev.code = keys[next].code;
             ev.flags = keys[next].flags;
+            // A mouse report's cell, as pixels of 8 x 16 cells.
+            ev.col = keys[next].col;
+            ev.row = keys[next].row;
+            ev.x = (ev.col - 1) * 8 + 4;
+            ev.y = (ev.row - 1) * 16 + 8;
             ++next;
             return true;
         }
@@ -87,6 +92,7 @@ struct fuzzhost final : runtime::host {
     void messagebox(const char*, const char*) override {}
     void setbutton(int, const runtime::buttonlayout*) override {}
     void setmenu(const runtime::menulayout&) override {}
+    bool mousepresent() override { return true; } // so that clicks and menu choices reach the program
 };
 
 // Removes a folder and everything in it (a fuzzed program may have made

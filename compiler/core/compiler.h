@@ -595,6 +595,16 @@ void dofield(compilestate& cs);   // FIELD [#]n, w AS v, ... (preprocessor)
 void filestuff(compilestate& cs); // MKDIR, RMDIR, KILL: opcode in mainthing (preprocessor)
 void dosetcom(compilestate& cs);  // SETCOM n, settings (preprocessor)
 
+// ---------------------------------------------------------------- controls.cpp
+// The window's controls (preprocessor, from cs.lastp; the opcode in
+// cs.mainthing where one routine serves several statements).
+void docbutton(compilestate& cs);    // CBUTTON label, code, x, "kind", x, col, row, width, height, fore, back
+void dobutton(compilestate& cs);     // DBUTTON k, RADIOON k, RADIOOFF k: 12, 13, 14
+void domenuitem(compilestate& cs);   // MENUITEMGRAY k, MENUITEMON k: 18, 19
+void doscrollarea(compilestate& cs); // SCROLLAREA c1, r1, c2, r2
+void domainmenu(compilestate& cs);   // MAINMENU t1, ..., t6
+void doaddsubmenu(compilestate& cs); // ADDSUBMENU m, text, k
+
 // ---------------------------------------------------------------- link.cpp
 // The link pass: patches label numbers into offsets. 0, or 999 for an
 // opcode the walker does not know (the compiler ends).

@@ -312,29 +312,41 @@ void procinputlist(runstate& rt, int rtcmd);
 void procinput(runstate& rt, int rtcmd);
 
 // Decodes the bytes a terminal or a piped input sends into characters,
-// special keys and mouse reports: "\n" and "\r\n" are Enter; ESC sequences
-// name the special keys; ESC [ < b ; col ; row M (press, motion) or m
-// (release) is the mouse as xterm's SGR reporting sends it.
+// special keys, the mouse and the window's commands: "\n" and "\r\n" are
+// Enter; ESC sequences name the special keys; ESC [ < b ; col ; row M (a
+// press or a move) and m (a release) are the xterm SGR mouse reports; an
+// application program command ESC _ text ESC \ holds "menu CODE" (choose the
+// menu item of that key code) or "font smaller", "font larger", "font
+// default" (the window's font commands).
+constexpr size_t maxcommandtext = 32; // a longer command string is dropped
 struct keydecoder {
-    std::array<uint8_t, 16> seq{}; // an escape sequence being read
+    std::array<uint8_t, 20> seq{}; // an escape sequence being read
     int len = 0;
     bool aftercr = false; // the last byte was "\r": a following "\n" is part of it
+    // An application program command being read: its text, whether the
+    // last byte was the ESC that may end it, whether it grew too long.
+    bool incommand = false;
+    bool commandesc = false;
+    bool commandlong = false;
+    std::string command;
 };
 struct decodedkey {
-    int kind;      // evchar, evkeydown, or evmousedown, evmouseup, evmousemove
-    int code;      // character code, keyname, or the mouse button (mouseleft...; 0 for a bare move)
-    int flags;     // keyshift, keyctrl
-    int row = 0;   // mouse: the terminal cell, counted from 1
+    int kind;    // evchar, evkeydown, evmousedown, evmouseup, evmousemove, evcommand, evsyscommand
+    int code;    // character code, keyname, mouse button (mouseleft ...), command id
+    int flags;   // keyshift, keyctrl
+    int row = 0; // mouse: the cell, counted from 1 in the window's cells
     int col = 0;
 };
 // Feeds one byte; writes up to maxdecoded keys to out and returns how many.
 int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out);
-// No more bytes follow for now (end of input): a pending sequence is its characters.
+// No more bytes follow for now (end of input): a pending sequence is its
+// characters; a command string not ended is dropped.
 int decodeflush(keydecoder& d, decodedkey* out);
-// True while a sequence is begun but not finished: a lone ESC, say, that a
-// terminal host turns into the Escape key when nothing follows soon.
-inline bool decodepending(const keydecoder& d) { return d.len > 0; }
-constexpr int maxdecoded = 17;
+constexpr int maxdecoded = 21;
+// True while a sequence or a command string is begun but not finished: a
+// lone ESC, say, that a terminal host takes as the Escape key when nothing
+// follows soon.
+inline bool decodepending(const keydecoder& d) { return d.len > 0 || d.incommand; }
 
 // ---- strfuncs.cpp
 // Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.

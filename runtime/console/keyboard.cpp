@@ -450,35 +450,87 @@ int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
     }
 }
 
-// An SGR mouse report, ESC [ < b ; col ; row and M or m: the low two bits
-// of b name the button (3: none), 32 marks a motion, 64 the wheel (not
-// reported). False when the parameters are not of that form.
-bool sgrmouse(const keydecoder& d, uint8_t final, decodedkey& k) {
+// ESC [ < b ; col ; row M or m, the parameters from seq[3] on: b is the
+// button (0 left, 1 middle, 2 right, 3 none), plus 32 for a move, 64 for
+// the wheel; 4, 8 and 16 are the Shift, Alt and Control keys. Returns how
+// many events (0 for the wheel or a malformed report).
+int mousereport(const keydecoder& d, uint8_t final, decodedkey* out) {
     int params[3] = {0, 0, 0};
     int count = 1;
+    bool digits = false;
     for (int i = 3; i < d.len; ++i) {
         uint8_t c = d.seq[size_t(i)];
-        if (c >= '0' && c <= '9' && params[count - 1] < 10000)
+        if (c >= '0' && c <= '9') {
+            if (params[count - 1] > 99999) return 0; // no terminal is that large; nor may the number overflow
             params[count - 1] = params[count - 1] * 10 + (c - '0');
-        else if (c == ';' && count < 3)
+            digits = true;
+        } else if (c == ';' && count < 3 && digits) {
             ++count;
-        else
-            return false;
+            digits = false;
+        } else {
+            return 0;
+        }
     }
-    if (count != 3 || params[1] < 1 || params[2] < 1) return false;
+    if (count != 3 || !digits || params[1] < 1 || params[2] < 1) return 0;
     int b = params[0];
-    constexpr int buttons[4] = {mouseleft, mousemiddle, mouseright, 0};
-    k = {evmousemove, buttons[b & 3], 0, params[2], params[1]};
-    if (b & 64) k.kind = evnone; // the wheel
-    else if (b & 32) k.kind = evmousemove;
-    else if (final == 'm') k.kind = evmouseup;
-    else if ((b & 3) != 3) k.kind = evmousedown;
-    return true;
+    if (b & 64) return 0;
+    static constexpr int bits[4] = {mouseleft, mousemiddle, mouseright, 0};
+    int bit = bits[b & 3];
+    int kind = (b & 32) ? evmousemove : final == 'M' ? evmousedown : evmouseup;
+    if (kind != evmousemove && bit == 0) return 0;
+    out[0] = {kind, bit, 0, params[2], params[1]};
+    return 1;
+}
+
+// The text of an application program command, ended: the window command it
+// names, or nothing.
+int commandkey(const keydecoder& d, decodedkey* out) {
+    if (d.commandlong) return 0;
+    const std::string& t = d.command;
+    if (t == "font smaller") {
+        out[0] = {evsyscommand, cmdsmallerfont, 0};
+        return 1;
+    }
+    if (t == "font larger") {
+        out[0] = {evsyscommand, cmdlargerfont, 0};
+        return 1;
+    }
+    if (t == "font default") {
+        out[0] = {evsyscommand, cmdsavefont, 0};
+        return 1;
+    }
+    if (t.compare(0, 5, "menu ") != 0 || t.size() == 5) return 0;
+    char* end = nullptr;
+    long code = std::strtol(t.c_str() + 5, &end, 10);
+    if (*end != 0 || t[5] == ' ' || code < -32768 || code > 32767) return 0;
+    out[0] = {evcommand, int(code), 0};
+    return 1;
+}
+
+// One byte of an application program command: ESC \ ends it; ESC followed
+// by anything else cuts it off, and that ESC starts a sequence of its own.
+int commandbyte(keydecoder& d, uint8_t byte, decodedkey* out) {
+    if (d.commandesc) {
+        d.commandesc = false;
+        d.incommand = false;
+        if (byte == '\\') return commandkey(d, out);
+        d.seq[0] = 27;
+        d.len = 1;
+        return decodebyte(d, byte, out);
+    }
+    if (byte == 27)
+        d.commandesc = true;
+    else if (d.command.size() < maxcommandtext)
+        d.command.push_back(char(byte));
+    else
+        d.commandlong = true;
+    return 0;
 }
 
 } // namespace
 
 int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
+    if (d.incommand) return commandbyte(d, byte, out);
     if (d.len == 0) {
         if (byte == 27) {
             d.seq[0] = byte;
@@ -497,6 +549,13 @@ int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
             d.len = 2;
             return 0;
         }
+        if (byte == '_') {
+            d.len = 0;
+            d.incommand = true;
+            d.commandesc = d.commandlong = false;
+            d.command.clear();
+            return 0;
+        }
         // ESC followed by anything else is the Escape character itself.
         d.len = 0;
         int n = emitchar(out, 27);
@@ -507,13 +566,10 @@ int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
         return 0;
     }
     if (byte >= 0x40 && byte <= 0x7E) { // the final byte
-        decodedkey mouse{};
-        if ((byte == 'M' || byte == 'm') && d.len >= 3 && d.seq[1] == '[' && d.seq[2] == '<' &&
-            sgrmouse(d, byte, mouse)) {
+        if (d.len >= 3 && d.seq[1] == '[' && d.seq[2] == '<' && (byte == 'M' || byte == 'm')) {
+            int n = mousereport(d, byte, out);
             d.len = 0;
-            if (mouse.kind == evnone) return 0;
-            out[0] = mouse;
-            return 1;
+            return n;
         }
         int flags = 0;
         int key = sequencekey(d, byte, flags);
@@ -529,6 +585,9 @@ int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out) {
     return n + decodebyte(d, byte, out + n);
 }
 
-int decodeflush(keydecoder& d, decodedkey* out) { return emitsequence(d, out); }
+int decodeflush(keydecoder& d, decodedkey* out) {
+    d.incommand = false;
+    return emitsequence(d, out);
+}
 
 } // namespace runtime

@@ -234,12 +234,7 @@ void cls(runstate& rt) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    // Every button in use goes, as DBUTTON takes it away.
-    for (size_t i = 0; i < rt.shell.mybuttons.size(); ++i) {
-        if (rt.shell.mybuttons[i].buttontype == buttonfree) continue;
-        rt.shell.mybuttons[i] = buttonlayout{};
-        rt.host.setbutton(int(i), nullptr);
-    }
+    removebuttons(rt); // every button in use goes, as DBUTTON takes it away
     bitcls(con);
     redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
     con.currentrow = 1; // the grid's home, not the scroll region's

@@ -82,6 +82,10 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fndir0] = rtfdir;
     t[fndir1] = rtfdir;
     t[fndir2] = rtfdir;
+    t[fnmouseon] = rtfmouseon;
+    t[fnmousex] = rtfmousex;
+    t[fnmousey] = rtfmousey;
+    t[fnmouseb] = rtfmouseb;
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,19 @@ struct buttonlayout {
     int16_t backcolor = 0;
     int16_t ownerdrawflag = 0; // 1: drawn by the run time's rules (marker, label), not as a standard control
     std::array<char, buttonnamesize> name{}; // zero-ended, at most 39 characters
+    // How a host shows it, worked out each time the button is made, at the
+    // cell size of that moment:
+    bool capitals = false;   // the label in capitals (a cell smaller than the system font's)
+    int16_t extraheight = 0; // pixels added to the height of a standard push button
 };
+// The label as a host shows it (capitals when the layout asks for them).
+inline std::string buttonlabel(const buttonlayout& b) {
+    std::string label(b.name.data(), strnlen(b.name.data(), b.name.size()));
+    if (b.capitals)
+        for (char& c : label)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return label;
+}
 
 // ---------------------------------------------------------------- menus
 constexpr int maxmenus = 6; // pull-down menus, numbered 1..6 by the program
@@ -185,7 +198,9 @@ struct host {
     virtual void caret(int row, int col, bool shown) = 0;
     virtual void beep() = 0;
     virtual void messagebox(const char* caption, const char* text) = 0;
-    // Shows, changes or (null) removes the button of slot 0..19.
+    // Shows, changes or (null) removes the button of slot 0..19. A hot zone
+    // is passed too: it shows nothing, but a host that decides clicks itself
+    // (headless) needs to know where the zones are.
     virtual void setbutton(int slot, const buttonlayout* b) = 0;
     // Shows the menu bar as it now stands.
     virtual void setmenu(const menulayout& m) = 0;
@@ -205,6 +220,8 @@ struct host {
     // a host that reads keys from a stream reads no more than fits, so none is
     // dropped. Told at every change of the ring.
     virtual void keyroom(int) {}
+    // Whether the user has a pointer to click with (MOUSEON asks).
+    virtual bool mousepresent() { return false; }
 };
 
 // The layout and the screen view a host is given.
@@ -236,6 +253,57 @@ void WNDPROC(runstate& rt, const event& ev);
 // taken off the window).
 void resetshell(shellstate& sh);
 void releaseshell(runstate& rt);
+
+// ---- buttons.cpp
+constexpr int errbuttons = 1022; // CBUTTON with all 20 slots in use
+// CBUTTON (11): E label, then ten integer blocks (code, -, kind, -, column,
+// row, width, height, fore, back). Leaves runpoint after the last.
+void rtcbutton(runstate& rt, int rtcmd);
+// DBUTTON (12), RADIOON (13), RADIOOFF (14): E code.
+void rtbutton(runstate& rt, int rtcmd);
+// The font commands: every push and option button taken off the window,
+// then made again at the new cell size.
+void buttonoff(runstate& rt);
+void buttonsize(runstate& rt);
+// CLS and cleanup: every slot in use freed, its button taken off the window.
+void removebuttons(runstate& rt);
+// The slot whose push or option button (or other control) covers the cell
+// at column col, row row of the text window, counted from 0; -1 for none.
+// kind: the kind of button wanted, 0 for any that is a control.
+int buttonat(const std::array<buttonlayout, maxbuttons>& buttons, int col, int row, int kind = 0);
+// The mouse over a text window with buttons on it, routed as a window
+// system routes it, for a host that gets the mouse as a stream (headless,
+// terminal): a button takes the presses, releases and moves over it for
+// itself, and a press and release of the left button on the same button is
+// a click on it; a press on the text area keeps the pointer there until it
+// is let go, so its release and the moves until then are the text area's.
+struct pointerrouting {
+    int pressed = -1; // the slot of the button the left button went down on
+    int held = 0;     // the mouse buttons that went down on the text area
+};
+enum pointerroute : int { routenone, routemouse, routeclick };
+// One mouse report (evmousedown, evmouseup or evmousemove of mouse button
+// `button`) over cell (col, row) of the text window, counted from 0: for
+// the program as the mouse, as a click on button `slot`, or for nobody.
+int routepointer(pointerrouting& p, const std::array<buttonlayout, maxbuttons>& buttons, int kind, int button,
+                 int col, int row, int& slot);
+
+// ---- menus.cpp
+// MAINMENU (16): six E titles. ADDSUBMENU (17): E menu, E text, E code.
+// MENUITEMGRAY (18), MENUITEMON (19): E code. SCROLLAREA (15): E first
+// column, E first row, E last column, E last row.
+void rtmainmenu(runstate& rt, int rtcmd);
+void rtaddsubmenu(runstate& rt, int rtcmd);
+void rtmenuitem(runstate& rt, int rtcmd);
+void rtscrollarea(runstate& rt, int rtcmd);
+// MOUSEON, MOUSEX, MOUSEY, MOUSEB: no arguments, a number.
+void rtfmouseon(runstate& rt, int code, datum& out);
+void rtfmousex(runstate& rt, int code, datum& out);
+void rtfmousey(runstate& rt, int code, datum& out);
+void rtfmouseb(runstate& rt, int code, datum& out);
+// The item a choice of key code `code` on the bar picks: the first item of
+// a menu on the bar that carries it; null when there is none or it is grayed.
+const menuitem* menuchoice(const menulayout& m, int code);
 
 // ---- rterror.cpp
 // Reports run-time error n: traps it into ERR (n >= 1000 under SETERRLEVEL 5)

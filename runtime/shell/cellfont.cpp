@@ -21,12 +21,9 @@ const cellfacelayout& measure(int height) { return cellfaces[size_t(realisedface
 // Takes the buttons off the window, fits the window to the new cell and
 // puts the buttons back at the new size.
 void refitwindow(runstate& rt) {
-    shellstate& sh = rt.shell;
-    for (size_t i = 0; i < sh.mybuttons.size(); ++i)
-        if (sh.mybuttons[i].buttontype != buttonfree) rt.host.setbutton(int(i), nullptr);
+    buttonoff(rt);
     SetWindowSize(rt);
-    for (size_t i = 0; i < sh.mybuttons.size(); ++i)
-        if (sh.mybuttons[i].buttontype != buttonfree) rt.host.setbutton(int(i), &sh.mybuttons[i]);
+    buttonsize(rt);
 }
 
 // Creates the cell font at charysize: the cell becomes what it measures.

@@ -45,6 +45,9 @@ std::unique_ptr<host> makeguihost(std::string& why);
 // Writes the screen as text lines to path (WTW_SCREENDUMP; nothing when it
 // is empty): every row without its trailing blanks, codes 128-255 in UTF-8.
 void writescreendump(const std::string& path, const screenview& screen);
+// The lines the screen dump lists after the grid: one per button in use,
+// one per menu on the bar and per item of it (nothing when there are none).
+std::string controldump(const shellstate& sh);
 
 // ---- guikeys.cpp
 // A key press as a window system reports it: the key's symbol (X11

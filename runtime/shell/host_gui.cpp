@@ -13,8 +13,11 @@
 // shows what the grid holds at every update.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
@@ -29,6 +32,7 @@
 #include <vector>
 
 #include "runtime/shell/cellfaces.h"
+#include "runtime/shell/cp437.h"
 #include "runtime/shell/glyphs.h"
 #include "runtime/shell/host.h"
 
@@ -42,6 +46,7 @@ namespace {
 constexpr long long pollnanoseconds = 2'000'000;
 constexpr long long presentnanoseconds = 16'000'000;
 constexpr size_t maxqueued = 256; // events not yet taken; more are dropped
+constexpr int menubarheight = 25; // the menu bar above the text window
 
 // The coarse clock (a few milliseconds fine) is enough for both limits and
 // costs a fraction of the fine one, read as it is on every host poll.
@@ -59,10 +64,39 @@ struct textwindow final : Fl_Window {
     textwindow(guihost& h, int w, int h2, const char* caption) : Fl_Window(0, 0, w, h2, caption), owner(h) {}
     int handle(int e) override;
     void draw() override;
+    int childhandle(int e) { return Fl_Window::handle(e); } // the menu bar's events
+};
+
+// A widget of ours taken out of its window before it goes.
+struct widgetdeleter {
+    void operator()(Fl_Widget* w) const {
+        if (w->parent()) w->parent()->remove(w);
+        delete w;
+    }
+};
+template <typename T> using widgetptr = std::unique_ptr<T, widgetdeleter>;
+
+// A button the run time draws itself (an option button, a one-row push
+// button on a small cell), in the cell font.
+struct ownerbutton final : Fl_Button {
+    guihost& owner;
+    buttonlayout b;
+    ownerbutton(guihost& h, const buttonlayout& layout, int w, int h2)
+        : Fl_Button(0, 0, w, h2), owner(h), b(layout) {}
+    void draw() override;
 };
 
 struct guihost final : host {
     std::unique_ptr<textwindow> win;
+    // Each button is a window of its own inside the program's window, so
+    // that drawing the cells never paints over it (a window's drawing stops
+    // at its child windows). Declared after win: they go first.
+    std::array<widgetptr<Fl_Window>, maxbuttons> buttonwindows;
+    std::array<buttonlayout, maxbuttons> buttons{}; // as last set
+    widgetptr<Fl_Menu_Bar> menubar;
+    std::vector<std::string> menutexts; // the labels the bar's items point to
+    std::vector<Fl_Menu_Item> menuitems;
+    int bary = 0;        // the text window's top in the window: the bar's height when there is one
     std::string caption; // the window keeps a pointer to its label
     windowlayout layout;
     screenview screen;
@@ -74,6 +108,7 @@ struct guihost final : host {
     // colour word above; -1: to be drawn).
     std::vector<int32_t> shown;            // layout.cols x layout.rows
     std::vector<uint8_t> bits;             // one run of cells as a bitmap, reused
+    std::vector<uint8_t> runtext;          // the characters of that run
     std::array<unsigned long, 16> pixel{}; // the window system's value of each colour
     unsigned long caretpixel = 0;          // flips the top bit of each colour
     // Scrolls since the last update of the screen: one region moved up
@@ -130,30 +165,11 @@ struct guihost final : host {
     // Draws n cells of one row, all of colour word `color`, as one bitmap in
     // their two colours.
     void drawrun(int row, int col, int n, uint16_t color) {
-        int w = n * cellw, perline = (w + 7) / 8;
-        bits.assign(size_t(perline * cellh), 0);
-        for (int i = 0; i < n; ++i) {
-            uint8_t c = uint8_t(cellat(row, col + i) & 0xFF);
-            int x0 = i * cellw;
-            for (int y = 0; y < cellh; ++y) {
-                uint32_t g = glyphrow(face, c, y);
-                uint8_t* line = &bits[size_t(y * perline)];
-                for (int x = 0; g != 0 && x < cellw; ++x, g <<= 1)
-                    if (g & 0x80000000u) line[(x0 + x) >> 3] |= uint8_t(0x80 >> ((x0 + x) & 7));
-            }
-        }
-        XImage* img =
-            XCreateImage(fl_display, fl_visual->visual, 1, XYBitmap, 0, reinterpret_cast<char*>(bits.data()),
-                         unsigned(w), unsigned(cellh), 8, perline);
-        if (!img) return;
-        img->bitmap_bit_order = MSBFirst;
-        img->byte_order = MSBFirst;
-        XSetForeground(fl_display, fl_gc, pixelof(color & 0xFF));
-        XSetBackground(fl_display, fl_gc, pixelof(color >> 8));
-        XPutImage(fl_display, fl_window, fl_gc, img, 0, 0, (col - layout.leftcol) * cellw,
-                  (row - layout.toprow) * cellh, unsigned(w), unsigned(cellh));
-        img->data = nullptr; // the bitmap is ours
-        XDestroyImage(img);
+        runtext.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            runtext[size_t(i)] = uint8_t(cellat(row, col + i) & 0xFF);
+        drawglyphs((col - layout.leftcol) * cellw, bary + (row - layout.toprow) * cellh, runtext.data(), n,
+                   pixelof(color & 0xFF), pixelof(color >> 8));
     }
 
     // Draws every cell that differs from what the window shows, in runs of
@@ -195,13 +211,35 @@ struct guihost final : host {
         if (t > b || l > r) return;
         int kept = std::min(b, scrollbottom - k) - t + 1; // rows whose picture moves
         if (kept > 0) {
-            int x = (l - layout.leftcol) * cellw, y = (t - layout.toprow) * cellh;
+            int x = (l - layout.leftcol) * cellw, y = bary + (t - layout.toprow) * cellh;
             XCopyArea(fl_display, fl_window, fl_window, fl_gc, x, y + k * cellh,
                       unsigned((r - l + 1) * cellw), unsigned(kept * cellh), x, y);
         }
         for (int row = t; row <= b; ++row)
             for (int col = l; col <= r; ++col)
-                shownat(row, col) = row - t < kept ? shownat(row + k, col) : -1;
+                shownat(row, col) = row - t < kept && !underbutton(row + k, col) ? shownat(row + k, col) : -1;
+    }
+
+    // Whether the pixel of the window is on the menu bar or a button.
+    bool overchild(int x, int y) const {
+        if (menubar && y < bary) return true;
+        for (const auto& box : buttonwindows)
+            if (box && x >= box->x() && x < box->x() + box->w() && y >= box->y() && y < box->y() + box->h())
+                return true;
+        return false;
+    }
+    // Whether a button's window covers the cell: the window's picture of it
+    // is not the cell's (a scroll that moves it out must draw it anew).
+    bool underbutton(int row, int col) const {
+        for (size_t i = 0; i < buttonwindows.size(); ++i) {
+            if (!buttonwindows[i]) continue;
+            const buttonlayout& b = buttons[i];
+            int c = col - layout.leftcol, r = row - layout.toprow;
+            if (c >= b.leftx && c < b.leftx + b.sizex && r >= b.topy &&
+                r < b.topy + b.sizey + (b.extraheight > 0))
+                return true;
+        }
+        return false;
     }
 
     // The caret: the colours of its cell flipped, a grey block that the
@@ -210,7 +248,7 @@ struct guihost final : host {
         XSetFunction(fl_display, fl_gc, GXxor);
         XSetForeground(fl_display, fl_gc, caretpixel);
         XFillRectangle(fl_display, fl_window, fl_gc, (col - layout.leftcol) * cellw,
-                       (row - layout.toprow) * cellh, unsigned(cellw), unsigned(cellh));
+                       bary + (row - layout.toprow) * cellh, unsigned(cellw), unsigned(cellh));
         XSetFunction(fl_display, fl_gc, GXcopy);
     }
 
@@ -257,7 +295,7 @@ struct guihost final : host {
         ev.kind = uint8_t(kind);
         ev.code = code;
         ev.x = Fl::event_x();
-        ev.y = Fl::event_y();
+        ev.y = Fl::event_y() - bary;
         ev.col = layout.leftcol + (ev.x >= 0 ? ev.x / cellw : -1);
         ev.row = layout.toprow + (ev.y >= 0 ? ev.y / cellh : -1);
         return ev;
@@ -287,6 +325,15 @@ struct guihost final : host {
     }
 
     int handle(int e) {
+        // The menu bar and the buttons take the pointer over them (the
+        // window system gives the pointer to the top window, which hands it
+        // on), and the bar the Alt keys (its access letters) while it is
+        // there. Whoever took a press gets its moves and its release
+        // directly.
+        bool mouse = e == FL_PUSH || e == FL_MOVE;
+        if (mouse && overchild(Fl::event_x(), Fl::event_y())) return win->childhandle(e);
+        if (menubar && e == FL_SHORTCUT) return win->childhandle(e);
+        if (menubar && e == FL_KEYBOARD && (Fl::event_state() & FL_ALT)) return 0; // comes back as a shortcut
         switch (e) {
         case FL_KEYBOARD: {
             int state = Fl::event_state();
@@ -344,11 +391,12 @@ struct guihost final : host {
         layout.charysize = cellh;
         pixw = std::max(layout.cols, 0) * cellw;
         pixh = std::max(layout.rows, 0) * cellh;
+        bary = layout.hasmenu ? menubarheight : 0;
         shown.assign(size_t(std::max(layout.cols, 0) * std::max(layout.rows, 0)), -1);
         scrolled = 0;
         mixedscrolls = false;
         caretonscreen = false;
-        int w = std::max(pixw, 1), h = std::max(pixh, 1);
+        int w = std::max(pixw, 1), h = std::max(pixh + bary, 1);
         if (!win) {
             caption = l.caption;
             win = std::make_unique<textwindow>(*this, w, h, caption.c_str());
@@ -371,6 +419,9 @@ struct guihost final : host {
             // whole cells.
             win->size_range(w, h, w, h);
             win->resize(win->x(), win->y(), w, h);
+            if (menubar) menubar->resize(0, 0, w, menubarheight);
+            for (size_t i = 0; i < buttonwindows.size(); ++i)
+                if (buttonwindows[i]) placebutton(int(i));
             win->redraw();
         }
         event ev;
@@ -442,8 +493,155 @@ struct guihost final : host {
         while (box.shown())
             Fl::wait();
     }
-    void setbutton(int, const buttonlayout*) override {}
-    void setmenu(const menulayout&) override {}
+    // ---- buttons and the menu bar
+
+    // A button's window over its cells (a standard push button may be made
+    // a few pixels taller).
+    void placebutton(int slot) {
+        const buttonlayout& b = buttons[size_t(slot)];
+        Fl_Window& box = *buttonwindows[size_t(slot)];
+        int w = std::max(b.sizex * cellw, 1), h = std::max(b.sizey * cellh + b.extraheight, 1);
+        box.resize(b.leftx * cellw, bary + b.topy * cellh, w, h);
+        if (box.children() > 0) box.child(0)->resize(0, 0, w, h);
+    }
+    static Fl_Color flcolor(int n) {
+        const rgb& c = palette[size_t(n >= 0 && n < int(palette.size()) ? n : 15)];
+        return fl_rgb_color(c.red, c.green, c.blue);
+    }
+    // A label for FLTK: UTF-8, and "@" written twice (alone it names a symbol).
+    static std::string fltext(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '@') out += '@';
+            appendcp437(out, uint8_t(c));
+        }
+        return out;
+    }
+    // A click: its key code, and the keyboard back to the program's window.
+    static void clicked(Fl_Widget* w, void* p) {
+        guihost& h = *static_cast<guihost*>(p);
+        for (size_t i = 0; i < h.buttonwindows.size(); ++i) {
+            if (!h.buttonwindows[i] || w->window() != h.buttonwindows[i].get()) continue;
+            event ev;
+            ev.kind = evcommand;
+            ev.code = h.buttons[i].kbchar;
+            h.push(ev);
+        }
+        if (h.win) Fl::focus(h.win.get());
+    }
+
+    void setbutton(int slot, const buttonlayout* b) override {
+        buttonwindows[size_t(slot)].reset();
+        buttons[size_t(slot)] = b ? *b : buttonlayout{};
+        if (!b || b->buttontype == buttonfree || b->buttontype == buttonhotzone || !win) return;
+        win->begin();
+        auto* box = new Fl_Window(0, 0, 1, 1);
+        int w = std::max(b->sizex * cellw, 1), h = std::max(b->sizey * cellh + b->extraheight, 1);
+        Fl_Button* button;
+        if (b->ownerdrawflag) {
+            button = new ownerbutton(*this, *b, w, h);
+        } else {
+            button =
+                b->buttontype == buttonpush ? new Fl_Button(0, 0, w, h) : new Fl_Round_Button(0, 0, w, h);
+            button->copy_label(fltext(buttonlabel(*b)).c_str());
+            button->color(flcolor(b->backcolor));
+            button->labelcolor(flcolor(b->forecolor));
+            button->labelsize(std::max(8, std::min(14, cellh - 4)));
+            if (b->buttontype != buttonpush) {
+                // A click does not switch it: the program does, with RADIOON.
+                button->type(FL_NORMAL_BUTTON);
+                button->value(b->buttonstatus != 0);
+            }
+        }
+        button->clear_visible_focus(); // the keyboard stays with the program's window
+        button->callback(clicked, this);
+        box->end();
+        win->end();
+        buttonwindows[size_t(slot)].reset(box);
+        placebutton(slot);
+        box->show();
+    }
+
+    void setmenu(const menulayout& m) override {
+        menubar.reset();
+        menuitems.clear();
+        menutexts.clear();
+        if (!m.exists || !win) return;
+        // Every label first, so that the items may point into them.
+        for (size_t k = 0; k < m.titles.size(); ++k) {
+            if (m.titles[k].empty()) continue; // not on the bar
+            menutexts.push_back(fltext(m.titles[k]));
+            for (const menuitem& item : m.mysubmenu[k])
+                menutexts.push_back(fltext(item.text));
+        }
+        size_t t = 0;
+        auto item = [](const char* text, int flags, intptr_t id) {
+            return Fl_Menu_Item{text, 0, nullptr, reinterpret_cast<void*>(id), flags, 0, 0, 0, 0};
+        };
+        for (size_t k = 0; k < m.titles.size(); ++k) {
+            if (m.titles[k].empty()) continue;
+            menuitems.push_back(item(menutexts[t++].c_str(), FL_SUBMENU, 0));
+            bool any = false;
+            for (const menuitem& mi : m.mysubmenu[k]) {
+                const char* text = menutexts[t++].c_str();
+                if (mi.text.empty()) {
+                    // A separator: a line under the item before it.
+                    if (any) menuitems.back().flags |= FL_MENU_DIVIDER;
+                    continue;
+                }
+                menuitems.push_back(item(text, mi.grayed ? FL_MENU_INACTIVE : 0, mi.id));
+                any = true;
+            }
+            menuitems.push_back(item(nullptr, 0, 0));
+        }
+        menuitems.push_back(item(nullptr, 0, 0));
+        win->begin();
+        menubar.reset(new Fl_Menu_Bar(0, 0, win->w(), menubarheight));
+        win->end();
+        menubar->menu(menuitems.data());
+        menubar->clear_visible_focus();
+        menubar->callback(
+            [](Fl_Widget* w, void* p) {
+                guihost& h = *static_cast<guihost*>(p);
+                const Fl_Menu_Item* chosen = static_cast<Fl_Menu_Bar*>(w)->mvalue();
+                if (!chosen) return;
+                event ev;
+                ev.kind = evcommand;
+                ev.code = int(reinterpret_cast<intptr_t>(chosen->user_data()));
+                h.push(ev);
+                if (h.win) Fl::focus(h.win.get());
+            },
+            this);
+        menubar->redraw();
+    }
+    bool mousepresent() override { return true; }
+    // Draws n characters of the cell font from x, y of the current window,
+    // in two colours (window system values).
+    void drawglyphs(int x, int y, const uint8_t* text, int n, unsigned long fore, unsigned long back) {
+        if (n <= 0) return;
+        int w = n * cellw, perline = (w + 7) / 8;
+        bits.assign(size_t(perline * cellh), 0);
+        for (int i = 0; i < n; ++i) {
+            int x0 = i * cellw;
+            for (int yy = 0; yy < cellh; ++yy) {
+                uint32_t g = glyphrow(face, text[i], yy);
+                uint8_t* line = &bits[size_t(yy * perline)];
+                for (int xx = 0; g != 0 && xx < cellw; ++xx, g <<= 1)
+                    if (g & 0x80000000u) line[(x0 + xx) >> 3] |= uint8_t(0x80 >> ((x0 + xx) & 7));
+            }
+        }
+        XImage* img =
+            XCreateImage(fl_display, fl_visual->visual, 1, XYBitmap, 0, reinterpret_cast<char*>(bits.data()),
+                         unsigned(w), unsigned(cellh), 8, perline);
+        if (!img) return;
+        img->bitmap_bit_order = MSBFirst;
+        img->byte_order = MSBFirst;
+        XSetForeground(fl_display, fl_gc, fore);
+        XSetBackground(fl_display, fl_gc, back);
+        XPutImage(fl_display, fl_window, fl_gc, img, 0, 0, x, y, unsigned(w), unsigned(cellh));
+        img->data = nullptr; // the bitmap is ours
+        XDestroyImage(img);
+    }
     void flush() override { present(); }
     void endofrun() override {
         present();
@@ -453,7 +651,36 @@ struct guihost final : host {
 
 int textwindow::handle(int e) { return owner.handle(e); }
 
+// An option button: the marker (character 4 on, "o" off) and a blank in
+// the first two cells, the label from the third; a one-row push button: a
+// grey rounded box with the label centred at its top.
+void ownerbutton::draw() {
+    std::string label = buttonlabel(b);
+    int cells = std::max(int(b.sizex), 0);
+    if (b.buttontype == buttonoption) {
+        fl_color(guihost::flcolor(b.backcolor));
+        fl_rectf(0, 0, w(), h());
+        std::string text;
+        text += char(b.buttonstatus == 1 ? 4 : 'o');
+        text += ' ';
+        text += label;
+        int n = std::min(int(text.size()), cells);
+        owner.drawglyphs(0, 0, reinterpret_cast<const uint8_t*>(text.data()), n, owner.pixelof(b.forecolor),
+                         owner.pixelof(b.backcolor));
+        return;
+    }
+    fl_color(fl_rgb_color(0x80, 0x80, 0x80));
+    fl_rectf(0, 0, w(), h());
+    fl_color(FL_BLACK);
+    fl_rect(0, 0, w(), h());
+    int n = std::min(int(label.size()), cells);
+    int x = (w() - n * owner.cellw) / 2;
+    owner.drawglyphs(x, 0, reinterpret_cast<const uint8_t*>(label.data()), n, owner.pixelof(0),
+                     fl_xpixel(0x80, 0x80, 0x80));
+}
+
 void textwindow::draw() {
+    draw_children(); // the menu bar; each button is a window of its own
     owner.present(true);
     event ev;
     ev.kind = evpaint;

@@ -1,6 +1,9 @@
 // The headless host: stdout is a transcript of what the program writes on
-// the screen, keys come from stdin (end of input counts as a close), and the
-// final screen goes to the file named by WTW_SCREENDUMP.
+// the screen, keys, the mouse and the window's commands come from stdin (end
+// of input counts as a close), and the final screen goes to the file named
+// by WTW_SCREENDUMP. Buttons and the menu bar exist as the run time's state:
+// a click on a button or a menu choice read from stdin is decided here from
+// that state, as a window would decide it.
 #include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -45,8 +48,11 @@ struct headlesshost final : host {
     long long flushedat = nanosecondsnow();
     bool everyline = true; // write the transcript at every line end
     screenview screen;     // from openwindow
-    windowlayout layout;   // the text window, for the cells of mouse reports
-    cellsize cell;
+    windowlayout layout;   // from openwindow
+    cellsize cell{8, 16};
+    std::array<buttonlayout, maxbuttons> buttons{}; // as the run time last set them
+    menulayout menu;
+    pointerrouting pointer; // the mouse between the buttons and the text area
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -60,9 +66,61 @@ struct headlesshost final : host {
     cellsize openwindow(const windowlayout& l, const screenview& s) override {
         screen = s;
         layout = l;
-        cell = {8, 16};
-        if (l.charxsize > 0 && l.charysize > 0) cell = {l.charxsize, l.charysize};
+        layout.caption = "";
+        cell = l.charxsize > 0 && l.charysize > 0 ? cellsize{l.charxsize, l.charysize} : cellsize{8, 16};
         return cell;
+    }
+
+    // The bytes of the key ring a decoded input needs free before it is
+    // handed out: a special key and a command (a code from 1000 on is two
+    // bytes) two, a character one, a press on a hot zone two (it is a
+    // click), any other mouse report none.
+    int roomfor(const decodedkey& k) const {
+        switch (k.kind) {
+        case evchar: return 1;
+        case evmousedown:
+            return k.code == mouseleft && buttonat(buttons, k.col - 1, k.row - 1, buttonhotzone) >= 0 ? 2 : 0;
+        case evmouseup:
+        case evmousemove:
+        case evsyscommand: return 0;
+        default: return 2;
+        }
+    }
+
+    // Turns a decoded input into the event the program gets; false when it
+    // gives none. The pointer is at the centre of the cell. As on a window, a
+    // button control takes the presses, releases and moves over it for
+    // itself: a press and release of the left button on the same button is
+    // a click on it, and the program sees none of them as the mouse (but a
+    // release of a press that went to the text area is the text area's).
+    bool translate(const decodedkey& k, event& ev) {
+        ev = event{};
+        ev.kind = uint8_t(k.kind);
+        ev.code = k.code;
+        ev.flags = k.flags;
+        switch (k.kind) {
+        case evcommand: return menuchoice(menu, k.code) != nullptr;
+        case evmousedown:
+        case evmouseup:
+        case evmousemove: break;
+        default: return true;
+        }
+        int col = k.col - 1, row = k.row - 1; // in the text window, from 0
+        int slot = -1;
+        switch (routepointer(pointer, buttons, k.kind, k.code, col, row, slot)) {
+        case routenone: return false;
+        case routeclick:
+            ev = event{};
+            ev.kind = evcommand;
+            ev.code = buttons[size_t(slot)].kbchar;
+            return true;
+        default: break;
+        }
+        ev.x = col * cell.width + cell.width / 2;
+        ev.y = row * cell.height + cell.height / 2;
+        ev.col = col + layout.leftcol;
+        ev.row = row + layout.toprow;
+        return true;
     }
     // stdin is the keyboard. It is read only while the key ring has room
     // for a special key, so no byte of a piped input is dropped. Without a
@@ -98,13 +156,12 @@ struct headlesshost final : host {
             if (!wait) break;
         }
         ev = event{};
-        // A key waits for room in the ring; a mouse report takes none.
-        auto needs = [](int kind) { return kind == evkeydown ? 2 : kind == evchar ? 1 : 0; };
-        if (!keys.empty() && room >= needs(keys.front().kind)) {
-            ev = eventof(keys.front(), layout, cell, 1);
+        while (!keys.empty() && room >= roomfor(keys.front())) {
+            decodedkey k = keys.front();
             keys.pop_front();
-            return true;
+            if (translate(k, ev)) return true;
         }
+        ev = event{};
         if (wait && keys.empty() && inputended) {
             ev.kind = evclose;
             return true;
@@ -121,8 +178,12 @@ struct headlesshost final : host {
         std::fprintf(stderr, "%s: %s\n", caption, text);
         std::fflush(stderr);
     }
-    void setbutton(int, const buttonlayout*) override {}
-    void setmenu(const menulayout&) override {}
+    void setbutton(int slot, const buttonlayout* b) override {
+        buttons[size_t(slot)] = b ? *b : buttonlayout{};
+        if (slot == pointer.pressed) pointer.pressed = -1;
+    }
+    void setmenu(const menulayout& m) override { menu = m; }
+    bool mousepresent() override { return true; }
     void wrote(uint8_t c) override { appendcp437(out, c); }
     void wrotetext(const uint8_t* text, size_t n) override {
         for (size_t i = 0; i < n; ++i)

@@ -135,7 +135,7 @@ struct ttyhost final : host {
 
     std::array<buttonlayout, maxbuttons> buttons{}; // as the run time last set them
     menulayout menu;                                // the menu bar, on the terminal's first row
-    int pressed = -1;                               // the button the left mouse button went down on
+    pointerrouting pointer;                         // the mouse between the buttons and the text area
 
     keydecoder decoder;
     std::deque<decodedkey> raw; // read from the terminal, not yet looked at
@@ -367,24 +367,13 @@ struct ttyhost final : host {
     static bool shownbutton(const buttonlayout& b) {
         return b.buttontype != buttonfree && b.buttontype != buttonhotzone && b.sizex > 0 && b.sizey > 0;
     }
-    // The slot of the button shown over cell (c, r) of the text window
-    // (from 0); -1 for none. Hot zones are not shown: WNDPROC finds them.
-    int buttonover(int c, int r) const {
-        for (int slot = 0; slot < maxbuttons; ++slot) {
-            const buttonlayout& b = buttons[size_t(slot)];
-            if (shownbutton(b) && c >= b.leftx && c < b.leftx + b.sizex && r >= b.topy &&
-                r < b.topy + b.sizey)
-                return slot;
-        }
-        return -1;
-    }
     // Row r of the text window (from 0) with button b over it, in its
     // colours: a push button as its label in brackets, or in a frame when it
     // is three rows high or more; an option button as its marker (code 4 on,
     // "o" off), a blank and its label.
     void composebutton(const buttonlayout& b, int r, std::vector<termcell>& cells) const {
         if (!shownbutton(b) || r < b.topy || r >= b.topy + b.sizey) return;
-        const std::string label = b.name.data();
+        const std::string label = buttonlabel(b);
         int w = b.sizex, h = b.sizey, dy = r - b.topy;
         uint8_t fore = uint8_t(b.forecolor & 0xFF), back = uint8_t(b.backcolor & 0xFF);
         auto labelat = [&](int i) -> uint16_t { // the label's i-th character, a blank past its end
@@ -671,23 +660,15 @@ struct ttyhost final : host {
                 continue;
             }
             if (r < 0 || r >= layout.rows || c < 0 || c >= layout.cols) continue; // outside the text window
-            int over = buttonover(c, r);
-            if (pressed >= 0) { // the button holds the mouse until the left button comes up
-                if (k.kind == evmouseup && k.code == mouseleft) {
-                    if (over == pressed) {
-                        event ev;
-                        ev.kind = evcommand;
-                        ev.code = buttons[size_t(pressed)].kbchar;
-                        events.push_back(ev);
-                    }
-                    pressed = -1;
-                }
-                continue;
+            int slot = -1;
+            int route = routepointer(pointer, buttons, k.kind, k.code, c, r, slot);
+            if (route == routeclick) {
+                event ev;
+                ev.kind = evcommand;
+                ev.code = buttons[size_t(slot)].kbchar;
+                events.push_back(ev);
             }
-            if (over >= 0) {
-                if (k.kind == evmousedown && k.code == mouseleft) pressed = over;
-                continue;
-            }
+            if (route != routemouse) continue;
             events.push_back(eventof(k, layout, cell, originrow()));
         }
     }
@@ -1036,7 +1017,7 @@ struct ttyhost final : host {
         markbutton(shownas);
         shownas = b ? *b : buttonlayout{};
         markbutton(shownas);
-        if (pressed == slot) pressed = -1;
+        if (pointer.pressed == slot) pointer.pressed = -1;
     }
     // A bar that comes or goes moves the text window by a row.
     void setmenu(const menulayout& m) override {
@@ -1047,6 +1028,8 @@ struct ttyhost final : host {
         else
             markrow(1);
     }
+    // The terminal is asked to report the mouse; whether it can is not known.
+    bool mousepresent() override { return true; }
     void flush() override { render(); }
     void endofrun() override {
         render();

@@ -1,11 +1,66 @@
 // The screen dump every host writes at the end of a run when WTW_SCREENDUMP
-// names a file: what the grid holds, as text.
+// names a file: what the grid holds, as text, then the buttons and the menu
+// bar.
 #include <cstdio>
+
+#include "common/numconv.h"
 
 #include "runtime/shell/cp437.h"
 #include "runtime/shell/host.h"
 
 namespace runtime {
+
+namespace {
+
+void appendtext(std::string& out, const std::string& text) {
+    for (char c : text)
+        appendcp437(out, uint8_t(c));
+}
+
+} // namespace
+
+std::string controldump(const shellstate& sh) {
+    std::string out;
+    char line[160];
+    for (size_t i = 0; i < sh.mybuttons.size(); ++i) {
+        const buttonlayout& b = sh.mybuttons[i];
+        if (b.buttontype == buttonfree) continue;
+        const char* kind = b.buttontype == buttonpush      ? "push"
+                           : b.buttontype == buttonoption  ? "option"
+                           : b.buttontype == buttonhotzone ? "zone"
+                                                           : "radio";
+        std::snprintf(line, sizeof line, "button %d %s %d %d %d %d %d %d %d %s ", int(i) + 1, kind, b.kbchar,
+                      common::wrap16(b.leftx + sh.leftcol), common::wrap16(b.topy + sh.toprow), b.sizex,
+                      b.sizey, b.forecolor, b.backcolor, b.buttonstatus ? "on" : "off");
+        out += line;
+        appendtext(out, std::string(b.name.data()));
+        out += '\n';
+    }
+    const menulayout& m = sh.mymainmenu;
+    if (!m.exists) return out;
+    for (size_t k = 0; k < m.titles.size(); ++k) {
+        if (m.titles[k].empty()) continue;
+        std::snprintf(line, sizeof line, "menu %d ", int(k) + 1);
+        out += line;
+        appendtext(out, m.titles[k]);
+        out += '\n';
+        int n = 0;
+        for (const menuitem& item : m.mysubmenu[k]) {
+            ++n;
+            if (item.text.empty()) {
+                std::snprintf(line, sizeof line, "item %d separator\n", n);
+                out += line;
+                continue;
+            }
+            std::snprintf(line, sizeof line, "item %d %d %s ", n, item.id,
+                          item.grayed ? "grayed" : "enabled");
+            out += line;
+            appendtext(out, item.text);
+            out += '\n';
+        }
+    }
+    return out;
+}
 
 void writescreendump(const std::string& path, const screenview& screen) {
     if (path.empty() || !screen.con) return;
@@ -24,6 +79,11 @@ void writescreendump(const std::string& path, const screenview& screen) {
         }
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), f);
+    }
+    // The buttons and the menu bar, after the grid.
+    if (screen.sh) {
+        std::string controls = controldump(*screen.sh);
+        std::fwrite(controls.data(), 1, controls.size(), f);
     }
     std::fclose(f);
 }

@@ -119,11 +119,7 @@ void resetshell(shellstate& sh) {
 
 void releaseshell(runstate& rt) {
     shellstate& sh = rt.shell;
-    for (size_t i = 0; i < sh.mybuttons.size(); ++i) {
-        if (sh.mybuttons[i].buttontype == buttonfree) continue;
-        sh.mybuttons[i] = buttonlayout{};
-        rt.host.setbutton(int(i), nullptr);
-    }
+    removebuttons(rt);
     if (sh.mymainmenu.exists) {
         sh.mymainmenu = menulayout{};
         rt.host.setmenu(sh.mymainmenu);

@@ -361,7 +361,7 @@ TEST(FrontStatementTable, KeywordsTokensAndStatementsNotCompiledYet) {
         EXPECT_EQ(cs.diagnostics[0].number, warnnotcompiled);
         EXPECT_EQ(cs.diagnostics[0].text, word + " statement not supported yet and ignored");
     }
-    EXPECT_EQ(notcompiled, 9); // buttons, menus and SCROLLAREA
+    EXPECT_EQ(notcompiled, 0); // every statement of the dialect is compiled
     // A keyword is a whole word: PRINTX and GOTO100 name no statement.
     EXPECT_EQ(findstatement("PRINTX", 0, 6), nullptr);
     EXPECT_EQ(findstatement("GOTO100", 0, 7), nullptr);

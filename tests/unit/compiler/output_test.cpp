@@ -198,6 +198,60 @@ TEST_F(outputtest, ChainColorLocateSeterrlevel) {
     for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
 }
 
+// The window's controls: each operand an expression block; CBUTTON's kind
+// literal becomes the constant 1, 2 or 3 by its first non-blank letter.
+TEST_F(outputtest, ButtonMenuAndScrollStatements) {
+    struct {
+        const char* source;
+        const char* listing;
+    } cases[] = {
+        {"CBUTTON \"OK\", 13, 0,\"  r\", 0, 10, 2, 6, 1, 7, 7",
+         "CBUTTON { } lit0=\"OK\" { } ic0=13 { } ic1=0 { } ic2=2 { } ic3=0 { } ic4=10 { } ic5=2 { } ic6=6 "
+         "{ } ic7=1 { } ic8=7 { } ic9=7"},
+        {"CBUTTON L$,K,0,\"Inv\",0,C,R,W,H,F,B", "CBUTTON { } sv0 { } fv1 { } ic0=0 { } ic1=3 { } ic2=0 { } "
+                                                 "fv2 { } fv3 { } fv4 { } fv5 { } fv6 { } fv7"},
+        {"CBUTTON \"X\",1,0,\"push\",0,1,1,1,1,0,0, 99, 98",
+         "CBUTTON { } lit0=\"X\" { } ic0=1 { } ic1=0 { } ic2=1 { } ic3=0 { } ic4=1 { } ic5=1 { } ic6=1 { } "
+         "ic7=1 { } ic8=0 { } ic9=0"}, // text after the eleventh operand is ignored
+        {"DBUTTON 13", "DBUTTON { } ic0=13"},
+        {"RADIOON K + 1", "RADIOON { (+ f0 fv1 ic0=1) } ft0"},
+        {"RADIOOFF(K)", "RADIOOFF { } fv1"},
+        {"MENUITEMGRAY 67", "MENUITEMGRAY { } ic0=67"},
+        {"MENUITEMON 67", "MENUITEMON { } ic0=67"},
+        {"SCROLLAREA 1, 2, 80, 24", "SCROLLAREA { } ic0=1 { } ic1=2 { } ic2=80 { } ic3=24"},
+        {"MAINMENU \"&File\", \"&Edit\"", "MAINMENU { } lit0=\"&File\" { } lit1=\"&Edit\" { } lit2=\"\" { } "
+                                          "lit3=\"\" { } lit4=\"\" { } lit5=\"\""},
+        {"ADDSUBMENU 1, \"\", 0", "ADDSUBMENU { } ic0=1 { } lit0=\"\" { } ic1=0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
+}
+
+TEST_F(outputtest, ButtonMenuAndScrollErrors) {
+    struct {
+        const char* source;
+        int number;
+    } cases[] = {
+        {"CBUTTON \"OK\",13,0,\"push\",0,10,2,6,1,7", 257},    // ten operands
+        {"CBUTTON \"OK\",13,0, \"push\",0,10,2,6,1,7,7", 257}, // a blank before the kind's quote
+        {"CBUTTON \"OK\",13,0,push,0,10,2,6,1,7,7", 257},      // no literal
+        {"CBUTTON \"OK\",13,,\"push\",0,10,2,6,1,7,7", 257},   // an empty operand
+        {"CBUTTON", 257},
+        {"DBUTTON", 252},
+        {"RADIOON", 252},
+        {"RADIOOFF ,1", 252},
+        {"MENUITEMGRAY", 252},
+        {"MENUITEMON", 252},
+        {"SCROLLAREA 1, 1, 80", 258},
+        {"SCROLLAREA 1, , 80, 25", 258},
+        {"ADDSUBMENU 1, \"Open\"", 260},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(diagnosticof(c.source), c.number) << c.source;
+        EXPECT_EQ(cs.runpoint, 0u) << c.source; // nothing half-written
+    }
+}
+
 TEST_F(outputtest, MissingOperandsAreErrors) {
     struct {
         const char* source;

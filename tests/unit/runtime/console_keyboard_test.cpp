@@ -219,8 +219,17 @@ std::string show(const std::vector<decodedkey>& keys) {
         if (!s.empty()) s += " ";
         if (k.kind == evchar)
             s += std::to_string(k.code);
-        else
+        else if (k.kind == evkeydown)
             s += "k" + std::to_string(extendedcode(k.code, k.flags));
+        else if (k.kind == evcommand)
+            s += "menu" + std::to_string(k.code);
+        else if (k.kind == evsyscommand)
+            s += "font" + std::to_string(k.code);
+        else
+            s += std::string(k.kind == evmousedown ? "down"
+                             : k.kind == evmouseup ? "up"
+                                                   : "move") +
+                 std::to_string(k.code) + "@" + std::to_string(k.col) + "," + std::to_string(k.row);
     }
     return s;
 }
@@ -250,35 +259,29 @@ TEST(KeyDecoder, LinesAndEscapeSequences) {
     EXPECT_EQ(show(decode("\x1b[", false)), ""); // still waiting for the rest
 }
 
-// Mouse reports in xterm's SGR form: press, release, motion (with a button
-// held or none), the wheel left out, and malformed reports as characters.
-TEST(KeyDecoder, MouseReports) {
-    auto mice = [](const std::string& bytes) {
-        std::string s;
-        for (const decodedkey& k : decode(bytes)) {
-            if (!s.empty()) s += " ";
-            if (k.kind == evchar) {
-                s += std::to_string(k.code);
-                continue;
-            }
-            s += k.kind == evmousedown ? "down" : k.kind == evmouseup ? "up" : k.kind == evmousemove ? "move" : "?";
-            s += std::to_string(k.code) + "@" + std::to_string(k.row) + "," + std::to_string(k.col);
-        }
-        return s;
-    };
+// The SGR mouse reports and the command strings of the window's menu and
+// font commands.
+TEST(KeyDecoder, MouseReportsAndCommands) {
     struct {
         std::string bytes;
-        const char* events;
+        const char* keys;
     } cases[] = {
-        {"\x1b[<0;5;3M\x1b[<0;5;3m", "down1@3,5 up1@3,5"},
-        {"\x1b[<2;100;30M\x1b[<1;1;1M", "down2@30,100 down4@1,1"},
-        {"\x1b[<32;7;2M\x1b[<35;8;2M", "move1@2,7 move0@2,8"},
-        {"\x1b[<64;5;3M\x1b[<65;5;3Mx", "120"},
-        {"\x1b[<0;223;999M", "down1@999,223"},
-        {"\x1b[<0;5M", "27 91 60 48 59 53 77"},
-        {"\x1b[<0;0;3M", "27 91 60 48 59 48 59 51 77"},
+        {"\x1b[<0;10;3M\x1b[<0;10;3m", "down1@10,3 up1@10,3"},
+        {"\x1b[<1;1;1M\x1b[<2;80;25M\x1b[<2;80;25m", "down4@1,1 down2@80,25 up2@80,25"},
+        {"\x1b[<32;5;6M\x1b[<35;7;8M\x1b[<34;120;99M", "move1@5,6 move0@7,8 move2@120,99"},
+        {"\x1b[<16;2;2M\x1b[<4;3;3m", "down1@2,2 up1@3,3"},                 // Control and Shift held
+        {"\x1b[<64;2;2M\x1b[<3;2;2M\x1b[<0;0;2M\x1b[<0;2M\x1b[<0;;2M", ""}, // wheel, no button, bad cells
+        {"\x1b[<0;12345678901;2M\x1b[<0;5;3M", "down1@5,3"},           // a number too long: dropped
+        {"\x1b_menu 13\x1b\\\x1b_menu 1059\x1b\\\x1b_menu -5\x1b\\", "menu13 menu1059 menu-5"},
+        {"\x1b_font smaller\x1b\\\x1b_font larger\x1b\\\x1b_font default\x1b\\",
+         "font8000 font8001 font8002"},
+        {"\x1b_menu\x1b\\\x1b_menu x\x1b\\\x1b_menu 99999\x1b\\\x1b_font huge\x1b\\a", "97"},
+        {"\x1b_menu " + std::string(40, '1') + "\x1b\\b", "98"}, // too long: dropped
+        {"\x1b_menu 1\x1b[A", "k72"},                            // cut off by another sequence
+        {"\x1b_menu 1", ""},                                     // not ended when the input ends
     };
-    for (auto& c : cases) EXPECT_EQ(mice(c.bytes), c.events) << c.events;
+    for (auto& c : cases)
+        EXPECT_EQ(show(decode(c.bytes)), c.keys) << c.keys;
 }
 
 } // namespace

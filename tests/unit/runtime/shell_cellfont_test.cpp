@@ -1,6 +1,7 @@
 // The cell font: which cell a height gets, the start-up choice, the
 // Smaller/Larger font search and the rewrite of the program file's cell.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,7 @@ TEST_F(fontcommands, ButtonsComeBackAtTheNewSize) {
     start(16);
     rt.shell.mybuttons[3].buttontype = buttonpush;
     rt.shell.mybuttons[3].kbchar = 65;
+    rt.shell.buttoncount = 1;
     command(cmdlargerfont);
     EXPECT_EQ(h.buttonsets, 2); // taken off, then put back
     EXPECT_EQ(h.buttons[3].kbchar, 65);
@@ -128,7 +130,10 @@ struct savefont : ::testing::Test {
     fakehost h;
     runstate rt{h};
     shellstate& sh = rt.shell;
-    std::string path = ::testing::TempDir() + "wtw_savefont_test.exe";
+    // A file of each test's own: tests run in parallel, also from other
+    // build folders.
+    std::string path = ::testing::TempDir() + "wtw_savefont_" + std::to_string(getpid()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".exe";
     void TearDown() override { std::remove(path.c_str()); }
     void write(size_t size) {
         std::ofstream f(path, std::ios::binary);
