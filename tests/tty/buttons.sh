@@ -2,7 +2,8 @@
 # their colours, clicked through the terminal's mouse reports, the menu bar
 # on the first row with the text window one row lower, menus opened by a
 # click or by Alt with a title's access letter, moved through with the
-# arrows and closed with Escape. The example counter program is driven.
+# arrows and closed with Escape. The example counter program is driven;
+# then MOUSEX, MOUSEY and MOUSEB under a menu bar.
 . "$(dirname "$0")/tmux.sh"
 
 tty_compile buttons examples/buttons.bas
@@ -61,4 +62,15 @@ tty_wait_end
 [ "$(tty_rc)" = 0 ] || fail "exit code $(tty_rc)"
 tty_restored
 tty_shows "Last count: 0" || fail "the program did not quit through its menu"
+
+tty_compile mouse
+tty_run 100 30 mouse.EXE
+tty_wait_text "ready"
+tty_t send-keys -l "$(printf '\033[<2;10;6M')" # the right button on column 10, terminal row 6
+wait_row 4 "at 10  5  2"
+tty_t send-keys -l "$(printf '\033[<2;10;6m')"
+tty_wait_text "released"
+tty_keys Enter
+tty_wait_end
+[ "$(tty_rc)" = 0 ] || fail "mouse program: exit code $(tty_rc)"
 echo "ok"
