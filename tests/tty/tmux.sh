@@ -48,16 +48,9 @@ command -v tmux >/dev/null || skip "tmux is not installed (scripts/deps.sh insta
 
 tty_t() { tmux -L "$TTY_SERVER" "$@"; }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; fails the
-# test when the deadline passes first.
-wait_until() {
-    local end=$(($(date +%s) + $1 * ${WTW_TTY_WAIT:-1}))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -le "$end" ] || fail "gave up waiting for: $*"
-        sleep 0.05
-    done
-}
+# wait_until SECONDS COMMAND...
+wait_factor=${WTW_TTY_WAIT:-1}
+. "$(dirname "${BASH_SOURCE[0]}")/../wait.sh"
 
 # tty_compile NAME [SOURCE]: compiles tests/tty/programs/NAME.bas (or
 # SOURCE, a path in the repository) into $TTY_TMP/NAME.EXE.
