@@ -649,6 +649,9 @@ struct ttyhost final : host {
                 events.push_back(eventof({evchar, 27, 0}, layout, cell, originrow()));
                 k.flags = 0;
             }
+            // The command strings a test script gives the headless host have
+            // no place in a terminal: its menus are worked by hand.
+            if (k.kind == evcommand || k.kind == evsyscommand) continue;
             if (k.kind != evmousedown && k.kind != evmouseup && k.kind != evmousemove) {
                 events.push_back(eventof(k, layout, cell, originrow()));
                 continue;

@@ -21,6 +21,8 @@ wait_row() { wait_until 10 row_is "$@"; }
 tty_t capture-pane -p -e | sed -n 7p | grep -qF "$(printf '\033[30m\033[47m[ + ]')" ||
     fail "the button is not black on grey: $(tty_t capture-pane -p -e | sed -n 7p | cat -v)"
 
+# The headless host's command strings mean nothing here: Quit is not chosen.
+tty_t send-keys -l "$(printf '\033_menu 81\033\\\033_font larger\033\\')"
 tty_click 7 7 # +
 wait_row 4 "    Count: 1"
 tty_click 6 10 # by 10
