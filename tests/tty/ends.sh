@@ -50,7 +50,7 @@ done
 # program gives the terminal back until the shell continues it (fg), and
 # takes it again then.
 tty_t kill-server 2>/dev/null
-TTY_SERVER="wtwtty$$.shell"
+TTY_SERVER="$TTY_TMP/tmux.shell"
 tty_t -f "$TTY_TMP/tmux.conf" new-session -d -x 100 -y 30 "env PS1='$ ' bash --norc --noprofile -i" ||
     fail "tmux cannot start"
 tty_wait_text '$'

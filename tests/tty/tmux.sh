@@ -11,7 +11,8 @@
 #   tty_wait_end; [ "$(tty_rc)" = 0 ] # the program has ended; its exit code
 #   tty_restored                     # stty -a was the same before and after
 #
-# The program runs in a detached tmux session on a private server (tmux -L),
+# The program runs in a detached tmux session on a private server (tmux -S
+# with a socket in the test's own folder, removed with it),
 # so tests never see each other; the pane stays after the program ends, so
 # what it left is still there to read. Every wait has a deadline in seconds
 # (scaled by WTW_TTY_WAIT) and fails the test when it passes; nothing sleeps
@@ -20,12 +21,12 @@
 TTY_BIN=$(cd "$1" && pwd)
 TTY_REPO=$(cd "$2" && pwd)
 TTY_TMP=$(mktemp -d "${TMPDIR:-/tmp}/wtwtty.XXXXXX")
-TTY_SERVER="wtwtty$$"
+TTY_SERVER="$TTY_TMP/tmux.0"
 TTY_RUNS=0
 
 tty_exit() {
     local rc=$?
-    tmux -L "$TTY_SERVER" kill-server 2>/dev/null
+    tmux -S "$TTY_SERVER" kill-server 2>/dev/null
     [ -n "${WTW_TTY_KEEP:-}" ] || rm -rf "$TTY_TMP"
     exit $rc
 }
@@ -38,15 +39,15 @@ skip() {
 }
 fail() {
     echo "FAIL: $*"
-    if tmux -L "$TTY_SERVER" has-session 2>/dev/null; then
+    if tmux -S "$TTY_SERVER" has-session 2>/dev/null; then
         echo "--- the terminal shows:"
-        tmux -L "$TTY_SERVER" capture-pane -p
+        tmux -S "$TTY_SERVER" capture-pane -p
     fi
     exit 1
 }
 command -v tmux >/dev/null || skip "tmux is not installed (scripts/deps.sh installs it)"
 
-tty_t() { tmux -L "$TTY_SERVER" "$@"; }
+tty_t() { tmux -S "$TTY_SERVER" "$@"; }
 
 # wait_until SECONDS COMMAND...
 wait_factor=${WTW_TTY_WAIT:-1}
@@ -80,7 +81,7 @@ tty_run() {
     # just killed may find it still going away.
     tty_t kill-server 2>/dev/null
     TTY_RUNS=$((TTY_RUNS + 1))
-    TTY_SERVER="wtwtty$$.$TTY_RUNS"
+    TTY_SERVER="$TTY_TMP/tmux.$TTY_RUNS"
     printf 'set -g remain-on-exit on\nset -g status off\n' >"$TTY_TMP/tmux.conf"
     local cmd="cd '$TTY_TMP' && stty -a >before && env WTW_DISPLAY=tty $* '$TTY_BIN/wtwlib11' '$prog' 2>err;"
     cmd="$cmd echo \$? >rc.new; stty -a >after; mv rc.new rc"
