@@ -467,7 +467,8 @@ int mousereport(const keydecoder& d, uint8_t final, decodedkey* out) {
     for (int i = 3; i < d.len; ++i) {
         uint8_t c = d.seq[size_t(i)];
         if (c >= '0' && c <= '9') {
-            params[count - 1] = paramdigit(params[count - 1], c);
+            if (params[count - 1] > 99999) return 0; // no terminal is that large; nor may the number overflow
+            params[count - 1] = params[count - 1] * 10 + (c - '0');
             digits = true;
         } else if (c == ';' && count < 3 && digits) {
             ++count;
