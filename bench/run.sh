@@ -12,7 +12,7 @@
 # resident size measured with /usr/bin/time. A table goes to stdout and to
 # bench/RESULTS.md (or only the check results with --check). The print
 # workload and one loop are timed once more in the program's window, on a
-# private Xvfb screen.
+# private Xvfb screen, and in the terminal host, on a pseudo-terminal.
 #
 # Environment: BENCH_RUNS (default 5), BENCH_WARMUP (default 1),
 # BENCH_BWB_LIMIT (seconds a bwbasic run may take, default 60).
@@ -272,6 +272,35 @@ if [ "${status[hello,ours]:-}" = ok ]; then
     fi
 fi
 
+# In the terminal: the print workload and one loop, run by wtwlib11 in the
+# terminal host on a pseudo-terminal of 100 x 30 columns and rows (script
+# holds its other end and throws the output away), timed as above; and the
+# bytes the print workload sends to the terminal against its headless
+# transcript.
+ttyworkloads="print bm1"
+declare -A ttymedian ttybytes plainbytes
+ttyreason=""
+if [ "$ours" != 1 ]; then
+    ttyreason="no build of ours"
+elif ! need_tool script; then
+    ttyreason="script (util-linux) is not installed"
+else
+    for w in $ttyworkloads; do
+        [ "${status[$w,ours]:-}" = ok ] || continue
+        say "timing $w on ours in a terminal"
+        # hyperfine gives the program no terminal on stdin: it reads /dev/tty.
+        (cd "$work/$w" && WTW_DISPLAY=tty script -qec "stty rows 30 cols 100; hyperfine --style none \
+            --warmup $warmup --runs $runs --output inherit --export-csv '$work/$w/tty.csv' \
+            '${cmd[$w,ours]} < /dev/tty'" /dev/null > /dev/null 2> "$work/$w/tty.hf") ||
+            { say "$w in a terminal: hyperfine failed: $(tail -n 3 "$work/$w/tty.hf")"; continue; }
+        ttymedian[$w]=$(awk -F, 'NR == 2 { print $4 }' "$work/$w/tty.csv")
+        (cd "$work/$w" && WTW_DISPLAY=tty script -qec "stty rows 30 cols 100; ${cmd[$w,ours]}" \
+            "$work/$w/tty.sent" > /dev/null 2>&1)
+        ttybytes[$w]=$(stat -c %s "$work/$w/tty.sent")
+        plainbytes[$w]=$(cd "$work/$w" && ${cmd[$w,ours]} < /dev/null | wc -c)
+    done
+fi
+
 # ---- report ----------------------------------------------------------------
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }'; }
 secs() { [ -n "$1" ] && awk -v a="$1" 'BEGIN { if (a < 0.1) printf "%.4f", a; else printf "%.3f", a }' || printf -- "-"; }
@@ -371,6 +400,24 @@ results=$here/RESULTS.md
             cell=$(ratio "${g:-0}" "${h:-0}")
             awk -v r="$cell" 'BEGIN { exit !(r > 1.5) }' && cell="**$cell**"
             echo "| $w | $(secs "$h") | $(secs "$g") | $cell |"
+        done
+    fi
+    echo
+    echo "## In the terminal"
+    echo
+    if [ -n "$ttyreason" ]; then
+        echo "Not timed: $ttyreason."
+    else
+        echo "The same programs run by wtwlib11 in the terminal host (WTW_DISPLAY=tty) on a"
+        echo "pseudo-terminal of 100 x 30, against the headless times above, and the bytes"
+        echo "each sends to the terminal against its headless transcript."
+        echo
+        echo "| workload | headless | in the terminal | terminal/headless | bytes headless | bytes to the terminal |"
+        echo "|---|---|---|---|---|---|"
+        for w in $ttyworkloads; do
+            h=${median[$w,ours]:-}
+            t=${ttymedian[$w]:-}
+            echo "| $w | $(secs "$h") | $(secs "$t") | $(ratio "${t:-0}" "${h:-0}") | ${plainbytes[$w]:--} | ${ttybytes[$w]:--} |"
         done
     fi
 } > "$work/results.md"

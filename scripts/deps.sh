@@ -10,12 +10,13 @@ set -e
 # system around it: dpkg-dev (the package's library dependencies), man-db
 # and groff-base (the manual pages), desktop-file-utils and libglib2.0-bin
 # (checking and launching desktop entries), bash-completion, vim (the
-# Vim syntax and error format).
+# Vim syntax and error format). Terminal tests: tmux.
 need="cmake g++ make libgtest-dev clang libclang-rt-14-dev
   dpkg-dev man-db groff-base desktop-file-utils libglib2.0-bin bash-completion vim
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libxext-dev libxinerama-dev libxcursor-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
-  xvfb xdotool imagemagick python3-xlib x11-utils xclip"
+  xvfb xdotool imagemagick python3-xlib x11-utils xclip
+  tmux"
 # The bitmap console fonts the program's window draws its cells with (the
 # VGA face and the Terminus faces); the build turns them into tables.
 need="$need console-data console-setup-linux"

@@ -346,6 +346,10 @@ int decodebyte(keydecoder& d, uint8_t byte, decodedkey* out);
 // characters; a command string not ended is dropped.
 int decodeflush(keydecoder& d, decodedkey* out);
 constexpr int maxdecoded = 21;
+// True while a sequence or a command string is begun but not finished: a
+// lone ESC, say, that a terminal host takes as the Escape key when nothing
+// follows soon.
+inline bool decodepending(const keydecoder& d) { return d.len > 0 || d.incommand; }
 
 // ---- strfuncs.cpp
 // Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.

@@ -1,6 +1,7 @@
 // The key ring, its producers (one place for every host), INKEY$, the
 // line editor behind INPUT and the INPUT items, and the decoder that turns
 // a terminal's bytes into characters and special keys.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -392,6 +393,11 @@ int modifierflags(int m) {
     return ((bits & 1) ? keyshift : 0) | ((bits & 4) ? keyctrl : 0);
 }
 
+// One more digit of a sequence's number parameter. A parameter stops
+// growing at 99999, far beyond every key and cell number, so a flood of
+// digits cannot overflow it.
+int paramdigit(int value, uint8_t digit) { return std::min(value * 10 + (digit - '0'), 99999); }
+
 // The key named by ESC, introducer, parameters and final byte; keynone when unknown.
 int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
     uint8_t intro = d.seq[1];
@@ -401,7 +407,7 @@ int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
         uint8_t c = d.seq[size_t(i)];
         if (c >= '0' && c <= '9') {
             if (count == 0) count = 1;
-            params[count - 1] = params[count - 1] * 10 + (c - '0');
+            params[count - 1] = paramdigit(params[count - 1], c);
         } else if (c == ';' && count == 1) {
             count = 2;
         } else {
@@ -461,6 +467,7 @@ int mousereport(const keydecoder& d, uint8_t final, decodedkey* out) {
     for (int i = 3; i < d.len; ++i) {
         uint8_t c = d.seq[size_t(i)];
         if (c >= '0' && c <= '9') {
+            if (params[count - 1] > 99999) return 0; // no terminal is that large; nor may the number overflow
             params[count - 1] = params[count - 1] * 10 + (c - '0');
             digits = true;
         } else if (c == ';' && count < 3 && digits) {

@@ -271,6 +271,22 @@ void removebuttons(runstate& rt);
 // at column col, row row of the text window, counted from 0; -1 for none.
 // kind: the kind of button wanted, 0 for any that is a control.
 int buttonat(const std::array<buttonlayout, maxbuttons>& buttons, int col, int row, int kind = 0);
+// The mouse over a text window with buttons on it, routed as a window
+// system routes it, for a host that gets the mouse as a stream (headless,
+// terminal): a button takes the presses, releases and moves over it for
+// itself, and a press and release of the left button on the same button is
+// a click on it; a press on the text area keeps the pointer there until it
+// is let go, so its release and the moves until then are the text area's.
+struct pointerrouting {
+    int pressed = -1; // the slot of the button the left button went down on
+    int held = 0;     // the mouse buttons that went down on the text area
+};
+enum pointerroute : int { routenone, routemouse, routeclick };
+// One mouse report (evmousedown, evmouseup or evmousemove of mouse button
+// `button`) over cell (col, row) of the text window, counted from 0: for
+// the program as the mouse, as a click on button `slot`, or for nobody.
+int routepointer(pointerrouting& p, const std::array<buttonlayout, maxbuttons>& buttons, int kind, int button,
+                 int col, int row, int& slot);
 
 // ---- menus.cpp
 // MAINMENU (16): six E titles. ADDSUBMENU (17): E menu, E text, E code.

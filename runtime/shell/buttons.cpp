@@ -67,6 +67,31 @@ int buttonat(const std::array<buttonlayout, maxbuttons>& buttons, int col, int r
     return -1;
 }
 
+int routepointer(pointerrouting& p, const std::array<buttonlayout, maxbuttons>& buttons, int kind, int button,
+                 int col, int row, int& slot) {
+    int over = buttonat(buttons, col, row);
+    if (kind == evmousedown && over >= 0) {
+        if (button == mouseleft) p.pressed = over;
+        return routenone;
+    }
+    if (p.pressed >= 0) {
+        // The button holds the pointer until the left button comes up.
+        if (kind != evmouseup || button != mouseleft) return routenone;
+        slot = p.pressed;
+        p.pressed = -1;
+        return over == slot ? routeclick : routenone;
+    }
+    if (kind == evmousedown) {
+        p.held |= button;
+    } else if (kind == evmouseup) {
+        if (over >= 0 && !(p.held & button)) return routenone;
+        p.held &= ~button;
+    } else if (over >= 0 && p.held == 0) {
+        return routenone;
+    }
+    return routemouse;
+}
+
 void rtcbutton(runstate& rt, int rtcmd) {
     shellstate& sh = rt.shell;
     const consolestate& con = rt.console;

@@ -13,15 +13,11 @@ namespace runtime {
 // into these codes.
 using common::cp437unicode;
 
-// Appends character c to a transcript: codes below 128 as they are (the
-// program's own control and ASCII bytes), 128-255 as UTF-8.
-inline void appendcp437(std::string& out, uint8_t c) {
-    if (c < 128) {
-        out.push_back(char(c));
-        return;
-    }
-    uint16_t u = cp437unicode[c];
-    if (u < 0x800) {
+// Appends a code point of the first 65536 as UTF-8.
+inline void appendutf8(std::string& out, uint32_t u) {
+    if (u < 0x80) {
+        out.push_back(char(u));
+    } else if (u < 0x800) {
         out.push_back(char(0xC0 | (u >> 6)));
         out.push_back(char(0x80 | (u & 0x3F)));
     } else {
@@ -30,5 +26,9 @@ inline void appendcp437(std::string& out, uint8_t c) {
         out.push_back(char(0x80 | (u & 0x3F)));
     }
 }
+
+// Appends character c to a transcript: codes below 128 as they are (the
+// program's own control and ASCII bytes), 128-255 as UTF-8.
+inline void appendcp437(std::string& out, uint8_t c) { appendutf8(out, c < 128 ? c : cp437unicode[c]); }
 
 } // namespace runtime

@@ -51,8 +51,7 @@ struct headlesshost final : host {
     cellsize cell{8, 16};
     std::array<buttonlayout, maxbuttons> buttons{}; // as the run time last set them
     menulayout menu;
-    int pressed = -1; // the slot of the button the left button went down on
-    int held = 0;     // the mouse buttons that went down on the text area
+    pointerrouting pointer; // the mouse between the buttons and the text area
 
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
@@ -105,31 +104,15 @@ struct headlesshost final : host {
         default: return true;
         }
         int col = k.col - 1, row = k.row - 1; // in the text window, from 0
-        int over = buttonat(buttons, col, row);
-        if (k.kind == evmousedown && over >= 0) {
-            if (k.code == mouseleft) pressed = over;
-            return false;
-        }
-        if (pressed >= 0) {
-            // The button holds the pointer until the left button comes up.
-            if (k.kind != evmouseup || k.code != mouseleft) return false;
-            int slot = pressed;
-            pressed = -1;
-            if (over != slot) return false;
+        int slot = -1;
+        switch (routepointer(pointer, buttons, k.kind, k.code, col, row, slot)) {
+        case routenone: return false;
+        case routeclick:
             ev = event{};
             ev.kind = evcommand;
             ev.code = buttons[size_t(slot)].kbchar;
             return true;
-        }
-        // A press on the text area keeps the pointer there until it is let
-        // go: its release and the moves until then are the text area's.
-        if (k.kind == evmousedown) {
-            held |= k.code;
-        } else if (k.kind == evmouseup) {
-            if (over >= 0 && !(held & k.code)) return false;
-            held &= ~k.code;
-        } else if (over >= 0 && held == 0) {
-            return false;
+        default: break;
         }
         ev.x = col * cell.width + cell.width / 2;
         ev.y = row * cell.height + cell.height / 2;
@@ -195,7 +178,7 @@ struct headlesshost final : host {
     }
     void setbutton(int slot, const buttonlayout* b) override {
         buttons[size_t(slot)] = b ? *b : buttonlayout{};
-        if (slot == pressed) pressed = -1;
+        if (slot == pointer.pressed) pointer.pressed = -1;
     }
     void setmenu(const menulayout& m) override { menu = m; }
     bool mousepresent() override { return true; }

@@ -57,30 +57,61 @@ std::unique_ptr<host> makeguihost(std::string& why) {
 }
 
 #if WTW_GUI
-const char* const hostnames = "gui, headless";
+const char* const hostnames = "gui, headless, tty";
 constexpr bool haswindow = true;
 #else
-const char* const hostnames = "headless";
+const char* const hostnames = "headless, tty";
 constexpr bool haswindow = false;
 #endif
 
-std::string_view hostchoice(const char* wtwdisplay, const char* display, const char* waylanddisplay) {
+std::string_view hostchoice(const char* wtwdisplay, const char* display, const char* waylanddisplay,
+                            bool terminal) {
     if (wtwdisplay && *wtwdisplay) return wtwdisplay;
     bool desktop = (display && *display) || (waylanddisplay && *waylanddisplay);
-    return desktop && haswindow ? "gui" : "headless";
+    if (desktop && haswindow) return "gui";
+    return terminal ? "tty" : "headless";
 }
+
+bool onterminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<host> makehost(std::string_view name) {
     if (name.empty() || name == "headless") return makeheadlesshost();
     if (name == "gui") {
         // A program started without a desktop still runs: without its
-        // window, saying why.
-        std::string why;
+        // window, saying why, in the terminal when it has one.
+        std::string why, nottty;
         if (std::unique_ptr<host> h = makeguihost(why)) return h;
+        if (onterminal())
+            if (std::unique_ptr<host> h = makettyhost(nottty)) {
+                std::fprintf(stderr, "wtwlib11: %s; running in the terminal\n", why.c_str());
+                return h;
+            }
         std::fprintf(stderr, "wtwlib11: %s; running without a window\n", why.c_str());
         return makeheadlesshost();
     }
+    if (name == "tty") {
+        // Asked for a terminal without one, the program still runs, headless.
+        std::string why;
+        if (std::unique_ptr<host> h = makettyhost(why)) return h;
+        std::fprintf(stderr, "wtwlib11: %s; running headless\n", why.c_str());
+        return makeheadlesshost();
+    }
     return nullptr;
+}
+
+event eventof(const decodedkey& k, const windowlayout& l, cellsize cell, int originrow) {
+    event ev;
+    ev.kind = uint8_t(k.kind);
+    ev.code = k.code;
+    ev.flags = k.flags;
+    if (k.kind == evmousedown || k.kind == evmouseup || k.kind == evmousemove) {
+        int r = k.row - originrow, c = k.col - 1; // cells of the text window, from 0
+        ev.x = c * cell.width + cell.width / 2;
+        ev.y = r * cell.height + cell.height / 2;
+        ev.row = r + l.toprow;
+        ev.col = c + l.leftcol;
+    }
+    return ev;
 }
 
 } // namespace runtime

@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
     using namespace runtime;
-    std::string_view name =
-        hostchoice(std::getenv("WTW_DISPLAY"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    std::string_view name = hostchoice(std::getenv("WTW_DISPLAY"), std::getenv("DISPLAY"),
+                                       std::getenv("WAYLAND_DISPLAY"), onterminal());
     std::unique_ptr<host> h = makehost(name);
     if (!h) {
         std::fprintf(stderr, "wtwlib11: WTW_DISPLAY=%.*s is not available; use %s\n", int(name.size()),

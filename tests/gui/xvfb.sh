@@ -63,17 +63,9 @@ gui_limit() {
     timeout $((20 * ${WTW_GUI_WAIT:-1})) "$@"
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; fails the
-# test when the deadline passes first.
-wait_until() {
-    local end
-    end=$(gui_deadline "$1")
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -le "$end" ] || fail "gave up waiting for: $*"
-        sleep 0.05
-    done
-}
+# wait_until SECONDS COMMAND...
+wait_factor=${WTW_GUI_WAIT:-1}
+. "$gui_helpers/../wait.sh"
 
 # Starts Xvfb on a display number no lock file in /tmp claims and waits
 # until it accepts clients. Two tests that pick the same number at once

@@ -254,6 +254,7 @@ TEST(KeyDecoder, LinesAndEscapeSequences) {
         {"\x1b[12;\n", "27 91 49 50 59 13"},
         {"\x1b", "27"},
         {"\x1b[", "27 91"},
+        {"\x1b[2222212221222~", "27 91 50 50 50 50 50 49 50 50 50 49 50 50 50 126"}, // no overflow
     };
     for (auto& c : cases) EXPECT_EQ(show(decode(c.bytes)), c.keys) << c.keys;
     EXPECT_EQ(show(decode("\x1b[", false)), ""); // still waiting for the rest
@@ -271,6 +272,7 @@ TEST(KeyDecoder, MouseReportsAndCommands) {
         {"\x1b[<32;5;6M\x1b[<35;7;8M\x1b[<34;120;99M", "move1@5,6 move0@7,8 move2@120,99"},
         {"\x1b[<16;2;2M\x1b[<4;3;3m", "down1@2,2 up1@3,3"},                 // Control and Shift held
         {"\x1b[<64;2;2M\x1b[<3;2;2M\x1b[<0;0;2M\x1b[<0;2M\x1b[<0;;2M", ""}, // wheel, no button, bad cells
+        {"\x1b[<0;12345678901;2M\x1b[<0;5;3M", "down1@5,3"},           // a number too long: dropped
         {"\x1b_menu 13\x1b\\\x1b_menu 1059\x1b\\\x1b_menu -5\x1b\\", "menu13 menu1059 menu-5"},
         {"\x1b_font smaller\x1b\\\x1b_font larger\x1b\\\x1b_font default\x1b\\",
          "font8000 font8001 font8002"},

@@ -94,15 +94,21 @@ TEST(GuiKeys, PressesReachTheKeyRingThroughTheWindowProcedure) {
     EXPECT_EQ(rt.console.kbbuf[2], 'a');
 }
 
-TEST(hosts, ChoiceFollowsWtwDisplayThenTheDesktop) {
+// WTW_DISPLAY decides; unset or empty, a desktop gets the window, else a
+// terminal on stdin and stdout the terminal host, and pipes and files the
+// headless one.
+TEST(hosts, ChoiceFollowsWtwDisplayThenTheDesktopThenTheTerminal) {
     bool gui = std::string_view(hostnames).find("gui") != std::string_view::npos;
-    EXPECT_EQ(hostchoice(nullptr, nullptr, nullptr), "headless");
-    EXPECT_EQ(hostchoice("", "", ""), "headless");
-    EXPECT_EQ(hostchoice(nullptr, ":0", nullptr), gui ? "gui" : "headless");
-    EXPECT_EQ(hostchoice(nullptr, nullptr, "wayland-0"), gui ? "gui" : "headless");
-    EXPECT_EQ(hostchoice("headless", ":0", nullptr), "headless");
-    EXPECT_EQ(hostchoice("gui", nullptr, nullptr), "gui");
-    EXPECT_EQ(hostchoice("tty", ":0", nullptr), "tty");
+    EXPECT_EQ(hostchoice(nullptr, nullptr, nullptr, false), "headless");
+    EXPECT_EQ(hostchoice("", "", "", false), "headless");
+    EXPECT_EQ(hostchoice(nullptr, ":0", nullptr, false), gui ? "gui" : "headless");
+    EXPECT_EQ(hostchoice(nullptr, nullptr, "wayland-0", false), gui ? "gui" : "headless");
+    EXPECT_EQ(hostchoice("headless", ":0", nullptr, true), "headless");
+    EXPECT_EQ(hostchoice("gui", nullptr, nullptr, false), "gui");
+    EXPECT_EQ(hostchoice("tty", ":0", nullptr, false), "tty");
+    EXPECT_EQ(hostchoice(nullptr, nullptr, nullptr, true), "tty");
+    EXPECT_EQ(hostchoice("", "", "", true), "tty");
+    EXPECT_EQ(hostchoice(nullptr, ":0", nullptr, true), gui ? "gui" : "tty");
 }
 
 TEST(hosts, WindowWithoutADisplayFallsBackToHeadlessAndSaysSo) {
@@ -117,7 +123,10 @@ TEST(hosts, WindowWithoutADisplayFallsBackToHeadlessAndSaysSo) {
     else
         unsetenv("DISPLAY");
     ASSERT_NE(h, nullptr);
-    EXPECT_NE(err.find("running without a window"), std::string::npos) << err;
+    // Run from a terminal, the program goes there instead.
+    EXPECT_TRUE(err.find("running without a window") != std::string::npos ||
+                (onterminal() && err.find("running in the terminal") != std::string::npos))
+        << err;
 }
 
 } // namespace

@@ -214,6 +214,29 @@ TEST(hosts, MakehostKnowsHeadlessAndRefusesOtherNames) {
     EXPECT_EQ(makehost("no-such-host"), nullptr);
 }
 
+// A mouse report names a terminal cell; the event has the middle of that
+// cell in pixels and the grid cell, so MOUSEX and the hot zones see it.
+TEST(hosts, MouseReportBecomesTheClickedCell) {
+    windowlayout l;
+    l.leftcol = 5;
+    l.toprow = 3;
+    decodedkey k{evmousedown, mouseleft, 0, 2, 11}; // terminal row 2, column 11
+    event ev = eventof(k, l, {8, 16}, 1);
+    EXPECT_EQ(ev.kind, evmousedown);
+    EXPECT_EQ(ev.code, mouseleft);
+    EXPECT_EQ(ev.x, 10 * 8 + 4);
+    EXPECT_EQ(ev.y, 1 * 16 + 8);
+    EXPECT_EQ(ev.col, 15);
+    EXPECT_EQ(ev.row, 4);
+    event below = eventof(k, l, {8, 16}, 2); // the text window one row lower (a menu bar)
+    EXPECT_EQ(below.y, 8);
+    EXPECT_EQ(below.row, 3);
+    event key = eventof({evkeydown, keyf1, keyshift}, l, {8, 16}, 1);
+    EXPECT_EQ(key.kind, evkeydown);
+    EXPECT_EQ(key.code, keyf1);
+    EXPECT_EQ(key.flags, keyshift);
+}
+
 // The headless host blocks no longer than its time limit when stdin stays
 // open and silent, and a program that only polls never blocks at all.
 TEST(hosts, HeadlessWaitEndsAtItsTimeLimit) {
@@ -232,6 +255,14 @@ TEST(hosts, HeadlessWaitEndsAtItsTimeLimit) {
         EXPECT_TRUE(h->nextevent(ev, 20));
         EXPECT_EQ(ev.kind, evchar);
         EXPECT_EQ(ev.code, 'k');
+        // A click in the piped input: the cell of the text window it names.
+        h->openwindow(windowlayout{}, screenview{});
+        ASSERT_EQ(write(fds[1], "\x1b[<0;11;3M", 10), 10);
+        EXPECT_TRUE(h->nextevent(ev, 20));
+        EXPECT_EQ(ev.kind, evmousedown);
+        EXPECT_EQ(ev.x, 10 * 8 + 4);
+        EXPECT_EQ(ev.row, 3);
+        EXPECT_EQ(ev.col, 11);
         close(fds[1]);
         EXPECT_TRUE(h->nextevent(ev, 20)); // input ended while waiting: a close
         EXPECT_EQ(ev.kind, evclose);
