@@ -216,6 +216,9 @@ struct outputdest {
     virtual void newline(runstate& rt) const = 0;
     // The column TAB counts from.
     virtual int tabcolumn(runstate& rt) const { return column(rt); }
+    // The last column of a line, for the line rules of a classic program;
+    // 0 when the destination has none.
+    virtual int margin(runstate&) const { return 0; }
     // Where TAB in an item of this destination moves: here, or (for a file
     // channel) the screen or the printer.
     virtual const outputdest& tabdest(const runstate&) const { return *this; }
@@ -235,6 +238,7 @@ struct screenoutput final : outputdest {
     void put(runstate& rt, std::string_view text) const override;
     void newline(runstate& rt) const override;
     int tabcolumn(runstate& rt) const override;
+    int margin(runstate& rt) const override;
     void endprint(runstate& rt) const override;
     void endusing(runstate& rt) const override;
 };

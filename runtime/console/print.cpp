@@ -137,8 +137,10 @@ size_t classicnumber(float x, char* buf) {
 }
 
 // The next zone start at or after col; past column 71 the column itself.
+constexpr int lastzone = 71; // the first column of the last print zone
+
 int zonetarget(int col) {
-    for (int zone : {15, 29, 43, 57, 71})
+    for (int zone : {15, 29, 43, 57, lastzone})
         if (zone >= col) return zone;
     return col;
 }
@@ -158,6 +160,14 @@ void restoreafteritem(runstate& rt, int remembered) {
     if (remembered <= 0) return;
     showcaret(rt);
     rt.console.icaretonoff = 1;
+}
+
+// In a classic program an item that does not fit the rest of the line
+// starts a new one, unless the line is still empty.
+void fitonline(runstate& rt, const outputdest& d, size_t len) {
+    if (!rt.core.classic) return;
+    int margin = d.margin(rt), col = d.column(rt);
+    if (margin > 0 && col > 1 && col + int(len) - 1 > margin) d.newline(rt);
 }
 
 } // namespace
@@ -188,6 +198,9 @@ int screenoutput::column(runstate& rt) const { return rt.console.currentcol; }
 
 // TAB counts the column as POS reports it: the low byte of CSRLIN, plus 1.
 int screenoutput::tabcolumn(runstate& rt) const { return (uint16_t(csrlin(rt.console)) & 0xFF) + 1; }
+
+// The screen's lines end where the cursor wraps.
+int screenoutput::margin(runstate& rt) const { return rt.console.imaxcol; }
 
 void screenoutput::put(runstate& rt, std::string_view s) const {
     consolestate& con = rt.console;
@@ -261,6 +274,7 @@ void printinteger(runstate& rt, const outputdest& d, int16_t rtintresult) {
     if (rtintresult >= 0) buf[len++] = ' ';
     len += formatinteger(rtintresult, buf + len);
     buf[len++] = ' ';
+    fitonline(rt, d, len);
     d.put(rt, {buf, len});
 }
 void printinteger(runstate& rt, int16_t rtintresult) { printinteger(rt, printdest(rt), rtintresult); }
@@ -271,6 +285,7 @@ void printfloat(runstate& rt, const outputdest& d, float rtresult) {
     if (!(rtresult < 0)) buf[len++] = ' ';
     len += rt.core.classic ? classicnumber(rtresult, buf + len) : formatnumber(rtresult, buf + len);
     buf[len++] = ' ';
+    fitonline(rt, d, len);
     d.put(rt, {buf, len});
 }
 void printfloat(runstate& rt, float rtresult) { printfloat(rt, printdest(rt), rtresult); }
@@ -279,9 +294,13 @@ void zonefill(runstate& rt) { zonefill(rt, printdest(rt)); }
 
 void zonefill(runstate& rt, const outputdest& d) {
     // A classic program's comma always leaves the zone it stands in, also
-    // from the zone's first column.
+    // from the zone's first column; in the last zone it ends the line.
     int col = d.column(rt);
     int target = rt.core.classic && col > 1 ? zonetarget(col + 1) : zonetarget(col);
+    if (rt.core.classic && col >= lastzone && d.margin(rt) > 0) {
+        d.newline(rt);
+        return;
+    }
     while (d.column(rt) < target) {
         int before = d.column(rt);
         d.put(rt, " ");
@@ -313,9 +332,10 @@ void printitem(runstate& rt, const outputdest& d, int rtcmd, int ending) {
     rt.console.itemdest = nullptr;
     // The caret stays hidden for the whole item, its line end or zone fill included.
     int remembered = hideforitem(rt);
-    if (common::isstringkind(r.type, r.number))
+    if (common::isstringkind(r.type, r.number)) {
+        fitonline(rt, d, item.text.size());
         d.put(rt, item.text);
-    else if (r.type == common::otintvar || r.type == common::otintarray)
+    } else if (r.type == common::otintvar || r.type == common::otintarray)
         printinteger(rt, d, common::toint16(item.number));
     else
         printfloat(rt, d, item.number);
@@ -343,6 +363,10 @@ void rtftab(runstate& rt, int, datum& out) {
     if (arg.number < 1) return;
     int t = common::toint16(arg.number);
     const outputdest& d = (rt.console.itemdest ? *rt.console.itemdest : printdest(rt)).tabdest(rt);
+    // In a classic program a column past the margin counts round again
+    // from the line's first column.
+    int margin = rt.core.classic ? d.margin(rt) : 0;
+    if (margin > 0 && t > margin) t -= margin * ((t - 1) / margin);
     int c = d.tabcolumn(rt);
     int blanks = t - c;
     if (c > t) {

@@ -34,9 +34,6 @@ KNOWN = {
             "allows that), so the long DATA item is read whole",
     "P129": "TAN of the single nearest to pi/2 is about -2.3E+7: single precision has no argument whose "
             "tangent overflows, so there is no exception to report",
-    "P203": "judged by reading its output: the print zones of its first section match; in the sections on "
-            "TAB and the margin, an item that does not fit the rest of a line and TAB past the margin follow "
-            "the dialect's line wrapping, not the standard's",
     "P141": "informative statistical test (maximum of groups) at the 5% tails: with the fixed start of RND "
             "the K+ statistic lands at the 2nd percentile; the other ten tests of RND pass",
 }
