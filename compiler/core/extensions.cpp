@@ -293,7 +293,11 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
                 }
         }
         if (found < 0) return true;
-        if (expansions >= 200) {
+        // Calls that expand into several calls again can also grow the text
+        // without limit long before 200 expansions; a statement never needs
+        // more than maxexpanded characters.
+        constexpr size_t maxexpanded = 8192;
+        if (expansions >= 200 || text.size() > maxexpanded) {
             error(cs, errdeffn);
             return false;
         }
