@@ -339,7 +339,7 @@ void rtflineinput(runstate& rt, int rtcmd) {
 }
 
 // EOF(n): -1 once the channel met its end, else 0. LOC(n): the byte
-// position of the stream (for an input channel, the look-ahead byte
+// position of the channel (for an input channel, the look-ahead byte
 // counts as read). On a serial channel LOC counts the bytes waiting, and
 // the end is met once the other end has gone and everything it sent was
 // read.
@@ -353,6 +353,8 @@ void rtfeof(runstate& rt, int code, datum& out) {
     }
     if (code == fneof) {
         out.number = b.eofstatus == 1 ? -1.0f : 0.0f;
+    } else if (b.opentype == moderandom || b.opentype == modebinary) {
+        out.number = float(b.fposition);
     } else if (std::FILE* f = b.filenumber.get()) {
         long pos = std::ftell(f);
         out.number = pos < 0 ? 0.0f : float(pos);
