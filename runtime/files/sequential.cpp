@@ -26,10 +26,12 @@ int readbyte(fcblayout& b) {
         b.flastchar = endmark;
         return c;
     }
+    // Only the program's own thread touches a channel's stream, so the
+    // stream's lock is left alone.
     std::FILE* f = b.filenumber.get();
-    if (!f || std::feof(f)) return endmark;
-    int c = std::fgetc(f);
-    if (c == EOF) return std::ferror(f) ? readfailed : endmark;
+    if (!f || feof_unlocked(f)) return endmark;
+    int c = getc_unlocked(f);
+    if (c == EOF) return ferror_unlocked(f) ? readfailed : endmark;
     return c;
 }
 
@@ -247,8 +249,8 @@ void fmprintf(runstate& rt, int thefcb, uint8_t c) {
         if (b.opentype == modeserial) writecom(rt, b, c);
         return;
     }
-    if (c == lf && std::fputc(cr, f) == EOF) displayrterror(rt, errwrite);
-    if (std::fputc(c, f) == EOF) displayrterror(rt, errwrite);
+    if (c == lf && putc_unlocked(cr, f) == EOF) displayrterror(rt, errwrite);
+    if (putc_unlocked(c, f) == EOF) displayrterror(rt, errwrite);
 }
 
 namespace {
