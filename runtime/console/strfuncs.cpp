@@ -65,6 +65,7 @@ double scannumber(std::string_view s) {
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
     while (i < n && isdigitchar(s[i])) ++i, ++digits;
+    size_t whole = i; // the end of the digits before a point
     if (i < n && s[i] == '.') {
         ++i;
         while (i < n && isdigitchar(s[i])) ++i, ++digits;
@@ -78,6 +79,16 @@ double scannumber(std::string_view s) {
             while (i < n && isdigitchar(s[i])) ++i;
             end = i;
         }
+    }
+    // Up to 15 digits without a point or an exponent are a whole number
+    // that a double holds exactly, so it is strtod's result (a minus sign
+    // before zeros gives minus zero, as there).
+    if (end == whole && digits <= 15) {
+        bool minus = s[start] == '-';
+        double m = 0;
+        for (size_t k = whole - digits; k < whole; ++k)
+            m = m * 10 + (s[k] - '0');
+        return minus ? -m : m;
     }
     std::string text(s.substr(start, end - start));
     return std::strtod(text.c_str(), nullptr);
