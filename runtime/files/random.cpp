@@ -34,14 +34,14 @@ bool fieldelement(const corestate& c, const fieldlayout& e, uint32_t& thedata) {
 }
 
 // The byte offset of a transfer on block b: RANDOM record p, BINARY byte p
-// (from 1). Without a position, or with a negative one, the transfer goes
-// on where the last one ended. 0 or an error number.
+// (from 1). Without a position, or with one below 1, the transfer goes on
+// where the last one ended. 0 or an error number.
 int transferoffset(const fcblayout& b, bool haspos, float p, int64_t& offset) {
     offset = b.fposition;
-    if (!haspos || p <= 0) return 0;
+    if (!haspos || !(p > 0)) return 0;
     double at = b.opentype == moderandom ? double(float(b.flength) * (p - 1)) : std::trunc(p) - 1;
     if (at >= 2147483647.0) return errposition;
-    offset = int64_t(at);
+    if (at >= 0) offset = int64_t(at);
     return 0;
 }
 
