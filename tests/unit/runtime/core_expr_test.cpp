@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "runtime/core/arith.h"
@@ -167,15 +168,17 @@ TEST(Evaluate, SmallWholePowersGivePowsResults) {
 // bases around the float overflow and underflow of a ^ 1.5, infinities,
 // NaN and negative bases.
 TEST(Evaluate, HalfPowersGivePowsFloat) {
+    auto core = std::make_unique<corestate>();
     long checked = 0, wrong = 0;
     auto check = [&](float base) {
         for (double b : {0.5, 1.5}) {
-            double a = base, want = std::pow(a, b), got = floatpower(a, b);
-            float fw = float(want), fg = float(got);
+            double a = base, want = std::pow(a, b);
+            int failure = floatoperation(*core, bopow, 0, base, float(b));
+            float fw = float(want), fg = core->statementarea[0];
             bool same =
                 (std::isnan(fw) && std::isnan(fg)) || (fw == fg && std::signbit(fw) == std::signbit(fg));
             checked++;
-            if (same && powfailure(a, b, got) == powfailure(a, b, want)) continue;
+            if (same && failure == powfailure(a, b, want)) continue;
             if (++wrong <= 10)
                 ADD_FAILURE() << std::hexfloat << a << "^" << b << ": " << fg << " against " << fw;
         }
