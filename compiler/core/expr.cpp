@@ -135,10 +135,18 @@ struct exprwork {
         while (i >= limit) {
             uint8_t c = at(i);
             if (c == ']') {
+                // A literal inside the group may hold brackets of its own:
+                // it is passed from its closing quote to its opening one.
                 int depth = 0;
                 while (i >= limit) {
-                    if (at(i) == ']') ++depth;
-                    if (at(i) == '[' && --depth == 0) break;
+                    if (at(i) == '"') {
+                        --i;
+                        while (i >= limit && at(i) != '"') --i;
+                    } else if (at(i) == ']') {
+                        ++depth;
+                    } else if (at(i) == '[' && --depth == 0) {
+                        break;
+                    }
                     --i;
                 }
                 start = i;
@@ -739,6 +747,10 @@ int evaluatestatement(compilestate& cs) {
     for (int guard = 0; !done && !w.failed && guard < 100000; ++guard) {
         int lp, ep;
         int level = findlevel(w, lp, ep);
+        if (level > 0 && ep < 0) { // a reduction left a group unclosed
+            w.fail(errunrecognizable);
+            break;
+        }
         if (level > 0 && reducenamedgroup(w, lp, ep)) continue;
         int a = level > 0 ? lp + 1 : 0;
         int b = level > 0 ? ep : w.size();
