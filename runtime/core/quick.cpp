@@ -20,6 +20,7 @@
 #include "common/walk.h"
 #include "runtime/core/arith.h"
 #include "runtime/core/core.h"
+#include "runtime/core/quickstr.h"
 
 namespace runtime {
 
@@ -81,6 +82,7 @@ template <uint8_t ka, uint8_t kb> quickrun choosefloatop(uint8_t op) {
 }
 
 quickrun chooseop(const quickop& q) {
+    if (isquickstring(q.a.kind) || isquickstring(q.b.kind)) return choosestringop(q);
     bool plain = (q.a.kind == qkfloat || q.a.kind == qkint) && (q.b.kind == qkfloat || q.b.kind == qkint);
     if (!plain) return generalop;
     if (q.mode != modeinteger) {
@@ -160,6 +162,8 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
         if (r.number >= maxtemps || !d.intwritten[r.number]) return false;
         out = {qkint, 0, 0, 0, &c.istatementarea[r.number]};
         return true;
+    case otstringvar:
+    case otliteral: return decodestringscalar(c, r, out);
     default: return false;
     }
 }
@@ -172,17 +176,19 @@ bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, 
     r.number = in.word();
     type = r.type;
     if (in.bad) return false;
-    if (r.type != otfloatarray && r.type != otintarray) return decodescalar(c, d, r, out);
+    if (!isarraykind(r.type)) return decodescalar(c, d, r, out);
     if (r.number >= maxarrays) return false;
     uint8_t count = in.byte();
-    out = {r.type == otfloatarray ? qkfloatarray : qkintarray, count, r.number, uint32_t(c.quicksubs.size()),
-           nullptr};
+    uint8_t kind = r.type == otfloatarray ? uint8_t(qkfloatarray)
+                   : r.type == otintarray ? uint8_t(qkintarray)
+                                          : qkstringarray;
+    out = {kind, count, r.number, uint32_t(c.quicksubs.size()), nullptr};
     for (int k = 0; k < count; ++k) {
         operandref s;
         s.type = in.byte();
         s.number = in.word();
         quickref sub;
-        if (in.bad || !decodescalar(c, d, s, sub)) return false;
+        if (in.bad || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
         c.quicksubs.push_back(sub);
     }
     return true;
@@ -221,6 +227,7 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
         q.run = chooseop(q);
+        if (!q.run) return false;
         c.quickops.push_back(q);
     }
     count = uint32_t(c.quickops.size()) - first;
@@ -235,12 +242,17 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     uint8_t type;
     if (q.opcode == opassign) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type)) return false;
-        // Only number variables and number array elements receive a number;
+        // Only number variables and number array elements receive a number,
+        // and string variables and elements a string (quickstr.cpp);
         // anything else is left to the handler.
         if (!decodeexpression(c, d, in, q.tops, q.ntops, q.target, type)) return false;
-        if (type != otfloatvar && type != otintvar && type != otfloatarray && type != otintarray) return false;
+        bool number = type == otfloatvar || type == otintvar || type == otfloatarray || type == otintarray;
+        bool string = type == otstringvar || type == otstringarray;
+        if (!(number && !isquickstring(q.value.kind)) && !(string && isquickstring(q.value.kind)))
+            return false;
     } else if (q.opcode == opif) {
-        if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type)) return false;
+        if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) || isquickstring(q.value.kind))
+            return false;
         in.word();
         q.label = in.word();
     } else if (q.opcode == opgoto || q.opcode == opgosub) {
@@ -271,16 +283,26 @@ int16_t scalarint(const quickref& r) {
     return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : toint16(*static_cast<const float*>(r.at));
 }
 
-// The heap address of an array element, as pointtoarrayelement finds it;
-// null when that would report an error.
-uint8_t* element(corestate& c, const quickref& r) {
+// The heap address of an element of an array of kind `kind`, as
+// pointtoarrayelement finds it; null when that would report an error.
+template <uint8_t kind> uint8_t* elementof(corestate& c, const quickref& r) {
+    constexpr uint8_t type = kind == qkfloatarray ? otfloatarray
+                             : kind == qkintarray ? otintarray
+                                                  : otstringarray;
+    constexpr size_t size = kind == qkfloatarray ? 4 : kind == qkintarray ? 2 : descriptorsize;
     const arrayheader& a = c.arrayindex[r.number];
-    uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
-    size_t size = r.kind == qkfloatarray ? 4 : 2;
     if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
     const uint8_t* heap = c.freespace.data();
     const quickref* sub = &c.quicksubs[r.first];
+    if (r.count == 1 && sub->kind == qkint) {
+        // One integer subscript, the usual case, without the loop.
+        int16_t i = *static_cast<const int16_t*>(sub->at);
+        const uint8_t* dim = heap + a.apointer;
+        if (i < dim[0] || i > int16_t(getword(dim + 1))) return nullptr;
+        size_t at = size_t(a.apointer) + dimheadersize + size_t(i) * size;
+        return at + size > a.aend ? nullptr : c.freespace.data() + at;
+    }
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
         int16_t i = scalarint(sub[k]);
@@ -293,6 +315,16 @@ uint8_t* element(corestate& c, const quickref& r) {
     if (at + size > a.aend) return nullptr;
     return c.freespace.data() + at;
 }
+
+uint8_t* element(corestate& c, const quickref& r) {
+    return r.kind == qkfloatarray ? elementof<qkfloatarray>(c, r) : elementof<qkintarray>(c, r);
+}
+
+} // namespace
+
+uint8_t* quickstringelement(corestate& c, const quickref& r) { return elementof<qkstringarray>(c, r); }
+
+namespace {
 
 // An operand as a float (integers converted) or a 16-bit integer (floats
 // truncated); false where the handler would report an error.
@@ -323,15 +355,14 @@ uint8_t* element(corestate& c, const quickref& r) {
 
 bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; }
 
-// The operations of a block; false at the first that would raise an error.
+} // namespace
+
 bool runops(corestate& c, uint32_t first, uint32_t count) {
     const quickop* q = c.quickops.data() + first;
     for (const quickop* end = q + count; q < end; ++q)
         if (!q->run(c, *q)) return false;
     return true;
 }
-
-} // namespace
 
 void buildquick(runstate& rt) {
     corestate& c = rt.core;
@@ -373,6 +404,7 @@ bool runquickexpression(runstate& rt, const quickstmt& q) {
         if (v != -1) jump(c, q.label); // only -1 is true
         return true;
     }
+    if (isquickstring(q.target.kind)) return runquickstring(rt, q);
     // The source is read before the target's subscripts are computed.
     bool intsource = isint(q.value);
     int16_t ivalue = 0;

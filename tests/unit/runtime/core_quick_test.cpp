@@ -1,8 +1,9 @@
-// Quick forms against the handlers: random programs of number assignments,
-// IFs, GOTO, GOSUB/RETURN and FOR/NEXT run once with quick forms and once
-// with every statement run by its handler. Both runs must end the same
-// way, at the same offset, with every variable, temporary and array
-// element the same, bit for bit: errors included, trapped or not.
+// Quick forms against the handlers: random programs of number and string
+// assignments, IFs (string comparisons among them), GOTO, GOSUB/RETURN and
+// FOR/NEXT run once with quick forms and once with every statement run by
+// its handler. Both runs must end the same way, at the same offset, with
+// every variable, temporary and array element the same, bit for bit, and
+// the string heap block for block: errors included, trapped or not.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,6 +28,7 @@ struct generator {
     assembler& a;
     sequence& r;
     uint16_t nextlabel = 10;
+    bool strings = false; // mostly string statements
 
     // Integer subscripts: mostly in range (F has 0..4, I% 0..3 by 0..3).
     bytes intsub() {
@@ -79,6 +81,65 @@ struct generator {
         }
         return result;
     }
+    // A plain string operand: a variable, a literal (several lengths, for
+    // short, one-block and longer chains), or an element of W$(4) or
+    // V$(3, 3).
+    bytes stringoperand() {
+        static const char* texts[] = {"", "AB", "ABC", "ABCD", "ZZZZZZ", "ABCDEFG", "HELLO WORLD 12", "ABD"};
+        switch (r.next(7)) {
+        case 0:
+        case 1: return a.sv(uint16_t(r.next(4)));
+        case 2:
+        case 3: return a.lit(texts[r.next(8)]);
+        case 4: return assembler::el(otstringarray, 3, {intsub(), intsub()});
+        default: return assembler::el(otstringarray, 2, {intsub()});
+        }
+    }
+    // A string target block: a variable, or an element whose subscript may
+    // be computed.
+    bytes stringtarget() {
+        switch (r.next(4)) {
+        case 0: return assembler::E(a.sv(uint16_t(r.next(4))));
+        case 1: return assembler::E(assembler::el(otstringarray, 3, {intsub(), intsub()}));
+        case 2:
+            return assembler::E(
+                {assembler::iop(boadd, 0, a.iv(uint16_t(r.next(5))), a.ic(int16_t(r.next(3))))},
+                assembler::el(otstringarray, 2, {assembler::it(0)}));
+        default: return assembler::E(assembler::el(otstringarray, 2, {intsub()}));
+        }
+    }
+    // A comparison of two strings into integer temporary `slot`, sometimes
+    // of a string with a number or in integer mode (left to the handler).
+    bytes stringcompare(uint8_t slot) {
+        static const uint8_t compare[] = {bolt, boeq, bogt, boge, bole, bone};
+        uint8_t op = compare[r.next(6)];
+        bytes x = stringoperand(), y = r.next(12) == 0 ? operand() : stringoperand();
+        return assembler::op(op, r.next(12) == 0 ? modeinteger : modefloat, slot, x, y);
+    }
+    void stringstatement() {
+        switch (r.next(4)) {
+        case 0: { // IF a$ < b$ THEN (skip the next statement)
+            bytes ops = stringcompare(1);
+            uint16_t l = nextlabel++;
+            a.emit(opif, {assembler::E({ops}, assembler::it(1)), assembler::L(l)});
+            stringassign();
+            a.mark(l);
+            return;
+        }
+        case 1: // A$ = B$ + "..." (a concatenation, for longer and changing chains)
+            a.let(
+                assembler::E({assembler::fop(boadd, 0, stringoperand(), a.lit(r.next(2) ? "XY" : "PQRSTUV"))},
+                             assembler::st(0)),
+                stringtarget());
+            return;
+        case 2: // I% = (a$ = b$)
+            a.let(assembler::E({stringcompare(0)}, assembler::it(0)),
+                  assembler::E(a.iv(uint16_t(r.next(5)))));
+            return;
+        default: stringassign(); return;
+        }
+    }
+    void stringassign() { a.let(assembler::E(stringoperand()), stringtarget()); }
     bytes target() {
         switch (r.next(4)) {
         case 0: return a.iv(uint16_t(r.next(5)));
@@ -88,7 +149,15 @@ struct generator {
         }
     }
     void statement() {
-        switch (r.next(10)) {
+        if (strings && r.next(4) != 0) {
+            stringstatement();
+            return;
+        }
+        switch (r.next(14)) {
+        case 10:
+        case 11:
+        case 12:
+        case 13: stringstatement(); return;
         case 0: { // IF c THEN (skip the next statement)
             bytes ops;
             bytes result = block(ops, true);
@@ -145,6 +214,9 @@ struct outcome {
     std::vector<uint8_t> heap;
     std::array<float, maxtemps> ftemps{};
     std::array<int16_t, maxtemps> itemps{};
+    std::vector<uint8_t> svindex, ssvindex, svdata;
+    std::vector<uint64_t> blockused;
+    uint32_t firstemptyblock = 0, svdatamax = 0;
 };
 
 outcome runit(const bytes& image, bool quick) {
@@ -161,6 +233,12 @@ outcome runit(const bytes& image, bool quick) {
     o.heap = c.freespace;
     o.ftemps = c.statementarea;
     o.itemps = c.istatementarea;
+    o.svindex = c.svindex;
+    o.ssvindex = c.ssvindex;
+    o.svdata = c.svdata;
+    o.blockused = c.blockused;
+    o.firstemptyblock = c.firstemptyblock;
+    o.svdatamax = c.svdatamax;
     return o;
 }
 
@@ -168,7 +246,7 @@ bool samebits(const void* a, const void* b, size_t n) { return n == 0 || std::me
 
 TEST(QuickForms, RunAsTheHandlersDo) {
     int ended = 0, finished = 0;
-    for (uint32_t seed = 1; seed <= 400; ++seed) {
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
         sequence r(seed);
         assembler a;
         for (uint16_t v = 0; v < 8; ++v) {
@@ -176,9 +254,12 @@ TEST(QuickForms, RunAsTheHandlersDo) {
             a.fv(v);
         }
         generator g{a, r};
+        g.strings = seed % 2 == 0;
         a.emit(opseterrlevel, {assembler::E(a.ic(r.next(4) == 0 ? 7 : 5))});
         a.emit(opdim, {dimop(otfloatarray, 0, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otintarray, 1, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        a.emit(opdim, {dimop(otstringarray, 2, {assembler::E(a.ic(4))})});
+        a.emit(opdim, {dimop(otstringarray, 3, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
         // FOR I%(7) = 1 TO 3: statements: NEXT: GOTO 1: 2 statement RETURN: 1
         a.emit(opfor, {assembler::E(a.ic(1)), assembler::E(a.ic(3)), assembler::E(a.ic(1)), a.iv(7),
                        assembler::L(3)});
@@ -203,6 +284,12 @@ TEST(QuickForms, RunAsTheHandlersDo) {
         EXPECT_TRUE(samebits(quick.ftemps.data(), plain.ftemps.data(), sizeof quick.ftemps))
             << "seed " << seed;
         EXPECT_EQ(quick.itemps, plain.itemps) << "seed " << seed;
+        EXPECT_EQ(quick.svindex, plain.svindex) << "seed " << seed;
+        EXPECT_EQ(quick.ssvindex, plain.ssvindex) << "seed " << seed;
+        EXPECT_EQ(quick.svdata, plain.svdata) << "seed " << seed;
+        EXPECT_EQ(quick.blockused, plain.blockused) << "seed " << seed;
+        EXPECT_EQ(quick.firstemptyblock, plain.firstemptyblock) << "seed " << seed;
+        EXPECT_EQ(quick.svdatamax, plain.svdatamax) << "seed " << seed;
         (quick.rc == 0 ? finished : ended)++;
     }
     // Both kinds of end occur often enough to matter.

@@ -1,0 +1,135 @@
+// Quick forms of string statements: IFs and assignments whose expressions
+// compare two strings, and assignments of a plain string (a variable, an
+// element of a string array, a literal) to a string variable or element.
+// A string operand is read where it lies (in its descriptor, its one heap
+// block, the flat copy of the variable read last, or the literal
+// directory) instead of being copied first. The rule of quick.cpp holds:
+// the form gives up, having stored nothing, wherever the handler would
+// report an error, so the handler then runs the statement from its start.
+#include <algorithm>
+
+#include "common/bytes.h"
+#include "common/image.h"
+#include "common/operands.h"
+#include "runtime/core/arith.h"
+#include "runtime/core/core.h"
+#include "runtime/core/quickstr.h"
+
+namespace runtime {
+
+using namespace common;
+
+namespace {
+
+// A variable or element of 0 to 3 characters keeps them in its descriptor.
+constexpr size_t descriptorchars = 3;
+constexpr size_t charsperblock = blocksize - 2;
+
+// The characters of a string operand as getdata reads them (at most
+// maxstringlen). out views them where they lie, or buf when they must be
+// gathered from a chain of several blocks; false where reading would
+// report an error (an element outside its array).
+bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out) {
+    const uint8_t* desc;
+    if (r.kind == qkliteral) {
+        out = std::string_view(reinterpret_cast<const char*>(c.sliteralbuf.data()) + r.first, r.number);
+        return true;
+    }
+    if (r.kind == qkstringvar) {
+        desc = &c.svindex[descriptorsize * r.number];
+    } else {
+        desc = quickstringelement(c, r);
+        if (!desc) return false;
+    }
+    size_t full = getword(desc + 1);
+    size_t length = std::min(full, maxstringlen);
+    if (full <= descriptorchars) {
+        out = std::string_view(reinterpret_cast<const char*>(desc + 3), length);
+        return true;
+    }
+    if (c.flat.desc == desc) {
+        out = c.flat.text;
+        return true;
+    }
+    uint32_t k = getword(desc + 4);
+    if (length <= charsperblock && k < c.svdata.size() / blocksize) {
+        out = std::string_view(reinterpret_cast<const char*>(c.svdata.data()) + 8 * size_t(k) + 2, length);
+        return true;
+    }
+    readchain(c, desc, length, buf);
+    out = buf;
+    return true;
+}
+
+// A comparison of two strings into the integer temporary: the evaluator
+// turns the answer into a pair of numbers (1 0 greater, 0 1 less, 0 0
+// equal) that the numeric comparison orders the same way.
+template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
+    std::string_view a, b;
+    if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) return false;
+    int cmp = comparestring(a, b);
+    bool v = op == bolt   ? cmp == 1
+             : op == boeq ? cmp == 0
+             : op == bogt ? cmp == 2
+             : op == boge ? cmp != 1
+             : op == bole ? cmp != 2
+                          : cmp != 0;
+    c.istatementarea[q.slot] = truth(v);
+    return true;
+}
+
+} // namespace
+
+bool decodestringscalar(const corestate& c, operandref r, quickref& out) {
+    if (r.type == otstringvar) {
+        if (r.number >= c.svindexmax || c.svindex.size() < descriptorsize * c.svindexmax) return false;
+        out = {qkstringvar, 0, r.number, 0, nullptr};
+        return true;
+    }
+    uint16_t start = 0, length = 0;
+    if (r.type != otliteral || !getliteral(c.sliteralpbuf, c.sliteralbuf.size(), r.number, start, length))
+        return false;
+    out = {qkliteral, 0, uint16_t(std::min(size_t(length), maxstringlen)), start, nullptr};
+    return true;
+}
+
+bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
+    // A string with a number, a string in integer mode, a concatenation
+    // and arithmetic on comparison answers are left to the evaluator.
+    if (!isquickstring(q.a.kind) || !isquickstring(q.b.kind) || q.mode != modefloat) return nullptr;
+    switch (q.op) {
+    case bolt: return stringcompare<bolt>;
+    case boeq: return stringcompare<boeq>;
+    case bogt: return stringcompare<bogt>;
+    case boge: return stringcompare<boge>;
+    case bole: return stringcompare<bole>;
+    case bone: return stringcompare<bone>;
+    default: return nullptr;
+    }
+}
+
+bool runquickstring(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    // The source is read before the target's subscripts are computed, into
+    // the buffer the handler reads it into: the target's old chain may hold
+    // it, and assigning frees that first.
+    std::string& text = c.assignsource.text;
+    std::string_view v;
+    if (!stringvalue(c, q.value, text, v)) return false;
+    if (v.data() != text.data()) text.assign(v);
+    if (!runops(c, q.tops, q.ntops)) return false;
+    // Writing a chain grows the heap at most once for a string this short,
+    // which fails (error 501) only when the heap is at its limit already.
+    if (text.size() > descriptorchars && c.svdatamax > heaplimit) return false;
+    if (q.target.kind == qkstringvar) {
+        putstring(rt, q.target.number, text);
+    } else {
+        uint8_t* e = quickstringelement(c, q.target);
+        if (!e) return false;
+        putastring(rt, uint32_t(e - c.freespace.data()), text);
+    }
+    c.runpoint = q.next;
+    return true;
+}
+
+} // namespace runtime

@@ -1,0 +1,43 @@
+// Quick forms of string statements (quickstr.cpp): what quick.cpp and
+// quickstr.cpp share. String operands take the quickref kinds after the
+// number kinds of core.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/core/core.h"
+
+namespace runtime {
+
+// String operands: a variable (number), an element of a string array
+// (number, count subscripts from quicksubs[first]) and a literal (its
+// characters at sliteralbuf[first], number of them).
+constexpr uint8_t qkstringvar = 8;
+constexpr uint8_t qkstringarray = 9;
+constexpr uint8_t qkliteral = 10;
+inline bool isquickstring(uint8_t kind) { return kind >= qkstringvar && kind <= qkliteral; }
+
+// ---- quick.cpp
+// The heap address of an element of a string array (its descriptor), as
+// pointtoarrayelement finds it; null where that would report an error.
+uint8_t* quickstringelement(corestate& c, const quickref& r);
+// The operations of a block; false at the first that would raise an error.
+bool runops(corestate& c, uint32_t first, uint32_t count);
+
+// ---- quickstr.cpp
+// A string variable or literal operand, resolved; false where its handler
+// would report an error (a number beyond its table).
+bool decodestringscalar(const corestate& c, common::operandref r, quickref& out);
+// The run of an operation with a string operand: the string comparisons
+// of two strings; null for any other (the statement then has no quick form).
+bool (*choosestringop(const quickop& q))(corestate&, const quickop&);
+// Runs an assignment whose source and target are strings (q.value and
+// q.target of the string kinds), after the source's operations ran.
+bool runquickstring(runstate& rt, const quickstmt& q);
+
+// ---- strings.cpp
+// Reads the chain of a long string of `length` characters into out.
+void readchain(const corestate& c, const uint8_t* desc, size_t length, std::string& out);
+
+} // namespace runtime
