@@ -576,6 +576,10 @@ void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+// The characters of string variable descriptor desc, as readdescriptor
+// reads them, where they lie: in the descriptor or in the flat copy, which
+// they then are. The view holds until the next string is read or changed.
+std::string_view flatview(corestate& c, const uint8_t* desc);
 // Characters from..from+count-1 of that string (fewer at its end), the
 // same as reading it whole and taking the part, without reading the rest.
 void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);

@@ -176,6 +176,22 @@ bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, 
     r.number = in.word();
     type = r.type;
     if (in.bad) return false;
+    if (r.type == otfunction) {
+        // A string function (quickstr.cpp), its arguments after it; an
+        // argument's own list goes behind the argument slots.
+        const functioninfo& f = getfunctioninfo(r.number);
+        if (!f.name || f.args < 0) return false;
+        uint32_t first = uint32_t(c.quicksubs.size());
+        c.quicksubs.resize(first + uint32_t(f.args));
+        for (int k = 0; k < f.args; ++k) {
+            quickref arg;
+            uint8_t argtype;
+            if (!decodeoperand(c, d, in, arg, argtype)) return false;
+            c.quicksubs[first + uint32_t(k)] = arg;
+        }
+        out = {0, uint8_t(f.args), r.number, first, nullptr};
+        return decodestringfunction(c, out);
+    }
     if (!isarraykind(r.type)) return decodescalar(c, d, r, out);
     if (r.number >= maxarrays) return false;
     uint8_t count = in.byte();
@@ -332,6 +348,7 @@ namespace {
     switch (r.kind) {
     case qkfloat: v = *static_cast<const float*>(r.at); return true;
     case qkint: v = float(*static_cast<const int16_t*>(r.at)); return true;
+    case qkstringnumber: return stringnumber(c, r, v);
     default: {
         const uint8_t* e = element(c, r);
         if (!e) return false;
@@ -344,6 +361,12 @@ namespace {
     switch (r.kind) {
     case qkint: v = *static_cast<const int16_t*>(r.at); return true;
     case qkfloat: v = toint16(*static_cast<const float*>(r.at)); return true;
+    case qkstringnumber: {
+        float f;
+        if (!stringnumber(c, r, f)) return false;
+        v = toint16(f);
+        return true;
+    }
     default: {
         const uint8_t* e = element(c, r);
         if (!e) return false;

@@ -25,21 +25,44 @@ namespace {
 constexpr size_t descriptorchars = 3;
 constexpr size_t charsperblock = blocksize - 2;
 
+float plainnumber(const quickref& r) {
+    return r.kind == qkint ? float(*static_cast<const int16_t*>(r.at)) : *static_cast<const float*>(r.at);
+}
+
 // The characters of a string operand as getdata reads them (at most
 // maxstringlen). out views them where they lie, or buf when they must be
 // gathered from a chain of several blocks; false where reading would
-// report an error (an element outside its array).
-bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out) {
+// report an error (an element outside its array). Only MID$ of a variable
+// takes the flat copy, and its part is then copied to buf; a view of the
+// flat copy is copied to buf too when the view must outlast such a MID$
+// (`stable`).
+bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out,
+                 bool stable = false) {
     const uint8_t* desc;
-    if (r.kind == qkliteral) {
+    switch (r.kind) {
+    case qkliteral:
         out = std::string_view(reinterpret_cast<const char*>(c.sliteralbuf.data()) + r.first, r.number);
         return true;
+    case qkstringvar: desc = &c.svindex[descriptorsize * r.number]; break;
+    case qkmid: {
+        // As rtfmid: a variable is read as a part of its flat copy.
+        const quickref* a = &c.quicksubs[r.first];
+        std::string_view whole;
+        if (a[0].kind == qkstringvar)
+            whole = flatview(c, &c.svindex[descriptorsize * a[0].number]);
+        else if (!stringvalue(c, a[0], buf, whole))
+            return false;
+        out = midpart(whole, plainnumber(a[1]), plainnumber(a[2]));
+        if (whole.data() == c.flat.text.data()) {
+            buf.assign(out);
+            out = buf;
+        }
+        return true;
     }
-    if (r.kind == qkstringvar) {
-        desc = &c.svindex[descriptorsize * r.number];
-    } else {
+    default:
         desc = quickstringelement(c, r);
         if (!desc) return false;
+        break;
     }
     size_t full = getword(desc + 1);
     size_t length = std::min(full, maxstringlen);
@@ -49,6 +72,10 @@ bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_
     }
     if (c.flat.desc == desc) {
         out = c.flat.text;
+        if (stable) {
+            buf.assign(out);
+            out = buf;
+        }
         return true;
     }
     uint32_t k = getword(desc + 4);
@@ -63,10 +90,15 @@ bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_
 
 // A comparison of two strings into the integer temporary: the evaluator
 // turns the answer into a pair of numbers (1 0 greater, 0 1 less, 0 0
-// equal) that the numeric comparison orders the same way.
+// equal) that the numeric comparison orders the same way. A MID$ second
+// operand is read first, so that the first's view of the flat copy holds.
 template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
     std::string_view a, b;
-    if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) return false;
+    if (q.b.kind == qkmid) {
+        if (!stringvalue(c, q.b, c.evalb.text, b) || !stringvalue(c, q.a, c.evala.text, a)) return false;
+    } else if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) {
+        return false;
+    }
     int cmp = comparestring(a, b);
     bool v = op == bolt   ? cmp == 1
              : op == boeq ? cmp == 0
@@ -77,6 +109,8 @@ template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
     c.istatementarea[q.slot] = truth(v);
     return true;
 }
+
+bool isplainnumber(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
 
 } // namespace
 
@@ -91,6 +125,50 @@ bool decodestringscalar(const corestate& c, operandref r, quickref& out) {
         return false;
     out = {qkliteral, 0, uint16_t(std::min(size_t(length), maxstringlen)), start, nullptr};
     return true;
+}
+
+bool decodestringfunction(const corestate& c, quickref& out) {
+    const quickref* a = &c.quicksubs[out.first];
+    auto string = [](const quickref& r) { return isquickstring(r.kind); };
+    bool fits = false;
+    switch (out.number) {
+    case fnmid: fits = string(a[0]) && isplainnumber(a[1]) && isplainnumber(a[2]); break;
+    case fnasc:
+    case fnlen: fits = string(a[0]); break;
+    case fninstr3: fits = isplainnumber(a[0]) && string(a[1]) && string(a[2]); break;
+    case fninstr2: fits = string(a[0]) && string(a[1]); break;
+    default: break;
+    }
+    if (!fits) return false;
+    out.kind = out.number == fnmid ? qkmid : qkstringnumber;
+    return true;
+}
+
+bool stringnumber(corestate& c, const quickref& r, float& v) {
+    const quickref* a = &c.quicksubs[r.first];
+    std::string_view s, t;
+    switch (r.number) {
+    case fnasc:
+        // ASC of the empty string is an error (1004) the handler reports.
+        if (!stringvalue(c, a[0], c.evala.text, s) || s.empty()) return false;
+        v = float(uint8_t(s[0]));
+        return true;
+    case fnlen:
+        if (!stringvalue(c, a[0], c.evala.text, s)) return false;
+        v = float(s.size());
+        return true;
+    default: {
+        // INSTR: as rtfinstr, b$ first, then a variable a$ where it lies.
+        const quickref* strings = r.number == fninstr3 ? a + 1 : a;
+        if (!stringvalue(c, strings[1], c.evalb.text, t, true)) return false;
+        if (strings[0].kind == qkstringvar)
+            s = flatview(c, &c.svindex[descriptorsize * strings[0].number]);
+        else if (!stringvalue(c, strings[0], c.evala.text, s))
+            return false;
+        v = instrposition(s, t, r.number == fninstr3 ? plainnumber(a[0]) : 1.0f);
+        return true;
+    }
+    }
 }
 
 bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
@@ -116,7 +194,12 @@ bool runquickstring(runstate& rt, const quickstmt& q) {
     std::string& text = c.assignsource.text;
     std::string_view v;
     if (!stringvalue(c, q.value, text, v)) return false;
-    if (v.data() != text.data()) text.assign(v);
+    if (v.data() >= text.data() && v.data() <= text.data() + text.size()) {
+        text.erase(0, size_t(v.data() - text.data())); // a part of what was read into it
+        text.resize(v.size());
+    } else {
+        text.assign(v);
+    }
     if (!runops(c, q.tops, q.ntops)) return false;
     // Writing a chain grows the heap at most once for a string this short,
     // which fails (error 501) only when the heap is at its limit already.

@@ -11,12 +11,17 @@
 namespace runtime {
 
 // String operands: a variable (number), an element of a string array
-// (number, count subscripts from quicksubs[first]) and a literal (its
-// characters at sliteralbuf[first], number of them).
+// (number, count subscripts from quicksubs[first]), a literal (its
+// characters at sliteralbuf[first], number of them) and MID$ (count
+// arguments from quicksubs[first]). The number functions of strings
+// (ASC, LEN, INSTR: number is the function code, count arguments from
+// quicksubs[first]) give numbers.
 constexpr uint8_t qkstringvar = 8;
 constexpr uint8_t qkstringarray = 9;
 constexpr uint8_t qkliteral = 10;
-inline bool isquickstring(uint8_t kind) { return kind >= qkstringvar && kind <= qkliteral; }
+constexpr uint8_t qkmid = 11;
+constexpr uint8_t qkstringnumber = 12;
+inline bool isquickstring(uint8_t kind) { return kind >= qkstringvar && kind <= qkmid; }
 
 // ---- quick.cpp
 // The heap address of an element of a string array (its descriptor), as
@@ -29,6 +34,14 @@ bool runops(corestate& c, uint32_t first, uint32_t count);
 // A string variable or literal operand, resolved; false where its handler
 // would report an error (a number beyond its table).
 bool decodestringscalar(const corestate& c, common::operandref r, quickref& out);
+// A function operand whose arguments are decoded (out.number its code,
+// out.count arguments from quicksubs[out.first]): MID$ of a string and two
+// plain numbers, ASC or LEN of a string, INSTR of strings after a plain
+// number or none. Sets its kind; false for any other.
+bool decodestringfunction(const corestate& c, quickref& out);
+// The value of a number function of strings; false where its handler would
+// report an error (ASC of the empty string, an element outside its array).
+bool stringnumber(corestate& c, const quickref& r, float& v);
 // The run of an operation with a string operand: the string comparisons
 // of two strings; null for any other (the statement then has no quick form).
 bool (*choosestringop(const quickop& q))(corestate&, const quickop&);

@@ -572,6 +572,18 @@ void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::stri
     }
 }
 
+std::string_view flatview(corestate& c, const uint8_t* desc) {
+    size_t full = getword(desc + 1);
+    size_t length = std::min(full, maxstringlen);
+    if (length == 0) return {};
+    if (full <= shortmax) return std::string_view(reinterpret_cast<const char*>(desc + 3), length);
+    if (c.flat.desc != desc) {
+        readchain(c, desc, length, c.flat.text);
+        c.flat.desc = desc;
+    }
+    return c.flat.text;
+}
+
 void readchain(const corestate& c, const uint8_t* desc, size_t length, std::string& out) {
     const uint8_t* heap = c.svdata.data();
     size_t blocks = c.svdata.size() / blocksize;

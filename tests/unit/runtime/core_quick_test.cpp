@@ -42,7 +42,8 @@ struct generator {
     bytes operand() {
         static const float floats[] = {0.0f, -0.5f, 3.0f, 2.5f, 1e30f, 40000.5f, -7.25f, 0.1f, 65536.0f};
         static const int16_t ints[] = {0, 1, -1, 7, 2, 3, 32767, -32768, 1000};
-        switch (r.next(7)) {
+        switch (r.next(8)) {
+        case 7: return stringnumber();
         case 0: return a.fv(uint16_t(r.next(5)));
         case 1: return a.iv(uint16_t(r.next(5)));
         case 2: return a.fc(floats[r.next(9)]);
@@ -81,11 +82,34 @@ struct generator {
         }
         return result;
     }
+    // A position or count for MID$ and INSTR: plain numbers, now and then
+    // beyond the string or below 1, or an element.
+    bytes position() {
+        static const float floats[] = {0.0f, -1.0f, 1.0f, 2.5f, 3.0f, 7.9f, 2000.0f, 1e30f};
+        switch (r.next(8)) {
+        case 0: return a.fc(floats[r.next(8)]);
+        case 1: return a.iv(uint16_t(r.next(5)));
+        case 2: return a.fv(uint16_t(r.next(5)));
+        case 3: return r.next(4) == 0 ? assembler::el(otintarray, 1, {intsub(), intsub()}) : a.ic(0);
+        default: return a.ic(int16_t(1 + r.next(4)));
+        }
+    }
+    // ASC, LEN or INSTR of string operands.
+    bytes stringnumber() {
+        switch (r.next(4)) {
+        case 0: return assembler::fn(fnasc, {stringoperand()});
+        case 1: return assembler::fn(fnlen, {stringoperand()});
+        case 2: return assembler::fn(fninstr3, {position(), stringoperand(), stringoperand()});
+        default:
+            return assembler::fn(fninstr2, {stringoperand(), r.next(8) == 0 ? operand() : stringoperand()});
+        }
+    }
     // A plain string operand: a variable, a literal (several lengths, for
-    // short, one-block and longer chains), or an element of W$(4) or
-    // V$(3, 3).
+    // short, one-block and longer chains), an element of W$(4) or
+    // V$(3, 3), or MID$ of one.
     bytes stringoperand() {
         static const char* texts[] = {"", "AB", "ABC", "ABCD", "ZZZZZZ", "ABCDEFG", "HELLO WORLD 12", "ABD"};
+        if (r.next(6) == 0) return assembler::fn(fnmid, {stringoperand(), position(), position()});
         switch (r.next(7)) {
         case 0:
         case 1: return a.sv(uint16_t(r.next(4)));
@@ -260,6 +284,18 @@ TEST(QuickForms, RunAsTheHandlersDo) {
         a.emit(opdim, {dimop(otintarray, 1, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
         a.emit(opdim, {dimop(otstringarray, 2, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otstringarray, 3, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        if (g.strings) {
+            // The strings start with texts of 0 to 15 characters.
+            for (uint16_t v = 0; v < 4; ++v)
+                a.let(assembler::E(a.lit(r.text(r.next(16)))), assembler::E(a.sv(v)));
+            for (int16_t k = 0; k <= 4; ++k)
+                a.let(assembler::E(a.lit(r.text(r.next(16)))),
+                      assembler::E(assembler::el(otstringarray, 2, {a.ic(k)})));
+            for (int16_t k = 0; k < 16; ++k)
+                a.let(assembler::E(a.lit(r.text(r.next(16)))),
+                      assembler::E(
+                          assembler::el(otstringarray, 3, {a.ic(int16_t(k / 4)), a.ic(int16_t(k % 4))})));
+        }
         // FOR I%(7) = 1 TO 3: statements: NEXT: GOTO 1: 2 statement RETURN: 1
         a.emit(opfor, {assembler::E(a.ic(1)), assembler::E(a.ic(3)), assembler::E(a.ic(1)), a.iv(7),
                        assembler::L(3)});
@@ -295,6 +331,42 @@ TEST(QuickForms, RunAsTheHandlersDo) {
     // Both kinds of end occur often enough to matter.
     EXPECT_GT(finished, 40) << ended;
     EXPECT_GT(ended, 40) << finished;
+}
+
+// Quick string operands read long variables where they lie, in the flat
+// copy of the variable read last, which MID$ of another variable takes
+// over: each operand must still see its own string.
+TEST(QuickForms, StringOperandsKeepTheirStringsWhenTheFlatCopyMoves) {
+    assembler a;
+    const std::string b = "JUMPS OVER THE LAZY DOG";
+    auto take = [&](uint16_t v) { // I%(7) = ASC(MID$(v$, 1, 1)): v$ becomes the flat copy
+        a.let(assembler::E(assembler::fn(fnasc, {assembler::fn(fnmid, {a.sv(v), a.ic(1), a.ic(1)})})),
+              assembler::E(a.iv(7)));
+    };
+    auto compare = [&](uint16_t target, const bytes& x, const bytes& y) {
+        a.let(assembler::E({assembler::fop(boeq, 0, x, y)}, assembler::it(0)), assembler::E(a.iv(target)));
+    };
+    a.let(assembler::E(a.lit("THE QUICK BROWN FOX")), assembler::E(a.sv(0)));
+    a.let(assembler::E(a.lit(b)), assembler::E(a.sv(1)));
+    a.let(assembler::E(a.lit("AA" + b + "BB")), assembler::E(a.sv(2)));
+    take(0); // I%(0) = (A$ = MID$(B$, 1, 19))
+    compare(0, a.sv(0), assembler::fn(fnmid, {a.sv(1), a.ic(1), a.ic(19)}));
+    take(1); // I%(1) = INSTR(C$, B$)
+    a.let(assembler::E(assembler::fn(fninstr2, {a.sv(2), a.sv(1)})), assembler::E(a.iv(1)));
+    take(1); // I%(2) = (MID$(A$, 1, 5) = MID$(B$, 1, 5))
+    compare(2, assembler::fn(fnmid, {a.sv(0), a.ic(1), a.ic(5)}),
+            assembler::fn(fnmid, {a.sv(1), a.ic(1), a.ic(5)}));
+    take(2); // I%(3) = (MID$(C$, 3, 23) = B$)
+    compare(3, assembler::fn(fnmid, {a.sv(2), a.ic(3), a.ic(23)}), a.sv(1));
+    bytes image = a.image();
+    outcome quick = runit(image, true), plain = runit(image, false);
+    ASSERT_EQ(quick.rc, 0);
+    ASSERT_EQ(plain.rc, 0);
+    EXPECT_EQ(quick.ints, plain.ints);
+    EXPECT_EQ(quick.ints[0], 0);
+    EXPECT_EQ(quick.ints[1], 3);
+    EXPECT_EQ(quick.ints[2], 0);
+    EXPECT_EQ(quick.ints[3], -1);
 }
 
 } // namespace
