@@ -35,6 +35,7 @@ constexpr size_t descriptorsize = 6;  // string descriptor
 constexpr size_t blocksize = 8;       // string heap block: link, 6 characters
 constexpr uint16_t lastblock = 65535; // link of the last block of a chain
 constexpr uint32_t heaplimit = 59999; // neither heap grows once its capacity is above this
+constexpr uint32_t stringheapstep = 5000; // least growth of the string heap, in usable bytes
 
 // Run-time errors raised by the core.
 enum rterrornumber : int {

@@ -163,6 +163,7 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
         out = {qkint, 0, 0, 0, &c.istatementarea[r.number]};
         return true;
     case otstringvar:
+    case otstringtemp:
     case otliteral: return decodestringscalar(c, r, out);
     default: return false;
     }
@@ -264,8 +265,7 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
         if (!decodeexpression(c, d, in, q.tops, q.ntops, q.target, type)) return false;
         bool number = type == otfloatvar || type == otintvar || type == otfloatarray || type == otintarray;
         bool string = type == otstringvar || type == otstringarray;
-        if (!(number && !isquickstring(q.value.kind)) && !(string && isquickstring(q.value.kind)))
-            return false;
+        if (number ? isquickstring(q.value.kind) : !string || !decodestringassign(c, q)) return false;
     } else if (q.opcode == opif) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) || isquickstring(q.value.kind))
             return false;
@@ -419,6 +419,7 @@ void buildquick(runstate& rt) {
 
 bool runquickexpression(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
+    if (isquickstring(q.target.kind)) return runquickstring(rt, q);
     if (!runops(c, q.ops, q.nops)) return false;
     if (q.opcode == opif) {
         int16_t v;
@@ -427,7 +428,6 @@ bool runquickexpression(runstate& rt, const quickstmt& q) {
         if (v != -1) jump(c, q.label); // only -1 is true
         return true;
     }
-    if (isquickstring(q.target.kind)) return runquickstring(rt, q);
     // The source is read before the target's subscripts are computed.
     bool intsource = isint(q.value);
     int16_t ivalue = 0;

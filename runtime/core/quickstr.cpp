@@ -112,9 +112,72 @@ template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
 
 bool isplainnumber(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
 
+// What an append may add: a string whose reading cannot fail (a variable,
+// a literal, MID$ of one of them), so that no append gives up after
+// another has stored its temporary.
+bool appendable(const quickref& r) {
+    // MID$'s arguments are checked where the statement is decoded.
+    return r.kind == qkstringvar || r.kind == qkliteral || r.kind == qkmid;
+}
+
+// An append runs in runappend, after the number operations; anywhere else
+// the statement is given back to its handler.
+bool appendstep(corestate&, const quickop&) { return false; }
+
+// The most appends in one assignment: with the heap at most
+// maxappends * stringheapstep below its limit, the growths they may need
+// (up to about 4,100 characters a temporary, then the variable) never
+// reach it.
+constexpr uint32_t maxappends = 3;
+
+// S$ = S$ + X + Y ...: each append as the evaluator runs it (in place when
+// the appending tracks both strings, else afresh), then the assignment of
+// the last temporary as procassign makes it. The same routines run, in the
+// same order, so the heap and the tracking end the same.
+bool runappend(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.svdatamax + maxappends * stringheapstep > heaplimit) return false;
+    const quickop* op = c.quickops.data() + q.ops;
+    const quickop* end = op + q.nops;
+    for (; op < end && op->run != appendstep; ++op)
+        if (!op->run(c, *op)) return false;
+    for (; op < end; ++op) {
+        operandref r1;
+        r1.type = op->a.kind == qkstringvar ? otstringvar : otstringtemp;
+        r1.number = op->a.number;
+        std::string_view x;
+        if (appendtracked(c, r1)) {
+            stringvalue(c, op->b, c.evalb.text, x, true);
+            if (appendinplace(rt, op->slot, r1, x)) continue;
+            appendread(c, r1, c.evala.text);
+            concatenate(rt, op->slot, c.evala.text, x);
+            noteappend(rt, op->slot, r1, x);
+            continue;
+        }
+        if (r1.type == otstringvar)
+            readdescriptor(rt, &c.svindex[descriptorsize * r1.number], false, c.evala.text);
+        else
+            readdescriptor(rt, &c.ssvindex[descriptorsize * r1.number], true, c.evala.text);
+        stringvalue(c, op->b, c.evalb.text, x, true);
+        concatenate(rt, op->slot, c.evala.text, x);
+    }
+    uint16_t temp = q.value.number, var = q.target.number;
+    c.runpoint = q.next;
+    if (c.append.valid && assignappended(rt, var, temp)) return true;
+    readdescriptor(rt, &c.ssvindex[descriptorsize * temp], true, c.assignsource.text);
+    putstring(rt, var, c.assignsource.text);
+    notecopy(rt, var, temp);
+    return true;
+}
+
 } // namespace
 
 bool decodestringscalar(const corestate& c, operandref r, quickref& out) {
+    if (r.type == otstringtemp) {
+        if (r.number >= maxtemps || c.ssvindex.size() < descriptorsize * ssvindexmax) return false;
+        out = {qkstringtemp, 0, r.number, 0, nullptr};
+        return true;
+    }
     if (r.type == otstringvar) {
         if (r.number >= c.svindexmax || c.svindex.size() < descriptorsize * c.svindexmax) return false;
         out = {qkstringvar, 0, r.number, 0, nullptr};
@@ -129,7 +192,7 @@ bool decodestringscalar(const corestate& c, operandref r, quickref& out) {
 
 bool decodestringfunction(const corestate& c, quickref& out) {
     const quickref* a = &c.quicksubs[out.first];
-    auto string = [](const quickref& r) { return isquickstring(r.kind); };
+    auto string = [](const quickref& r) { return isquickstring(r.kind) && r.kind != qkstringtemp; };
     bool fits = false;
     switch (out.number) {
     case fnmid: fits = string(a[0]) && isplainnumber(a[1]) && isplainnumber(a[2]); break;
@@ -173,8 +236,15 @@ bool stringnumber(corestate& c, const quickref& r, float& v) {
 
 bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
     // A string with a number, a string in integer mode, a concatenation
-    // and arithmetic on comparison answers are left to the evaluator.
-    if (!isquickstring(q.a.kind) || !isquickstring(q.b.kind) || q.mode != modefloat) return nullptr;
+    // other than an append, and arithmetic on comparison answers are left
+    // to the evaluator.
+    if (q.mode != modefloat) return nullptr;
+    if (q.op == boadd)
+        return (q.a.kind == qkstringvar || q.a.kind == qkstringtemp) && appendable(q.b) ? appendstep
+                                                                                        : nullptr;
+    if (!isquickstring(q.a.kind) || !isquickstring(q.b.kind) || q.a.kind == qkstringtemp ||
+        q.b.kind == qkstringtemp)
+        return nullptr;
     switch (q.op) {
     case bolt: return stringcompare<bolt>;
     case boeq: return stringcompare<boeq>;
@@ -186,8 +256,37 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
     }
 }
 
+bool decodestringassign(const corestate& c, quickstmt& q) {
+    if (!isquickstring(q.value.kind)) return false;
+    if (q.value.kind != qkstringtemp) return true;
+    if (q.target.kind != qkstringvar || q.ntops != 0) return false;
+    bool appending = false;
+    uint32_t appends = 0;
+    uint16_t last = 0;
+    const quickop* op = c.quickops.data() + q.ops;
+    for (const quickop* end = op + q.nops; op < end; ++op) {
+        if (op->run != appendstep) {
+            if (appending) return false; // a number operation after an append
+            continue;
+        }
+        // The first appends to a variable, each other to the temporary the
+        // one before built; MID$ takes a variable or a literal.
+        if ((op->a.kind == qkstringtemp) != appending || (appending && op->a.number != last)) return false;
+        if (op->b.kind == qkmid) {
+            const quickref& s = c.quicksubs[op->b.first];
+            if (s.kind != qkstringvar && s.kind != qkliteral) return false;
+        }
+        appending = true;
+        last = op->slot;
+        ++appends;
+    }
+    return appending && appends <= maxappends && last == q.value.number;
+}
+
 bool runquickstring(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
+    if (q.value.kind == qkstringtemp) return runappend(rt, q);
+    if (!runops(c, q.ops, q.nops)) return false;
     // The source is read before the target's subscripts are computed, into
     // the buffer the handler reads it into: the target's old chain may hold
     // it, and assigning frees that first.

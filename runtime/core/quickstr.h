@@ -15,13 +15,18 @@ namespace runtime {
 // characters at sliteralbuf[first], number of them) and MID$ (count
 // arguments from quicksubs[first]). The number functions of strings
 // (ASC, LEN, INSTR: number is the function code, count arguments from
-// quicksubs[first]) give numbers.
+// quicksubs[first]) give numbers. A string temporary (number) is only the
+// first operand of an append, or the value of the assignment it ends.
 constexpr uint8_t qkstringvar = 8;
 constexpr uint8_t qkstringarray = 9;
 constexpr uint8_t qkliteral = 10;
 constexpr uint8_t qkmid = 11;
 constexpr uint8_t qkstringnumber = 12;
-inline bool isquickstring(uint8_t kind) { return kind >= qkstringvar && kind <= qkmid; }
+constexpr uint8_t qkstringtemp = 13;
+// The kinds that are strings.
+inline bool isquickstring(uint8_t kind) {
+    return (kind >= qkstringvar && kind <= qkmid) || kind == qkstringtemp;
+}
 
 // ---- quick.cpp
 // The heap address of an element of a string array (its descriptor), as
@@ -42,11 +47,17 @@ bool decodestringfunction(const corestate& c, quickref& out);
 // The value of a number function of strings; false where its handler would
 // report an error (ASC of the empty string, an element outside its array).
 bool stringnumber(corestate& c, const quickref& r, float& v);
+// An assignment to a string (q.target a string variable or element) whose
+// value is a string: a plain one, or the temporary that appends to a
+// string variable build (S$ = S$ + X + Y ..., the appends after the number
+// operations, each on the temporary the one before built). False for any
+// other.
+bool decodestringassign(const corestate& c, quickstmt& q);
 // The run of an operation with a string operand: the string comparisons
 // of two strings; null for any other (the statement then has no quick form).
 bool (*choosestringop(const quickop& q))(corestate&, const quickop&);
 // Runs an assignment whose source and target are strings (q.value and
-// q.target of the string kinds), after the source's operations ran.
+// q.target of the string kinds), its operations included.
 bool runquickstring(runstate& rt, const quickstmt& q);
 
 // ---- strings.cpp

@@ -24,7 +24,6 @@ namespace {
 constexpr size_t charsperblock = blocksize - 2;
 constexpr size_t shortmax = 3;      // characters kept in the descriptor itself
 constexpr size_t maxlength = 65535; // the length field is 16 bits
-constexpr uint32_t growstep = 5000; // least growth of the heap, in usable bytes
 
 uint32_t blockcount(uint32_t length) { return uint32_t((length + charsperblock - 1) / charsperblock); }
 
@@ -268,7 +267,7 @@ void erasestring(runstate& rt, uint32_t block, uint32_t length) {
 void moresvdata(runstate& rt, uint32_t theneed) {
     corestate& c = rt.core;
     if (c.svdatamax > heaplimit) displayrterror(rt, errstringheap);
-    uint32_t g = std::max(theneed, growstep);
+    uint32_t g = std::max(theneed, stringheapstep);
     // Block numbers are 16-bit and 65535 marks the end of a chain, so the
     // heap never holds more blocks than that.
     if (size_t(c.svdatamax) + g > size_t(lastblock - 1) * blocksize) displayrterror(rt, errstringheap);

@@ -141,7 +141,8 @@ struct generator {
         return assembler::op(op, r.next(12) == 0 ? modeinteger : modefloat, slot, x, y);
     }
     void stringstatement() {
-        switch (r.next(4)) {
+        switch (r.next(6)) {
+        case 5:
         case 0: { // IF a$ < b$ THEN (skip the next statement)
             bytes ops = stringcompare(1);
             uint16_t l = nextlabel++;
@@ -156,6 +157,18 @@ struct generator {
                              assembler::st(0)),
                 stringtarget());
             return;
+        case 4: { // S$ = S$ + X + Y ... (up to four terms; now and then on another variable)
+            uint16_t v = uint16_t(r.next(4));
+            bytes ops =
+                assembler::fop(boadd, 0, a.sv(r.next(5) == 0 ? uint16_t(r.next(4)) : v), stringoperand());
+            int terms = int(r.next(4));
+            for (int k = 1; k <= terms; ++k) {
+                bytes o = assembler::fop(boadd, uint8_t(k), assembler::st(uint16_t(k - 1)), stringoperand());
+                ops.insert(ops.end(), o.begin(), o.end());
+            }
+            a.let(assembler::E({ops}, assembler::st(uint16_t(terms))), assembler::E(a.sv(v)));
+            return;
+        }
         case 2: // I% = (a$ = b$)
             a.let(assembler::E({stringcompare(0)}, assembler::it(0)),
                   assembler::E(a.iv(uint16_t(r.next(5)))));
