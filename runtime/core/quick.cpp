@@ -310,7 +310,7 @@ template <uint8_t kind> uint8_t* elementof(corestate& c, const quickref& r) {
     if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
     const uint8_t* heap = c.freespace.data();
-    const quickref* sub = &c.quicksubs[r.first];
+    const quickref* sub = c.quicksubs.data() + r.first;
     if (r.count == 1 && sub->kind == qkint) {
         // One integer subscript, the usual case, without the loop.
         int16_t i = *static_cast<const int16_t*>(sub->at);
@@ -379,13 +379,6 @@ namespace {
 bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; }
 
 } // namespace
-
-bool runops(corestate& c, uint32_t first, uint32_t count) {
-    const quickop* q = c.quickops.data() + first;
-    for (const quickop* end = q + count; q < end; ++q)
-        if (!q->run(c, *q)) return false;
-    return true;
-}
 
 void buildquick(runstate& rt) {
     corestate& c = rt.core;

@@ -29,62 +29,72 @@ float plainnumber(const quickref& r) {
     return r.kind == qkint ? float(*static_cast<const int16_t*>(r.at)) : *static_cast<const float*>(r.at);
 }
 
+bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out,
+                 bool stable = false);
+
+// MID$ as rtfmid takes it: a variable is read as a part of its flat copy.
+[[gnu::noinline]] bool midvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out) {
+    const quickref* a = c.quicksubs.data() + r.first;
+    std::string_view whole;
+    if (a[0].kind == qkstringvar)
+        whole = flatview(c, &c.svindex[descriptorsize * a[0].number]);
+    else if (!stringvalue(c, a[0], buf, whole))
+        return false;
+    out = midpart(whole, plainnumber(a[1]), plainnumber(a[2]));
+    if (whole.data() == c.flat.text.data()) {
+        buf.assign(out);
+        out = buf;
+    }
+    return true;
+}
+
+// A string of more than 3 characters in a chain of several blocks, or in
+// the flat copy.
+[[gnu::noinline]] void chainvalue(corestate& c, const uint8_t* desc, std::string& buf, std::string_view& out,
+                                  bool stable) {
+    if (c.flat.desc == desc) {
+        out = c.flat.text;
+        if (!stable) return;
+        buf.assign(out);
+    } else {
+        readchain(c, desc, std::min(size_t(getword(desc + 1)), maxstringlen), buf);
+    }
+    out = buf;
+}
+
 // The characters of a string operand as getdata reads them (at most
 // maxstringlen). out views them where they lie, or buf when they must be
 // gathered from a chain of several blocks; false where reading would
 // report an error (an element outside its array). Only MID$ of a variable
 // takes the flat copy, and its part is then copied to buf; a view of the
 // flat copy is copied to buf too when the view must outlast such a MID$
-// (`stable`).
-bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out,
-                 bool stable = false) {
+// (`stable`). The variable, the element and the short strings are read
+// here, the rest out of line.
+[[gnu::always_inline]] inline bool stringvalue(corestate& c, const quickref& r, std::string& buf,
+                                               std::string_view& out, bool stable) {
     const uint8_t* desc;
-    switch (r.kind) {
-    case qkliteral:
-        out = std::string_view(reinterpret_cast<const char*>(c.sliteralbuf.data()) + r.first, r.number);
-        return true;
-    case qkstringvar: desc = &c.svindex[descriptorsize * r.number]; break;
-    case qkmid: {
-        // As rtfmid: a variable is read as a part of its flat copy.
-        const quickref* a = &c.quicksubs[r.first];
-        std::string_view whole;
-        if (a[0].kind == qkstringvar)
-            whole = flatview(c, &c.svindex[descriptorsize * a[0].number]);
-        else if (!stringvalue(c, a[0], buf, whole))
-            return false;
-        out = midpart(whole, plainnumber(a[1]), plainnumber(a[2]));
-        if (whole.data() == c.flat.text.data()) {
-            buf.assign(out);
-            out = buf;
-        }
-        return true;
-    }
-    default:
+    if (r.kind == qkstringvar) {
+        desc = &c.svindex[descriptorsize * r.number];
+    } else if (r.kind == qkstringarray) {
         desc = quickstringelement(c, r);
         if (!desc) return false;
-        break;
+    } else if (r.kind == qkliteral) {
+        out = std::string_view(reinterpret_cast<const char*>(c.sliteralbuf.data()) + r.first, r.number);
+        return true;
+    } else {
+        return midvalue(c, r, buf, out);
     }
     size_t full = getword(desc + 1);
-    size_t length = std::min(full, maxstringlen);
     if (full <= descriptorchars) {
-        out = std::string_view(reinterpret_cast<const char*>(desc + 3), length);
-        return true;
-    }
-    if (c.flat.desc == desc) {
-        out = c.flat.text;
-        if (stable) {
-            buf.assign(out);
-            out = buf;
-        }
+        out = std::string_view(reinterpret_cast<const char*>(desc + 3), full);
         return true;
     }
     uint32_t k = getword(desc + 4);
-    if (length <= charsperblock && k < c.svdata.size() / blocksize) {
-        out = std::string_view(reinterpret_cast<const char*>(c.svdata.data()) + 8 * size_t(k) + 2, length);
+    if (full <= charsperblock && c.flat.desc != desc && k < c.svdata.size() / blocksize) {
+        out = std::string_view(reinterpret_cast<const char*>(c.svdata.data()) + 8 * size_t(k) + 2, full);
         return true;
     }
-    readchain(c, desc, length, buf);
-    out = buf;
+    chainvalue(c, desc, buf, out, stable);
     return true;
 }
 
@@ -191,7 +201,7 @@ bool decodestringscalar(const corestate& c, operandref r, quickref& out) {
 }
 
 bool decodestringfunction(const corestate& c, quickref& out) {
-    const quickref* a = &c.quicksubs[out.first];
+    const quickref* a = c.quicksubs.data() + out.first;
     auto string = [](const quickref& r) { return isquickstring(r.kind) && r.kind != qkstringtemp; };
     bool fits = false;
     switch (out.number) {
@@ -208,7 +218,7 @@ bool decodestringfunction(const corestate& c, quickref& out) {
 }
 
 bool stringnumber(corestate& c, const quickref& r, float& v) {
-    const quickref* a = &c.quicksubs[r.first];
+    const quickref* a = c.quicksubs.data() + r.first;
     std::string_view s, t;
     switch (r.number) {
     case fnasc:

@@ -33,7 +33,12 @@ inline bool isquickstring(uint8_t kind) {
 // pointtoarrayelement finds it; null where that would report an error.
 uint8_t* quickstringelement(corestate& c, const quickref& r);
 // The operations of a block; false at the first that would raise an error.
-bool runops(corestate& c, uint32_t first, uint32_t count);
+inline bool runops(corestate& c, uint32_t first, uint32_t count) {
+    const quickop* q = c.quickops.data() + first;
+    for (const quickop* end = q + count; q < end; ++q)
+        if (!q->run(c, *q)) return false;
+    return true;
+}
 
 // ---- quickstr.cpp
 // A string variable or literal operand, resolved; false where its handler

@@ -165,12 +165,26 @@ uint32_t extendchain(runstate& rt, uint32_t last, size_t used, std::string_view 
 bool reusechain(corestate& c, uint8_t* desc, std::string_view s) {
     size_t oldlen = getword(desc + 1);
     if (oldlen <= shortmax || s.size() <= shortmax) return false;
-    uint32_t need = blockcount(uint32_t(s.size())), have = blockcount(uint32_t(oldlen));
-    if (need > have) return false;
     uint8_t* heap = c.svdata.data();
     size_t blocks = std::min(c.svdata.size() / blocksize, size_t(c.svdatamax) / blocksize - 1);
     uint32_t head = getword(desc + 4);
     if (head >= blocks) return false;
+    if (oldlen <= charsperblock && s.size() <= charsperblock) {
+        // One block for one block, the usual case of short words.
+        uint8_t* block = heap + 8 * size_t(head);
+        if (getword(block) != lastblock || firstclear(c, std::min(c.firstemptyblock, head)) <= head)
+            return false;
+        // 4 to 6 characters as two overlapping words.
+        std::memcpy(block + 2, s.data(), 4);
+        std::memcpy(block + 2 + s.size() - 4, s.data() + s.size() - 4, 4);
+        c.firstemptyblock = head + 1;
+        desc[0] = 0;
+        putword(desc + 1, uint16_t(s.size()));
+        desc[3] = 0;
+        return true;
+    }
+    uint32_t need = blockcount(uint32_t(s.size())), have = blockcount(uint32_t(oldlen));
+    if (need > have) return false;
     uint32_t k = head;
     for (uint32_t i = have; i > 1; --i) {
         uint16_t next = getword(heap + 8 * size_t(k));
