@@ -412,7 +412,7 @@ void buildquick(runstate& rt) {
 
 bool runquickexpression(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
-    if (isquickstring(q.target.kind)) return runquickstring(rt, q);
+    if (q.target.kind >= qkstringvar) return runquickstring(rt, q); // a string target
     if (!runops(c, q.ops, q.nops)) return false;
     if (q.opcode == opif) {
         int16_t v;

@@ -29,11 +29,14 @@ float plainnumber(const quickref& r) {
     return r.kind == qkint ? float(*static_cast<const int16_t*>(r.at)) : *static_cast<const float*>(r.at);
 }
 
-bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out,
-                 bool stable = false);
+[[gnu::always_inline]] inline bool stringvalue(corestate& c, const quickref& r, std::string& buf,
+                                               std::string_view& out, bool stable = false);
 
-// MID$ as rtfmid takes it: a variable is read as a part of its flat copy.
-[[gnu::noinline]] bool midvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out) {
+// MID$ as rtfmid takes it: a variable is read as a part of its flat copy,
+// which is copied to buf when the view must outlast another MID$
+// (`stable`).
+[[gnu::noinline]] bool midvalue(corestate& c, const quickref& r, std::string& buf, std::string_view& out,
+                                bool stable) {
     const quickref* a = c.quicksubs.data() + r.first;
     std::string_view whole;
     if (a[0].kind == qkstringvar)
@@ -41,7 +44,7 @@ bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_
     else if (!stringvalue(c, a[0], buf, whole))
         return false;
     out = midpart(whole, plainnumber(a[1]), plainnumber(a[2]));
-    if (whole.data() == c.flat.text.data()) {
+    if (stable && whole.data() == c.flat.text.data()) {
         buf.assign(out);
         out = buf;
     }
@@ -66,10 +69,9 @@ bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_
 // maxstringlen). out views them where they lie, or buf when they must be
 // gathered from a chain of several blocks; false where reading would
 // report an error (an element outside its array). Only MID$ of a variable
-// takes the flat copy, and its part is then copied to buf; a view of the
-// flat copy is copied to buf too when the view must outlast such a MID$
-// (`stable`). The variable, the element and the short strings are read
-// here, the rest out of line.
+// takes the flat copy; a view of the flat copy is copied to buf when it
+// must outlast such a MID$ (`stable`). The variable, the element and the
+// short strings are read here, the rest out of line.
 [[gnu::always_inline]] inline bool stringvalue(corestate& c, const quickref& r, std::string& buf,
                                                std::string_view& out, bool stable) {
     const uint8_t* desc;
@@ -82,7 +84,7 @@ bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_
         out = std::string_view(reinterpret_cast<const char*>(c.sliteralbuf.data()) + r.first, r.number);
         return true;
     } else {
-        return midvalue(c, r, buf, out);
+        return midvalue(c, r, buf, out, stable);
     }
     size_t full = getword(desc + 1);
     if (full <= descriptorchars) {
@@ -101,11 +103,13 @@ bool stringvalue(corestate& c, const quickref& r, std::string& buf, std::string_
 // A comparison of two strings into the integer temporary: the evaluator
 // turns the answer into a pair of numbers (1 0 greater, 0 1 less, 0 0
 // equal) that the numeric comparison orders the same way. A MID$ second
-// operand is read first, so that the first's view of the flat copy holds.
+// operand is read first, so that the first's view of the flat copy holds
+// (and kept apart from the flat copy when the first is a MID$ too).
 template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
     std::string_view a, b;
     if (q.b.kind == qkmid) {
-        if (!stringvalue(c, q.b, c.evalb.text, b) || !stringvalue(c, q.a, c.evala.text, a)) return false;
+        if (!stringvalue(c, q.b, c.evalb.text, b, q.a.kind == qkmid) || !stringvalue(c, q.a, c.evala.text, a))
+            return false;
     } else if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) {
         return false;
     }
@@ -157,7 +161,7 @@ bool runappend(runstate& rt, const quickstmt& q) {
         r1.number = op->a.number;
         std::string_view x;
         if (appendtracked(c, r1)) {
-            stringvalue(c, op->b, c.evalb.text, x, true);
+            stringvalue(c, op->b, c.evalb.text, x);
             if (appendinplace(rt, op->slot, r1, x)) continue;
             appendread(c, r1, c.evala.text);
             concatenate(rt, op->slot, c.evala.text, x);
@@ -168,7 +172,7 @@ bool runappend(runstate& rt, const quickstmt& q) {
             readdescriptor(rt, &c.svindex[descriptorsize * r1.number], false, c.evala.text);
         else
             readdescriptor(rt, &c.ssvindex[descriptorsize * r1.number], true, c.evala.text);
-        stringvalue(c, op->b, c.evalb.text, x, true);
+        stringvalue(c, op->b, c.evalb.text, x);
         concatenate(rt, op->slot, c.evala.text, x);
     }
     uint16_t temp = q.value.number, var = q.target.number;
