@@ -117,7 +117,13 @@ quickrun chooseop(const quickop& q) {
 struct decoding {
     std::array<bool, maxtemps> floatwritten{};
     std::array<bool, maxtemps> intwritten{};
+    int functions = 0; // function operands open around the one being decoded
 };
+
+// Function operands inside function operands, at the most (ASC(MID$(...))
+// is two); deeper ones, which only a damaged image makes, are left to the
+// handler.
+constexpr int maxfunctiondepth = 4;
 
 struct decoder {
     const uint8_t* code;
@@ -171,7 +177,7 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
 
 // A number operand at the decoder: plain, or an array element whose
 // subscripts are plain. `type` receives its operand type.
-bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, uint8_t& type) {
+bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_t& type) {
     operandref r;
     r.type = in.byte();
     r.number = in.word();
@@ -181,7 +187,8 @@ bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, 
         // A string function (quickstr.cpp), its arguments after it; an
         // argument's own list goes behind the argument slots.
         const functioninfo& f = getfunctioninfo(r.number);
-        if (!f.name || f.args < 0) return false;
+        if (!f.name || f.args < 0 || d.functions >= maxfunctiondepth) return false;
+        ++d.functions;
         uint32_t first = uint32_t(c.quicksubs.size());
         c.quicksubs.resize(first + uint32_t(f.args));
         for (int k = 0; k < f.args; ++k) {
@@ -190,6 +197,7 @@ bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, 
             if (!decodeoperand(c, d, in, arg, argtype)) return false;
             c.quicksubs[first + uint32_t(k)] = arg;
         }
+        --d.functions;
         out = {0, uint8_t(f.args), r.number, first, nullptr};
         return decodestringfunction(c, out);
     }

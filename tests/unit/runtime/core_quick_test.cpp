@@ -371,11 +371,18 @@ TEST(QuickForms, StringOperandsKeepTheirStringsWhenTheFlatCopyMoves) {
             assembler::fn(fnmid, {a.sv(1), a.ic(1), a.ic(5)}));
     take(2); // I%(3) = (MID$(C$, 3, 23) = B$)
     compare(3, assembler::fn(fnmid, {a.sv(2), a.ic(3), a.ic(23)}), a.sv(1));
+    // I%(4) = LEN(MID$(MID$(... C$ ...))): nested deeper than a quick form
+    // takes, run by the handler.
+    bytes nested = a.sv(2);
+    for (int16_t k = 9; k >= 4; --k)
+        nested = assembler::fn(fnmid, {nested, a.ic(1), a.ic(k)});
+    a.let(assembler::E(assembler::fn(fnlen, {nested})), assembler::E(a.iv(4)));
     bytes image = a.image();
     outcome quick = runit(image, true), plain = runit(image, false);
     ASSERT_EQ(quick.rc, 0);
     ASSERT_EQ(plain.rc, 0);
     EXPECT_EQ(quick.ints, plain.ints);
+    EXPECT_EQ(quick.ints[4], 4);
     EXPECT_EQ(quick.ints[0], 0);
     EXPECT_EQ(quick.ints[1], 3);
     EXPECT_EQ(quick.ints[2], 0);
