@@ -314,19 +314,12 @@ template <uint8_t kind> uint8_t* elementof(corestate& c, const quickref& r) {
                              : kind == qkintarray ? otintarray
                                                   : otstringarray;
     constexpr size_t size = kind == qkfloatarray ? 4 : kind == qkintarray ? 2 : descriptorsize;
+    const quickref* sub = c.quicksubs.data() + r.first;
+    if (r.count == 1 && sub->kind == qkint) return firstelement(c, r, type, size);
     const arrayheader& a = c.arrayindex[r.number];
     if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
     const uint8_t* heap = c.freespace.data();
-    const quickref* sub = c.quicksubs.data() + r.first;
-    if (r.count == 1 && sub->kind == qkint) {
-        // One integer subscript, the usual case, without the loop.
-        int16_t i = *static_cast<const int16_t*>(sub->at);
-        const uint8_t* dim = heap + a.apointer;
-        if (i < dim[0] || i > int16_t(getword(dim + 1))) return nullptr;
-        size_t at = size_t(a.apointer) + dimheadersize + size_t(i) * size;
-        return at + size > a.aend ? nullptr : c.freespace.data() + at;
-    }
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
         int16_t i = scalarint(sub[k]);
@@ -346,7 +339,7 @@ uint8_t* element(corestate& c, const quickref& r) {
 
 } // namespace
 
-uint8_t* quickstringelement(corestate& c, const quickref& r) { return elementof<qkstringarray>(c, r); }
+uint8_t* stringelementslow(corestate& c, const quickref& r) { return elementof<qkstringarray>(c, r); }
 
 namespace {
 

@@ -31,7 +31,27 @@ inline bool isquickstring(uint8_t kind) {
 // ---- quick.cpp
 // The heap address of an element of a string array (its descriptor), as
 // pointtoarrayelement finds it; null where that would report an error.
-uint8_t* quickstringelement(corestate& c, const quickref& r);
+uint8_t* stringelementslow(corestate& c, const quickref& r);
+
+// The same for an element of a one-dimensional array of operand type
+// `type` (elements of `size` bytes) at one integer subscript, the usual
+// case, inline.
+inline uint8_t* firstelement(corestate& c, const quickref& r, uint8_t type, size_t size) {
+    const arrayheader& a = c.arrayindex[r.number];
+    if (a.adimensions != 1 || a.atype != type || c.classic) return nullptr;
+    if (a.aend > c.freespace.size() || size_t(a.apointer) + 3 > a.aend)
+        return nullptr; // the dimension header
+    int16_t i = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+    const uint8_t* dim = c.freespace.data() + a.apointer;
+    if (i < dim[0] || i > int16_t(common::getword(dim + 1))) return nullptr; // dim[0]: the lowest subscript
+    size_t at = size_t(a.apointer) + 3 + size_t(i) * size;
+    return at + size > a.aend ? nullptr : c.freespace.data() + at;
+}
+inline uint8_t* quickstringelement(corestate& c, const quickref& r) {
+    if (r.count == 1 && c.quicksubs[r.first].kind == qkint)
+        return firstelement(c, r, common::otstringarray, descriptorsize);
+    return stringelementslow(c, r);
+}
 // The operations of a block; false at the first that would raise an error.
 inline bool runops(corestate& c, uint32_t first, uint32_t count) {
     const quickop* q = c.quickops.data() + first;
