@@ -7,6 +7,7 @@
 // the form gives up, having stored nothing, wherever the handler would
 // report an error, so the handler then runs the statement from its start.
 #include <algorithm>
+#include <cstring>
 
 #include "common/bytes.h"
 #include "common/image.h"
@@ -301,28 +302,42 @@ bool runquickstring(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (q.value.kind == qkstringtemp) return runappend(rt, q);
     if (!runops(c, q.ops, q.nops)) return false;
-    // The source is read before the target's subscripts are computed, into
-    // the buffer the handler reads it into: the target's old chain may hold
-    // it, and assigning frees that first.
+    // The source is read before the target's subscripts are computed, and
+    // copied (a short one to the stack, a longer one to the buffer the
+    // handler reads it into): the target's old chain may hold it, and
+    // assigning frees that first and may move the heap.
     std::string& text = c.assignsource.text;
     std::string_view v;
     if (!stringvalue(c, q.value, text, v)) return false;
-    if (v.data() >= text.data() && v.data() <= text.data() + text.size()) {
+    char word[charsperblock]; // a string of one block is copied here
+    if (v.size() <= charsperblock) {
+        if (v.size() >= 4) {
+            // 4 to 6 characters as two overlapping words.
+            std::memcpy(word, v.data(), 4);
+            std::memcpy(word + v.size() - 4, v.data() + v.size() - 4, 4);
+        } else {
+            for (size_t i = 0; i < v.size(); ++i)
+                word[i] = v[i];
+        }
+        v = std::string_view(word, v.size());
+    } else if (v.data() >= text.data() && v.data() <= text.data() + text.size()) {
         text.erase(0, size_t(v.data() - text.data())); // a part of what was read into it
         text.resize(v.size());
+        v = text;
     } else {
         text.assign(v);
+        v = text;
     }
     if (!runops(c, q.tops, q.ntops)) return false;
     // Writing a chain grows the heap at most once for a string this short,
     // which fails (error 501) only when the heap is at its limit already.
-    if (text.size() > descriptorchars && c.svdatamax > heaplimit) return false;
+    if (v.size() > descriptorchars && c.svdatamax > heaplimit) return false;
     if (q.target.kind == qkstringvar) {
-        putstring(rt, q.target.number, text);
+        putstring(rt, q.target.number, v);
     } else {
         uint8_t* e = quickstringelement(c, q.target);
         if (!e) return false;
-        putastring(rt, uint32_t(e - c.freespace.data()), text);
+        putastring(rt, uint32_t(e - c.freespace.data()), v);
     }
     c.runpoint = q.next;
     return true;
