@@ -371,6 +371,10 @@ void rtfstr(runstate& rt, int code, datum& out);
 void rtfstring(runstate& rt, int code, datum& out);
 void rtfspace(runstate& rt, int code, datum& out);
 void rtfucase(runstate& rt, int code, datum& out);
+// What MID$(s, p, n) and INSTR(p, s, t) give of strings already read (the
+// part a view into s); the quick forms share them.
+std::string_view midpart(std::string_view s, float p, float n);
+float instrposition(std::string_view s, std::string_view t, float p);
 
 // ---- numfuncs.cpp
 // The numeric, time and system functions, named the same way (rtfostype is

@@ -117,25 +117,34 @@ void rtfval(runstate& rt, int, datum& out) {
 // INSTR([start,] a$, b$): the position of b$ in a$ from start on, 0 when
 // it is not there; an empty b$ gives the start itself.
 void rtfinstr(runstate& rt, int code, datum& out) {
+    corestate& c = rt.core;
     float p = 1;
     if (code == common::fninstr3) p = numberargument(rt);
-    stringargument(rt, out);
-    datum targ = argument(rt);
-    std::string_view s = out.text, t = targ.text;
-    if (!(p >= 1)) p = 1;
-    float found = 0;
-    if (t.empty() || t.front() == 0) {
-        found = p;
+    common::operandref r = peekref(rt);
+    std::string_view s;
+    datum targ;
+    if (r.type == common::otstringvar && r.number < c.svindexmax) {
+        // A string variable (whose reading has no effect of its own) is
+        // searched where it lies, once b$ has been read (which may read
+        // another variable and so take the flat copy).
+        nextref(rt);
+        targ = argument(rt);
+        s = flatview(c, &c.svindex[descriptorsize * r.number]);
     } else {
-        double k = std::trunc(double(p) - 1);
-        for (size_t at = size_t(std::min(k, double(s.size()))); at + t.size() <= s.size(); ++at)
-            if (s.substr(at, t.size()) == t) {
-                found = float(at + 1);
-                break;
-            }
+        stringargument(rt, out);
+        targ = argument(rt);
+        s = out.text;
     }
-    out.number = found;
+    out.number = instrposition(s, targ.text, p);
     out.text.clear();
+}
+
+float instrposition(std::string_view s, std::string_view t, float p) {
+    if (!(p >= 1)) p = 1;
+    if (t.empty() || t.front() == 0) return p;
+    double k = std::trunc(double(p) - 1);
+    size_t at = s.find(t, size_t(std::min(k, double(s.size()))));
+    return at == std::string_view::npos ? 0.0f : float(at + 1);
 }
 
 // CHR$(n): the character with the low 8 bits of n.
@@ -196,14 +205,15 @@ void rtfmid(runstate& rt, int, datum& out) {
     float p = numberargument(rt);
     float n = numberargument(rt);
     std::string& s = out.text;
+    std::string_view part = midpart(s, p, n);
+    s.erase(0, size_t(part.data() - s.data()));
+    s.resize(part.size());
+}
+
+std::string_view midpart(std::string_view s, float p, float n) {
     double k = std::trunc(double(p) - 1);
-    if (!(p >= 1) || k >= double(s.size())) {
-        s.clear();
-        return;
-    }
-    size_t count = truncount(n, maxresult);
-    s.erase(0, size_t(k));
-    if (s.size() > count) s.resize(count);
+    if (!(p >= 1) || k >= double(s.size())) return s.substr(s.size());
+    return s.substr(size_t(k), truncount(n, maxresult));
 }
 
 // STR$(x): a blank for a value not below 0, then "%d" for an integer

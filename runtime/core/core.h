@@ -35,6 +35,7 @@ constexpr size_t descriptorsize = 6;  // string descriptor
 constexpr size_t blocksize = 8;       // string heap block: link, 6 characters
 constexpr uint16_t lastblock = 65535; // link of the last block of a chain
 constexpr uint32_t heaplimit = 59999; // neither heap grows once its capacity is above this
+constexpr uint32_t stringheapstep = 5000; // least growth of the string heap, in usable bytes
 
 // Run-time errors raised by the core.
 enum rterrornumber : int {
@@ -576,6 +577,10 @@ void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
 void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+// The characters of string variable descriptor desc, as readdescriptor
+// reads them, where they lie: in the descriptor or in the flat copy, which
+// they then are. The view holds until the next string is read or changed.
+std::string_view flatview(corestate& c, const uint8_t* desc);
 // Characters from..from+count-1 of that string (fewer at its end), the
 // same as reading it whole and taking the part, without reading the rest.
 void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);

@@ -20,6 +20,7 @@
 #include "common/walk.h"
 #include "runtime/core/arith.h"
 #include "runtime/core/core.h"
+#include "runtime/core/quickstr.h"
 
 namespace runtime {
 
@@ -81,6 +82,7 @@ template <uint8_t ka, uint8_t kb> quickrun choosefloatop(uint8_t op) {
 }
 
 quickrun chooseop(const quickop& q) {
+    if (isquickstring(q.a.kind) || isquickstring(q.b.kind)) return choosestringop(q);
     bool plain = (q.a.kind == qkfloat || q.a.kind == qkint) && (q.b.kind == qkfloat || q.b.kind == qkint);
     if (!plain) return generalop;
     if (q.mode != modeinteger) {
@@ -115,7 +117,13 @@ quickrun chooseop(const quickop& q) {
 struct decoding {
     std::array<bool, maxtemps> floatwritten{};
     std::array<bool, maxtemps> intwritten{};
+    int functions = 0; // function operands open around the one being decoded
 };
+
+// Function operands inside function operands, at the most (ASC(MID$(...))
+// is two); deeper ones, which only a damaged image makes, are left to the
+// handler.
+constexpr int maxfunctiondepth = 4;
 
 struct decoder {
     const uint8_t* code;
@@ -160,29 +168,52 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
         if (r.number >= maxtemps || !d.intwritten[r.number]) return false;
         out = {qkint, 0, 0, 0, &c.istatementarea[r.number]};
         return true;
+    case otstringvar:
+    case otstringtemp:
+    case otliteral: return decodestringscalar(c, r, out);
     default: return false;
     }
 }
 
 // A number operand at the decoder: plain, or an array element whose
 // subscripts are plain. `type` receives its operand type.
-bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, uint8_t& type) {
+bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_t& type) {
     operandref r;
     r.type = in.byte();
     r.number = in.word();
     type = r.type;
     if (in.bad) return false;
-    if (r.type != otfloatarray && r.type != otintarray) return decodescalar(c, d, r, out);
+    if (r.type == otfunction) {
+        // A string function (quickstr.cpp), its arguments after it; an
+        // argument's own list goes behind the argument slots.
+        const functioninfo& f = getfunctioninfo(r.number);
+        if (!f.name || f.args < 0 || d.functions >= maxfunctiondepth) return false;
+        ++d.functions;
+        uint32_t first = uint32_t(c.quicksubs.size());
+        c.quicksubs.resize(first + uint32_t(f.args));
+        for (int k = 0; k < f.args; ++k) {
+            quickref arg;
+            uint8_t argtype;
+            if (!decodeoperand(c, d, in, arg, argtype)) return false;
+            c.quicksubs[first + uint32_t(k)] = arg;
+        }
+        --d.functions;
+        out = {0, uint8_t(f.args), r.number, first, nullptr};
+        return decodestringfunction(c, out);
+    }
+    if (!isarraykind(r.type)) return decodescalar(c, d, r, out);
     if (r.number >= maxarrays) return false;
     uint8_t count = in.byte();
-    out = {r.type == otfloatarray ? qkfloatarray : qkintarray, count, r.number, uint32_t(c.quicksubs.size()),
-           nullptr};
+    uint8_t kind = r.type == otfloatarray ? uint8_t(qkfloatarray)
+                   : r.type == otintarray ? uint8_t(qkintarray)
+                                          : qkstringarray;
+    out = {kind, count, r.number, uint32_t(c.quicksubs.size()), nullptr};
     for (int k = 0; k < count; ++k) {
         operandref s;
         s.type = in.byte();
         s.number = in.word();
         quickref sub;
-        if (in.bad || !decodescalar(c, d, s, sub)) return false;
+        if (in.bad || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
         c.quicksubs.push_back(sub);
     }
     return true;
@@ -221,6 +252,7 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
         q.run = chooseop(q);
+        if (!q.run) return false;
         c.quickops.push_back(q);
     }
     count = uint32_t(c.quickops.size()) - first;
@@ -235,12 +267,16 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     uint8_t type;
     if (q.opcode == opassign) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type)) return false;
-        // Only number variables and number array elements receive a number;
+        // Only number variables and number array elements receive a number,
+        // and string variables and elements a string (quickstr.cpp);
         // anything else is left to the handler.
         if (!decodeexpression(c, d, in, q.tops, q.ntops, q.target, type)) return false;
-        if (type != otfloatvar && type != otintvar && type != otfloatarray && type != otintarray) return false;
+        bool number = type == otfloatvar || type == otintvar || type == otfloatarray || type == otintarray;
+        bool string = type == otstringvar || type == otstringarray;
+        if (number ? isquickstring(q.value.kind) : !string || !decodestringassign(c, q)) return false;
     } else if (q.opcode == opif) {
-        if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type)) return false;
+        if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) || isquickstring(q.value.kind))
+            return false;
         in.word();
         q.label = in.word();
     } else if (q.opcode == opgoto || q.opcode == opgosub) {
@@ -271,16 +307,19 @@ int16_t scalarint(const quickref& r) {
     return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : toint16(*static_cast<const float*>(r.at));
 }
 
-// The heap address of an array element, as pointtoarrayelement finds it;
-// null when that would report an error.
-uint8_t* element(corestate& c, const quickref& r) {
+// The heap address of an element of an array of kind `kind`, as
+// pointtoarrayelement finds it; null when that would report an error.
+template <uint8_t kind> uint8_t* elementof(corestate& c, const quickref& r) {
+    constexpr uint8_t type = kind == qkfloatarray ? otfloatarray
+                             : kind == qkintarray ? otintarray
+                                                  : otstringarray;
+    constexpr size_t size = kind == qkfloatarray ? 4 : kind == qkintarray ? 2 : descriptorsize;
+    const quickref* sub = c.quicksubs.data() + r.first;
+    if (r.count == 1 && sub->kind == qkint) return firstelement(c, r, type, size);
     const arrayheader& a = c.arrayindex[r.number];
-    uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
-    size_t size = r.kind == qkfloatarray ? 4 : 2;
     if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
     const uint8_t* heap = c.freespace.data();
-    const quickref* sub = &c.quicksubs[r.first];
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
         int16_t i = scalarint(sub[k]);
@@ -294,12 +333,23 @@ uint8_t* element(corestate& c, const quickref& r) {
     return c.freespace.data() + at;
 }
 
+uint8_t* element(corestate& c, const quickref& r) {
+    return r.kind == qkfloatarray ? elementof<qkfloatarray>(c, r) : elementof<qkintarray>(c, r);
+}
+
+} // namespace
+
+uint8_t* stringelementslow(corestate& c, const quickref& r) { return elementof<qkstringarray>(c, r); }
+
+namespace {
+
 // An operand as a float (integers converted) or a 16-bit integer (floats
 // truncated); false where the handler would report an error.
 [[gnu::always_inline]] inline bool getfloat(corestate& c, const quickref& r, float& v) {
     switch (r.kind) {
     case qkfloat: v = *static_cast<const float*>(r.at); return true;
     case qkint: v = float(*static_cast<const int16_t*>(r.at)); return true;
+    case qkstringnumber: return stringnumber(c, r, v);
     default: {
         const uint8_t* e = element(c, r);
         if (!e) return false;
@@ -312,6 +362,12 @@ uint8_t* element(corestate& c, const quickref& r) {
     switch (r.kind) {
     case qkint: v = *static_cast<const int16_t*>(r.at); return true;
     case qkfloat: v = toint16(*static_cast<const float*>(r.at)); return true;
+    case qkstringnumber: {
+        float f;
+        if (!stringnumber(c, r, f)) return false;
+        v = toint16(f);
+        return true;
+    }
     default: {
         const uint8_t* e = element(c, r);
         if (!e) return false;
@@ -322,14 +378,6 @@ uint8_t* element(corestate& c, const quickref& r) {
 }
 
 bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; }
-
-// The operations of a block; false at the first that would raise an error.
-bool runops(corestate& c, uint32_t first, uint32_t count) {
-    const quickop* q = c.quickops.data() + first;
-    for (const quickop* end = q + count; q < end; ++q)
-        if (!q->run(c, *q)) return false;
-    return true;
-}
 
 } // namespace
 
@@ -365,6 +413,7 @@ void buildquick(runstate& rt) {
 
 bool runquickexpression(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
+    if (q.target.kind >= qkstringvar) return runquickstring(rt, q); // a string target
     if (!runops(c, q.ops, q.nops)) return false;
     if (q.opcode == opif) {
         int16_t v;

@@ -24,7 +24,6 @@ namespace {
 constexpr size_t charsperblock = blocksize - 2;
 constexpr size_t shortmax = 3;      // characters kept in the descriptor itself
 constexpr size_t maxlength = 65535; // the length field is 16 bits
-constexpr uint32_t growstep = 5000; // least growth of the heap, in usable bytes
 
 uint32_t blockcount(uint32_t length) { return uint32_t((length + charsperblock - 1) / charsperblock); }
 
@@ -155,16 +154,89 @@ uint32_t extendchain(runstate& rt, uint32_t last, size_t used, std::string_view 
     return end;
 }
 
+// A long string assigned over a long one whose chain is whole and no
+// shorter, where every block from the search's start (firstemptyblock, or
+// the chain's first block when that is lower) up to the chain's last is in
+// use: freeing the chain and taking the lowest free blocks gives the
+// chain's own blocks back, in order, so the new string is written over
+// them and the blocks it does not need are freed. False, having changed
+// nothing, where that does not hold; the heap never grows here. A run
+// without quick forms writes every chain afresh (tests compare the two).
+bool reusechain(corestate& c, uint8_t* desc, std::string_view s) {
+    size_t oldlen = getword(desc + 1);
+    if (oldlen <= shortmax || s.size() <= shortmax) return false;
+    uint8_t* heap = c.svdata.data();
+    size_t blocks = std::min(c.svdata.size() / blocksize, size_t(c.svdatamax) / blocksize - 1);
+    uint32_t head = getword(desc + 4);
+    if (head >= blocks) return false;
+    if (oldlen <= charsperblock && s.size() <= charsperblock) {
+        // One block for one block, the usual case of short words.
+        uint8_t* block = heap + 8 * size_t(head);
+        if (getword(block) != lastblock || firstclear(c, std::min(c.firstemptyblock, head)) <= head)
+            return false;
+        // 4 to 6 characters as two overlapping words.
+        std::memcpy(block + 2, s.data(), 4);
+        std::memcpy(block + 2 + s.size() - 4, s.data() + s.size() - 4, 4);
+        c.firstemptyblock = head + 1;
+        desc[0] = 0;
+        putword(desc + 1, uint16_t(s.size()));
+        desc[3] = 0;
+        return true;
+    }
+    uint32_t need = blockcount(uint32_t(s.size())), have = blockcount(uint32_t(oldlen));
+    if (need > have) return false;
+    uint32_t k = head;
+    for (uint32_t i = have; i > 1; --i) {
+        uint16_t next = getword(heap + 8 * size_t(k));
+        if (next <= k || next >= blocks) return false;
+        k = next;
+    }
+    if (getword(heap + 8 * size_t(k)) != lastblock) return false;
+    if (firstclear(c, std::min(c.firstemptyblock, head)) <= k) return false;
+    k = head;
+    for (uint32_t i = 0; i < need; ++i) {
+        uint8_t* block = heap + 8 * size_t(k);
+        size_t n = std::min(charsperblock, s.size() - charsperblock * i);
+        const char* from = s.data() + charsperblock * i;
+        if (n >= 4) {
+            // 4 to 6 characters as two overlapping words.
+            std::memcpy(block + 2, from, 4);
+            std::memcpy(block + 2 + n - 4, from + n - 4, 4);
+        } else {
+            std::memcpy(block + 2, from, n);
+        }
+        uint32_t next = getword(block);
+        if (i + 1 == need) {
+            putword(block, lastblock);
+            c.firstemptyblock = k + 1;
+        }
+        k = next;
+    }
+    // The rest of the old chain goes back to the heap.
+    for (uint32_t i = need; i < have; ++i) {
+        uint8_t* block = heap + 8 * size_t(k);
+        uint32_t next = getword(block);
+        putword(block, 0);
+        markblock(c, k, false);
+        k = next;
+    }
+    std::memset(desc, 0, descriptorsize);
+    putword(desc + 1, uint16_t(s.size()));
+    putword(desc + 4, uint16_t(head));
+    return true;
+}
+
 // Assigns s to the variable or array element descriptor at desc (which lies
 // in svindex or in the array heap, neither of which moves while the string
 // heap grows).
 void assigndescriptor(runstate& rt, uint8_t* desc, std::string_view s) {
     corestate& c = rt.core;
     if (c.flat.desc == desc) c.flat.desc = nullptr;
+    s = s.substr(0, maxlength);
+    if (c.quickforms && reusechain(c, desc, s)) return;
     uint16_t oldlen = getword(desc + 1);
     if (oldlen > shortmax) erasestring(rt, getword(desc + 4), oldlen);
     std::memset(desc, 0, descriptorsize);
-    s = s.substr(0, maxlength);
     putword(desc + 1, uint16_t(s.size()));
     if (s.size() <= shortmax) {
         if (!s.empty()) std::memcpy(desc + 3, s.data(), s.size());
@@ -209,7 +281,7 @@ void erasestring(runstate& rt, uint32_t block, uint32_t length) {
 void moresvdata(runstate& rt, uint32_t theneed) {
     corestate& c = rt.core;
     if (c.svdatamax > heaplimit) displayrterror(rt, errstringheap);
-    uint32_t g = std::max(theneed, growstep);
+    uint32_t g = std::max(theneed, stringheapstep);
     // Block numbers are 16-bit and 65535 marks the end of a chain, so the
     // heap never holds more blocks than that.
     if (size_t(c.svdatamax) + g > size_t(lastblock - 1) * blocksize) displayrterror(rt, errstringheap);
@@ -511,6 +583,18 @@ void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::stri
         c.flat.desc = desc;
         c.flat.text.assign(out);
     }
+}
+
+std::string_view flatview(corestate& c, const uint8_t* desc) {
+    size_t full = getword(desc + 1);
+    size_t length = std::min(full, maxstringlen);
+    if (length == 0) return {};
+    if (full <= shortmax) return std::string_view(reinterpret_cast<const char*>(desc + 3), length);
+    if (c.flat.desc != desc) {
+        readchain(c, desc, length, c.flat.text);
+        c.flat.desc = desc;
+    }
+    return c.flat.text;
 }
 
 void readchain(const corestate& c, const uint8_t* desc, size_t length, std::string& out) {

@@ -1,8 +1,9 @@
-// Quick forms against the handlers: random programs of number assignments,
-// IFs, GOTO, GOSUB/RETURN and FOR/NEXT run once with quick forms and once
-// with every statement run by its handler. Both runs must end the same
-// way, at the same offset, with every variable, temporary and array
-// element the same, bit for bit: errors included, trapped or not.
+// Quick forms against the handlers: random programs of number and string
+// assignments, IFs (string comparisons among them), GOTO, GOSUB/RETURN and
+// FOR/NEXT run once with quick forms and once with every statement run by
+// its handler. Both runs must end the same way, at the same offset, with
+// every variable, temporary and array element the same, bit for bit, and
+// the string heap block for block: errors included, trapped or not.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,6 +28,7 @@ struct generator {
     assembler& a;
     sequence& r;
     uint16_t nextlabel = 10;
+    bool strings = false; // mostly string statements
 
     // Integer subscripts: mostly in range (F has 0..4, I% 0..3 by 0..3).
     bytes intsub() {
@@ -40,7 +42,8 @@ struct generator {
     bytes operand() {
         static const float floats[] = {0.0f, -0.5f, 3.0f, 2.5f, 1e30f, 40000.5f, -7.25f, 0.1f, 65536.0f};
         static const int16_t ints[] = {0, 1, -1, 7, 2, 3, 32767, -32768, 1000};
-        switch (r.next(7)) {
+        switch (r.next(8)) {
+        case 7: return stringnumber();
         case 0: return a.fv(uint16_t(r.next(5)));
         case 1: return a.iv(uint16_t(r.next(5)));
         case 2: return a.fc(floats[r.next(9)]);
@@ -79,6 +82,101 @@ struct generator {
         }
         return result;
     }
+    // A position or count for MID$ and INSTR: plain numbers, now and then
+    // beyond the string or below 1, or an element.
+    bytes position() {
+        static const float floats[] = {0.0f, -1.0f, 1.0f, 2.5f, 3.0f, 7.9f, 2000.0f, 1e30f};
+        switch (r.next(8)) {
+        case 0: return a.fc(floats[r.next(8)]);
+        case 1: return a.iv(uint16_t(r.next(5)));
+        case 2: return a.fv(uint16_t(r.next(5)));
+        case 3: return r.next(4) == 0 ? assembler::el(otintarray, 1, {intsub(), intsub()}) : a.ic(0);
+        default: return a.ic(int16_t(1 + r.next(4)));
+        }
+    }
+    // ASC, LEN or INSTR of string operands.
+    bytes stringnumber() {
+        switch (r.next(4)) {
+        case 0: return assembler::fn(fnasc, {stringoperand()});
+        case 1: return assembler::fn(fnlen, {stringoperand()});
+        case 2: return assembler::fn(fninstr3, {position(), stringoperand(), stringoperand()});
+        default:
+            return assembler::fn(fninstr2, {stringoperand(), r.next(8) == 0 ? operand() : stringoperand()});
+        }
+    }
+    // A plain string operand: a variable, a literal (several lengths, for
+    // short, one-block and longer chains), an element of W$(4) or
+    // V$(3, 3), or MID$ of one.
+    bytes stringoperand() {
+        static const char* texts[] = {"", "AB", "ABC", "ABCD", "ZZZZZZ", "ABCDEFG", "HELLO WORLD 12", "ABD"};
+        if (r.next(6) == 0) return assembler::fn(fnmid, {stringoperand(), position(), position()});
+        switch (r.next(7)) {
+        case 0:
+        case 1: return a.sv(uint16_t(r.next(4)));
+        case 2:
+        case 3: return a.lit(texts[r.next(8)]);
+        case 4: return assembler::el(otstringarray, 3, {intsub(), intsub()});
+        default: return assembler::el(otstringarray, 2, {intsub()});
+        }
+    }
+    // A string target block: a variable, or an element whose subscript may
+    // be computed.
+    bytes stringtarget() {
+        switch (r.next(4)) {
+        case 0: return assembler::E(a.sv(uint16_t(r.next(4))));
+        case 1: return assembler::E(assembler::el(otstringarray, 3, {intsub(), intsub()}));
+        case 2:
+            return assembler::E(
+                {assembler::iop(boadd, 0, a.iv(uint16_t(r.next(5))), a.ic(int16_t(r.next(3))))},
+                assembler::el(otstringarray, 2, {assembler::it(0)}));
+        default: return assembler::E(assembler::el(otstringarray, 2, {intsub()}));
+        }
+    }
+    // A comparison of two strings into integer temporary `slot`, sometimes
+    // of a string with a number or in integer mode (left to the handler).
+    bytes stringcompare(uint8_t slot) {
+        static const uint8_t compare[] = {bolt, boeq, bogt, boge, bole, bone};
+        uint8_t op = compare[r.next(6)];
+        bytes x = stringoperand(), y = r.next(12) == 0 ? operand() : stringoperand();
+        return assembler::op(op, r.next(12) == 0 ? modeinteger : modefloat, slot, x, y);
+    }
+    void stringstatement() {
+        switch (r.next(6)) {
+        case 5:
+        case 0: { // IF a$ < b$ THEN (skip the next statement)
+            bytes ops = stringcompare(1);
+            uint16_t l = nextlabel++;
+            a.emit(opif, {assembler::E({ops}, assembler::it(1)), assembler::L(l)});
+            stringassign();
+            a.mark(l);
+            return;
+        }
+        case 1: // A$ = B$ + "..." (a concatenation, for longer and changing chains)
+            a.let(
+                assembler::E({assembler::fop(boadd, 0, stringoperand(), a.lit(r.next(2) ? "XY" : "PQRSTUV"))},
+                             assembler::st(0)),
+                stringtarget());
+            return;
+        case 4: { // S$ = S$ + X + Y ... (up to four terms; now and then on another variable)
+            uint16_t v = uint16_t(r.next(4));
+            bytes ops =
+                assembler::fop(boadd, 0, a.sv(r.next(5) == 0 ? uint16_t(r.next(4)) : v), stringoperand());
+            int terms = int(r.next(4));
+            for (int k = 1; k <= terms; ++k) {
+                bytes o = assembler::fop(boadd, uint8_t(k), assembler::st(uint16_t(k - 1)), stringoperand());
+                ops.insert(ops.end(), o.begin(), o.end());
+            }
+            a.let(assembler::E({ops}, assembler::st(uint16_t(terms))), assembler::E(a.sv(v)));
+            return;
+        }
+        case 2: // I% = (a$ = b$)
+            a.let(assembler::E({stringcompare(0)}, assembler::it(0)),
+                  assembler::E(a.iv(uint16_t(r.next(5)))));
+            return;
+        default: stringassign(); return;
+        }
+    }
+    void stringassign() { a.let(assembler::E(stringoperand()), stringtarget()); }
     bytes target() {
         switch (r.next(4)) {
         case 0: return a.iv(uint16_t(r.next(5)));
@@ -88,7 +186,15 @@ struct generator {
         }
     }
     void statement() {
-        switch (r.next(10)) {
+        if (strings && r.next(4) != 0) {
+            stringstatement();
+            return;
+        }
+        switch (r.next(14)) {
+        case 10:
+        case 11:
+        case 12:
+        case 13: stringstatement(); return;
         case 0: { // IF c THEN (skip the next statement)
             bytes ops;
             bytes result = block(ops, true);
@@ -145,6 +251,9 @@ struct outcome {
     std::vector<uint8_t> heap;
     std::array<float, maxtemps> ftemps{};
     std::array<int16_t, maxtemps> itemps{};
+    std::vector<uint8_t> svindex, ssvindex, svdata;
+    std::vector<uint64_t> blockused;
+    uint32_t firstemptyblock = 0, svdatamax = 0;
 };
 
 outcome runit(const bytes& image, bool quick) {
@@ -161,6 +270,12 @@ outcome runit(const bytes& image, bool quick) {
     o.heap = c.freespace;
     o.ftemps = c.statementarea;
     o.itemps = c.istatementarea;
+    o.svindex = c.svindex;
+    o.ssvindex = c.ssvindex;
+    o.svdata = c.svdata;
+    o.blockused = c.blockused;
+    o.firstemptyblock = c.firstemptyblock;
+    o.svdatamax = c.svdatamax;
     return o;
 }
 
@@ -168,7 +283,7 @@ bool samebits(const void* a, const void* b, size_t n) { return n == 0 || std::me
 
 TEST(QuickForms, RunAsTheHandlersDo) {
     int ended = 0, finished = 0;
-    for (uint32_t seed = 1; seed <= 400; ++seed) {
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
         sequence r(seed);
         assembler a;
         for (uint16_t v = 0; v < 8; ++v) {
@@ -176,9 +291,24 @@ TEST(QuickForms, RunAsTheHandlersDo) {
             a.fv(v);
         }
         generator g{a, r};
+        g.strings = seed % 2 == 0;
         a.emit(opseterrlevel, {assembler::E(a.ic(r.next(4) == 0 ? 7 : 5))});
         a.emit(opdim, {dimop(otfloatarray, 0, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otintarray, 1, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        a.emit(opdim, {dimop(otstringarray, 2, {assembler::E(a.ic(4))})});
+        a.emit(opdim, {dimop(otstringarray, 3, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        if (g.strings) {
+            // The strings start with texts of 0 to 15 characters.
+            for (uint16_t v = 0; v < 4; ++v)
+                a.let(assembler::E(a.lit(r.text(r.next(16)))), assembler::E(a.sv(v)));
+            for (int16_t k = 0; k <= 4; ++k)
+                a.let(assembler::E(a.lit(r.text(r.next(16)))),
+                      assembler::E(assembler::el(otstringarray, 2, {a.ic(k)})));
+            for (int16_t k = 0; k < 16; ++k)
+                a.let(assembler::E(a.lit(r.text(r.next(16)))),
+                      assembler::E(
+                          assembler::el(otstringarray, 3, {a.ic(int16_t(k / 4)), a.ic(int16_t(k % 4))})));
+        }
         // FOR I%(7) = 1 TO 3: statements: NEXT: GOTO 1: 2 statement RETURN: 1
         a.emit(opfor, {assembler::E(a.ic(1)), assembler::E(a.ic(3)), assembler::E(a.ic(1)), a.iv(7),
                        assembler::L(3)});
@@ -203,11 +333,60 @@ TEST(QuickForms, RunAsTheHandlersDo) {
         EXPECT_TRUE(samebits(quick.ftemps.data(), plain.ftemps.data(), sizeof quick.ftemps))
             << "seed " << seed;
         EXPECT_EQ(quick.itemps, plain.itemps) << "seed " << seed;
+        EXPECT_EQ(quick.svindex, plain.svindex) << "seed " << seed;
+        EXPECT_EQ(quick.ssvindex, plain.ssvindex) << "seed " << seed;
+        EXPECT_EQ(quick.svdata, plain.svdata) << "seed " << seed;
+        EXPECT_EQ(quick.blockused, plain.blockused) << "seed " << seed;
+        EXPECT_EQ(quick.firstemptyblock, plain.firstemptyblock) << "seed " << seed;
+        EXPECT_EQ(quick.svdatamax, plain.svdatamax) << "seed " << seed;
         (quick.rc == 0 ? finished : ended)++;
     }
     // Both kinds of end occur often enough to matter.
     EXPECT_GT(finished, 40) << ended;
     EXPECT_GT(ended, 40) << finished;
+}
+
+// Quick string operands read long variables where they lie, in the flat
+// copy of the variable read last, which MID$ of another variable takes
+// over: each operand must still see its own string.
+TEST(QuickForms, StringOperandsKeepTheirStringsWhenTheFlatCopyMoves) {
+    assembler a;
+    const std::string b = "JUMPS OVER THE LAZY DOG";
+    auto take = [&](uint16_t v) { // I%(7) = ASC(MID$(v$, 1, 1)): v$ becomes the flat copy
+        a.let(assembler::E(assembler::fn(fnasc, {assembler::fn(fnmid, {a.sv(v), a.ic(1), a.ic(1)})})),
+              assembler::E(a.iv(7)));
+    };
+    auto compare = [&](uint16_t target, const bytes& x, const bytes& y) {
+        a.let(assembler::E({assembler::fop(boeq, 0, x, y)}, assembler::it(0)), assembler::E(a.iv(target)));
+    };
+    a.let(assembler::E(a.lit("THE QUICK BROWN FOX")), assembler::E(a.sv(0)));
+    a.let(assembler::E(a.lit(b)), assembler::E(a.sv(1)));
+    a.let(assembler::E(a.lit("AA" + b + "BB")), assembler::E(a.sv(2)));
+    take(0); // I%(0) = (A$ = MID$(B$, 1, 19))
+    compare(0, a.sv(0), assembler::fn(fnmid, {a.sv(1), a.ic(1), a.ic(19)}));
+    take(1); // I%(1) = INSTR(C$, B$)
+    a.let(assembler::E(assembler::fn(fninstr2, {a.sv(2), a.sv(1)})), assembler::E(a.iv(1)));
+    take(1); // I%(2) = (MID$(A$, 1, 5) = MID$(B$, 1, 5))
+    compare(2, assembler::fn(fnmid, {a.sv(0), a.ic(1), a.ic(5)}),
+            assembler::fn(fnmid, {a.sv(1), a.ic(1), a.ic(5)}));
+    take(2); // I%(3) = (MID$(C$, 3, 23) = B$)
+    compare(3, assembler::fn(fnmid, {a.sv(2), a.ic(3), a.ic(23)}), a.sv(1));
+    // I%(4) = LEN(MID$(MID$(... C$ ...))): nested deeper than a quick form
+    // takes, run by the handler.
+    bytes nested = a.sv(2);
+    for (int16_t k = 9; k >= 4; --k)
+        nested = assembler::fn(fnmid, {nested, a.ic(1), a.ic(k)});
+    a.let(assembler::E(assembler::fn(fnlen, {nested})), assembler::E(a.iv(4)));
+    bytes image = a.image();
+    outcome quick = runit(image, true), plain = runit(image, false);
+    ASSERT_EQ(quick.rc, 0);
+    ASSERT_EQ(plain.rc, 0);
+    EXPECT_EQ(quick.ints, plain.ints);
+    EXPECT_EQ(quick.ints[4], 4);
+    EXPECT_EQ(quick.ints[0], 0);
+    EXPECT_EQ(quick.ints[1], 3);
+    EXPECT_EQ(quick.ints[2], 0);
+    EXPECT_EQ(quick.ints[3], -1);
 }
 
 } // namespace
