@@ -1,17 +1,19 @@
 // Quick forms. Most of a number-crunching program's time goes into a few
 // kinds of statement: assignments of numbers and IFs whose expressions
-// combine plain numbers (constants, variables, temporaries) and elements of
-// number arrays, and the statements of flow (GOTO, GOSUB, RETURN, NEXT).
-// Before the run each such statement is decoded once into a form whose
-// operands are resolved to addresses, so running it reads no bytecode. The
-// bytecode stays the program: a quick form runs exactly what its handler
-// would, leaves runpoint where the handler would, and whenever the handler
-// would do anything more (report or trap an error, refuse an array) the
-// quick form gives up before it has stored anything and the handler runs
-// the statement from its start instead. Its operations only write
-// temporaries the statement itself computes first, so running them again
-// gives the same values.
+// combine plain numbers (constants, variables, temporaries), elements of
+// number arrays and INT, FIX, ABS or SGN of them, FOR, and the statements of
+// flow (GOTO, GOSUB, RETURN, NEXT). Before the run each such statement is
+// decoded once into a form whose operands are resolved to addresses, so
+// running it reads no bytecode, and each form is linked to the forms of the
+// statements it goes on to. The bytecode stays the program: a quick form
+// runs exactly what its handler would, leaves runpoint where the handler
+// would, and whenever the handler would do anything more (report or trap an
+// error, refuse an array) the quick form gives up before it has stored
+// anything and the handler runs the statement from its start instead. Its
+// operations only write temporaries the statement itself computes first, so
+// running them again gives the same values.
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "common/bytes.h"
@@ -164,14 +166,31 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
     }
 }
 
-// A number operand at the decoder: plain, or an array element whose
-// subscripts are plain. `type` receives its operand type.
-bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, uint8_t& type) {
+// The functions a quick form computes itself: one number argument, a
+// number result and no error.
+bool quickfunction(uint16_t code) { return code == fnint || code == fnfix || code == fnabs || code == fnsgn; }
+
+// A number operand at the decoder: plain, an array element whose
+// subscripts are plain, or (where `functions`) one of the quick functions
+// of such an operand. `type` receives its operand type.
+bool decodeoperand(corestate& c, const decoding& d, decoder& in, quickref& out, uint8_t& type,
+                   bool functions = true) {
     operandref r;
     r.type = in.byte();
     r.number = in.word();
     type = r.type;
     if (in.bad) return false;
+    if (r.type == otfunction) {
+        if (!functions || !quickfunction(r.number)) return false;
+        uint32_t at = uint32_t(c.quicksubs.size());
+        c.quicksubs.emplace_back();
+        quickref argument;
+        uint8_t argumenttype;
+        if (!decodeoperand(c, d, in, argument, argumenttype, false)) return false;
+        c.quicksubs[at] = argument;
+        out = {qkfunction, 1, r.number, at, nullptr};
+        return true;
+    }
     if (r.type != otfloatarray && r.type != otintarray) return decodescalar(c, d, r, out);
     if (r.number >= maxarrays) return false;
     uint8_t count = in.byte();
@@ -227,6 +246,28 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
     return decodeoperand(c, d, in, result, type);
 }
 
+// FOR's blocks, its loop variable (a float or integer variable) and exit.
+bool decodefor(corestate& c, decoding& d, decoder& in, quickstmt& q) {
+    uint8_t type;
+    if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) ||
+        !decodeexpression(c, d, in, q.tops, q.ntops, q.target, type) ||
+        !decodeexpression(c, d, in, q.sops, q.nsops, q.step, type))
+        return false;
+    operandref v;
+    v.type = in.byte();
+    v.number = in.word();
+    if (v.type == otfloatvar && v.number < c.runtimedvars.size())
+        q.var = {qkfloat, 0, v.number, 0, &c.runtimedvars[v.number]};
+    else if (v.type == otintvar && v.number < c.runtimeintvars.size())
+        q.var = {qkint, 0, v.number, 0, &c.runtimeintvars[v.number]};
+    else
+        return false;
+    q.forarraypt = uint32_t(in.pos);
+    in.word();
+    q.label = in.word();
+    return true;
+}
+
 // The quick form of the statement at `at` (opcode included), or false.
 bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     decoder in{c.runtime.data(), c.runtime.size(), at};
@@ -238,7 +279,8 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
         // Only number variables and number array elements receive a number;
         // anything else is left to the handler.
         if (!decodeexpression(c, d, in, q.tops, q.ntops, q.target, type)) return false;
-        if (type != otfloatvar && type != otintvar && type != otfloatarray && type != otintarray) return false;
+        if (type != otfloatvar && type != otintvar && type != otfloatarray && type != otintarray)
+            return false;
     } else if (q.opcode == opif) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type)) return false;
         in.word();
@@ -246,6 +288,8 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     } else if (q.opcode == opgoto || q.opcode == opgosub) {
         in.word();
         q.label = in.word();
+    } else if (q.opcode == opfor) {
+        if (!decodefor(c, d, in, q)) return false;
     } else if (q.opcode != opreturn && q.opcode != opnext) {
         return false;
     }
@@ -254,7 +298,7 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     return true;
 }
 
-// ---- running
+// ---- operands
 
 float readfloat(const uint8_t* p) {
     float v;
@@ -267,23 +311,43 @@ int16_t readint(const uint8_t* p) {
     return v;
 }
 
-int16_t scalarint(const quickref& r) {
-    return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : toint16(*static_cast<const float*>(r.at));
+// A plain subscript: a float one is truncated, or in a classic program
+// rounded to the nearest whole number.
+int16_t subscript(const corestate& c, const quickref& r) {
+    if (r.kind == qkint) return *static_cast<const int16_t*>(r.at);
+    float v = *static_cast<const float*>(r.at);
+    return c.classic ? toint16(std::floor(double(v) + 0.5)) : toint16(v);
 }
 
-// The heap address of an array element, as pointtoarrayelement finds it;
-// null when that would report an error.
-uint8_t* element(corestate& c, const quickref& r) {
+// The heap address of an array element, as pointtoarrayelement finds it,
+// checking the array's block first; null when that would report an error.
+// An array of one or two dimensions whose block passes has its shape kept
+// (until its next DIM or a load), so the next element needs only its
+// subscripts checked.
+uint8_t* checkedelement(corestate& c, const quickref& r) {
     const arrayheader& a = c.arrayindex[r.number];
     uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
     size_t size = r.kind == qkfloatarray ? 4 : 2;
-    if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
-    if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
+    if (r.count != a.adimensions || a.atype != type) return nullptr;
+    if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend)
+        return nullptr;
     const uint8_t* heap = c.freespace.data();
+    if (r.count == 1 || r.count == 2) {
+        quickshape& s = c.quickshapes[r.number];
+        s.dims = r.count;
+        s.type = type;
+        s.elements = a.apointer + uint32_t(dimheadersize) * r.count;
+        s.end = a.aend;
+        for (int k = 0; k < r.count; ++k) {
+            const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
+            s.lower[size_t(k)] = dim[0];
+            s.upper[size_t(k)] = int16_t(getword(dim + 1));
+        }
+    }
     const quickref* sub = &c.quicksubs[r.first];
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
-        int16_t i = scalarint(sub[k]);
+        int16_t i = subscript(c, sub[k]);
         const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
         int16_t upper = int16_t(getword(dim + 1));
         if (i < dim[0] || i > upper) return nullptr; // dim[0]: the lowest subscript, OPTION BASE
@@ -294,12 +358,45 @@ uint8_t* element(corestate& c, const quickref& r) {
     return c.freespace.data() + at;
 }
 
+uint8_t* element(corestate& c, const quickref& r) {
+    const quickshape& s = c.quickshapes[r.number];
+    uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
+    if (s.dims != r.count || s.type != type) return checkedelement(c, r);
+    size_t size = r.kind == qkfloatarray ? 4 : 2;
+    const quickref* sub = &c.quicksubs[r.first];
+    int16_t i = subscript(c, sub[0]);
+    if (i < s.lower[0] || i > s.upper[0]) return nullptr;
+    int32_t offset = i;
+    if (s.dims == 2) {
+        int16_t j = subscript(c, sub[1]);
+        if (j < s.lower[1] || j > s.upper[1]) return nullptr;
+        offset = offset * (int32_t(s.upper[1]) + 1) + j;
+    }
+    size_t at = s.elements + size_t(offset) * size;
+    if (at + size > s.end) return nullptr;
+    return c.freespace.data() + at;
+}
+
+// INT, FIX, ABS or SGN of its argument, as the function routines compute
+// them.
+bool functionvalue(corestate& c, const quickref& r, float& v) {
+    float x;
+    if (!getfloat(c, c.quicksubs[r.first], x)) return false;
+    switch (r.number) {
+    case fnint: v = intfunction(x); return true;
+    case fnfix: v = fixfunction(x); return true;
+    case fnabs: v = absfunction(x); return true;
+    default: v = sgnfunction(x); return true;
+    }
+}
+
 // An operand as a float (integers converted) or a 16-bit integer (floats
 // truncated); false where the handler would report an error.
 [[gnu::always_inline]] inline bool getfloat(corestate& c, const quickref& r, float& v) {
     switch (r.kind) {
     case qkfloat: v = *static_cast<const float*>(r.at); return true;
     case qkint: v = float(*static_cast<const int16_t*>(r.at)); return true;
+    case qkfunction: return functionvalue(c, r, v);
     default: {
         const uint8_t* e = element(c, r);
         if (!e) return false;
@@ -312,6 +409,12 @@ uint8_t* element(corestate& c, const quickref& r) {
     switch (r.kind) {
     case qkint: v = *static_cast<const int16_t*>(r.at); return true;
     case qkfloat: v = toint16(*static_cast<const float*>(r.at)); return true;
+    case qkfunction: {
+        float f;
+        if (!functionvalue(c, r, f)) return false;
+        v = toint16(f);
+        return true;
+    }
     default: {
         const uint8_t* e = element(c, r);
         if (!e) return false;
@@ -331,6 +434,182 @@ bool runops(corestate& c, uint32_t first, uint32_t count) {
     return true;
 }
 
+// ---- the statements
+
+// LET of a plain number (after its operations) into a plain variable: the
+// kinds of source and target chosen at decoding.
+template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
+    if constexpr (target == qkfloat)
+        *static_cast<float*>(q.target.at) = plainfloat<source>(q.value);
+    else if constexpr (source == qkint)
+        *static_cast<int16_t*>(q.target.at) = *static_cast<const int16_t*>(q.value.at);
+    else
+        *static_cast<int16_t*>(q.target.at) = toint16(*static_cast<const float*>(q.value.at));
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// Any other number assignment.
+const quickstmt* execlet(runstate& rt, const quickstmt& q) {
+    if (!runquickexpression(rt, q)) return runhandler(rt, q);
+    return q.follow;
+}
+
+// IF E, L: only -1 is true.
+const quickstmt* execif(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    int16_t v;
+    if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
+    c.runpoint = q.next;
+    if (v == -1) return q.follow;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    c.runpoint = q.next;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.runtimegosubp >= maxgosub) return runhandler(rt, q);
+    c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+    c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
+    c.runpoint = q.label;
+    return q.jumpto;
+}
+
+const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.runtimegosubp <= 0) return runhandler(rt, q);
+    --c.runtimegosubp;
+    c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
+    c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
+    return quickat(c, c.runpoint);
+}
+
+// NEXT of an integer loop variable: the next value is worked out wider
+// than 16 bits, and one that would leave the integer range is the
+// handler's to deal with (false), as is any other kind of variable.
+[[gnu::noinline]] bool nextint(corestate& c, const forlevel& f, bool& ended) {
+    if (f.fortype != otintvar || f.fornumber >= c.runtimeintvars.size()) return false;
+    int16_t& v = c.runtimeintvars[f.fornumber];
+    float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
+    if (!(next >= -32768.0f && next <= 32767.0f)) return false;
+    v = toint16(next);
+    if (f.fortoptype)
+        ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+    else
+        ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+    return true;
+}
+
+// NEXT as its handler steps the innermost loop, giving up where the
+// handler would report an error or an integer variable would leave its
+// range.
+const quickstmt* execnext(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    int level = c.forindex;
+    if (level <= 0) return runhandler(rt, q);
+    const forlevel& f = c.forlevels[size_t(level)];
+    bool ended;
+    if (f.fortype == otfloatvar && f.fornumber < c.runtimedvars.size()) {
+        float& v = c.runtimedvars[f.fornumber];
+        v += f.forsteptype ? float(f.forstepi) : f.forstep;
+        float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+        ended = f.forstepi >= 0 ? v > limit : v < limit;
+    } else if (!nextint(c, f, ended)) {
+        return runhandler(rt, q);
+    }
+    if (ended) {
+        c.runpoint = f.forno;
+        c.forindex = level - 1;
+        return c.quickloops[size_t(level)].no;
+    }
+    c.runpoint = f.foryes;
+    return c.quickloops[size_t(level)].yes;
+}
+
+// FOR E start, E limit, E step, V, L: the level its handler sets up, from
+// the same values; a loop that is not entered goes on behind its NEXT.
+const quickstmt* execfor(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.forindex >= maxfor) return runhandler(rt, q);
+    forlevel f;
+    float start;
+    if ((q.nops && !runops(c, q.ops, q.nops)) || !getfloat(c, q.value, start)) return runhandler(rt, q);
+    if (q.ntops && !runops(c, q.tops, q.ntops)) return runhandler(rt, q);
+    if (isint(q.target)) {
+        f.fortoptype = 1;
+        if (!getint(c, q.target, f.fortopi)) return runhandler(rt, q);
+    } else if (!getfloat(c, q.target, f.fortop)) {
+        return runhandler(rt, q);
+    }
+    if (q.nsops && !runops(c, q.sops, q.nsops)) return runhandler(rt, q);
+    if (isint(q.step)) {
+        f.forsteptype = 1;
+        if (!getint(c, q.step, f.forstepi)) return runhandler(rt, q);
+    } else {
+        if (!getfloat(c, q.step, f.forstep)) return runhandler(rt, q);
+        f.forstepi = f.forstep < 0 ? -1 : 1;
+    }
+    if (q.var.kind == qkfloat) {
+        f.fortype = otfloatvar;
+        *static_cast<float*>(q.var.at) = start;
+    } else {
+        f.fortype = otintvar;
+        *static_cast<int16_t*>(q.var.at) = toint16(start);
+    }
+    f.fornumber = q.var.number;
+    f.forarraypt = q.forarraypt;
+    f.forno = q.label;
+    f.foryes = q.next;
+    c.forlevels[size_t(++c.forindex)] = f;
+    c.quickloops[size_t(c.forindex)] = {q.follow, q.jumpto};
+    // The entry test uses the start value before any truncation.
+    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
+        --c.forindex;
+        c.runpoint = f.forno;
+        return q.jumpto;
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// A form without an exec of its own: runquick runs it by its opcode.
+const quickstmt* execbyopcode(runstate& rt, const quickstmt& q) {
+    if (!runquick(rt, q)) return runhandler(rt, q);
+    return quickat(rt.core, rt.core.runpoint);
+}
+
+bool isplain(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
+
+quickexec chooseexec(const quickstmt& q) {
+    switch (q.opcode) {
+    case opgoto: return execgoto;
+    case opgosub: return execgosub;
+    case opreturn: return execreturn;
+    case opnext: return execnext;
+    case opfor: return execfor;
+    case opif: return execif;
+    case opassign:
+        if (isplain(q.value) && isplain(q.target) && q.ntops == 0) {
+            if (q.target.kind == qkfloat)
+                return q.value.kind == qkfloat ? execletplain<qkfloat, qkfloat>
+                                               : execletplain<qkint, qkfloat>;
+            return q.value.kind == qkfloat ? execletplain<qkfloat, qkint> : execletplain<qkint, qkint>;
+        }
+        return execlet;
+    default: return execbyopcode;
+    }
+}
+
 } // namespace
 
 void buildquick(runstate& rt) {
@@ -339,6 +618,9 @@ void buildquick(runstate& rt) {
     c.quickstmts.clear();
     c.quickops.clear();
     c.quicksubs.clear();
+    c.quickgeneral = quickstmt{};
+    c.quickgeneral.exec = runhandler;
+    c.quickshapes.fill(quickshape{});
     if (!c.quickforms) {
         c.quickindex.clear();
         return;
@@ -354,12 +636,19 @@ void buildquick(runstate& rt) {
         quickstmt q;
         size_t ops = c.quickops.size(), subs = c.quicksubs.size();
         if (decodestatement(c, at, q) && q.next == cur.pos) {
+            if (!q.exec) q.exec = chooseexec(q);
             c.quickstmts.push_back(q);
             c.quickindex[at] = uint32_t(c.quickstmts.size());
         } else {
             c.quickops.resize(ops);
             c.quicksubs.resize(subs);
         }
+    }
+    // The forms are where they stay: each is linked to the forms of the
+    // statements it goes on to.
+    for (quickstmt& q : c.quickstmts) {
+        q.follow = quickat(c, q.next);
+        q.jumpto = quickat(c, q.label);
     }
 }
 
