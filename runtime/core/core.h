@@ -166,7 +166,8 @@ struct quickloop {
 // of the array or load.
 struct quickshape {
     uint8_t dims = 0;
-    uint8_t type = 0;      // otfloatarray or otintarray
+    uint8_t kind = 0;      // qkfloatarray or qkintarray
+    uint32_t size = 0;     // bytes an element
     uint32_t elements = 0; // heap offset of the first element
     uint32_t end = 0;      // heap offset just past the block
     std::array<int16_t, 2> lower{}, upper{};

@@ -313,10 +313,12 @@ int16_t readint(const uint8_t* p) {
 
 // A plain subscript: a float one is truncated, or in a classic program
 // rounded to the nearest whole number.
-int16_t subscript(const corestate& c, const quickref& r) {
-    if (r.kind == qkint) return *static_cast<const int16_t*>(r.at);
+[[gnu::noinline]] int16_t floatsubscript(const corestate& c, const quickref& r) {
     float v = *static_cast<const float*>(r.at);
     return c.classic ? toint16(std::floor(double(v) + 0.5)) : toint16(v);
+}
+inline int16_t subscript(const corestate& c, const quickref& r) {
+    return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : floatsubscript(c, r);
 }
 
 // The heap address of an array element, as pointtoarrayelement finds it,
@@ -324,7 +326,7 @@ int16_t subscript(const corestate& c, const quickref& r) {
 // An array of one or two dimensions whose block passes has its shape kept
 // (until its next DIM or a load), so the next element needs only its
 // subscripts checked.
-uint8_t* checkedelement(corestate& c, const quickref& r) {
+[[gnu::noinline]] uint8_t* checkedelement(corestate& c, const quickref& r) {
     const arrayheader& a = c.arrayindex[r.number];
     uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
     size_t size = r.kind == qkfloatarray ? 4 : 2;
@@ -335,7 +337,8 @@ uint8_t* checkedelement(corestate& c, const quickref& r) {
     if (r.count == 1 || r.count == 2) {
         quickshape& s = c.quickshapes[r.number];
         s.dims = r.count;
-        s.type = type;
+        s.kind = r.kind;
+        s.size = uint32_t(size);
         s.elements = a.apointer + uint32_t(dimheadersize) * r.count;
         s.end = a.aend;
         for (int k = 0; k < r.count; ++k) {
@@ -358,22 +361,19 @@ uint8_t* checkedelement(corestate& c, const quickref& r) {
     return c.freespace.data() + at;
 }
 
-uint8_t* element(corestate& c, const quickref& r) {
+inline uint8_t* element(corestate& c, const quickref& r) {
     const quickshape& s = c.quickshapes[r.number];
-    uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
-    if (s.dims != r.count || s.type != type) return checkedelement(c, r);
-    size_t size = r.kind == qkfloatarray ? 4 : 2;
+    if (s.kind != r.kind || s.dims != r.count) return checkedelement(c, r);
     const quickref* sub = &c.quicksubs[r.first];
-    int16_t i = subscript(c, sub[0]);
-    if (i < s.lower[0] || i > s.upper[0]) return nullptr;
-    int32_t offset = i;
+    int32_t offset = subscript(c, sub[0]);
+    if (offset < s.lower[0] || offset > s.upper[0]) return nullptr;
     if (s.dims == 2) {
         int16_t j = subscript(c, sub[1]);
         if (j < s.lower[1] || j > s.upper[1]) return nullptr;
         offset = offset * (int32_t(s.upper[1]) + 1) + j;
     }
-    size_t at = s.elements + size_t(offset) * size;
-    if (at + size > s.end) return nullptr;
+    size_t at = s.elements + size_t(offset) * s.size;
+    if (at + s.size > s.end) return nullptr;
     return c.freespace.data() + at;
 }
 
@@ -451,6 +451,62 @@ template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate
     return q.follow;
 }
 
+// LET of one operation on two plain numbers into a plain variable, the
+// operation's result being the source: the operator, the mode and the
+// kinds of operands and target chosen at decoding.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
+[[gnu::flatten]] const quickstmt* execletop(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    const quickop& o = c.quickops[q.ops];
+    if constexpr (mode == modeinteger) {
+        if (intoperation(c, op, o.slot, *static_cast<const int16_t*>(o.a.at),
+                         *static_cast<const int16_t*>(o.b.at)))
+            return runhandler(rt, q);
+        int16_t v = *static_cast<const int16_t*>(q.value.at);
+        if constexpr (target == qkfloat)
+            *static_cast<float*>(q.target.at) = float(v);
+        else
+            *static_cast<int16_t*>(q.target.at) = v;
+    } else {
+        if (floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b))) return runhandler(rt, q);
+        float v = *static_cast<const float*>(q.value.at);
+        if constexpr (target == qkfloat)
+            *static_cast<float*>(q.target.at) = v;
+        else
+            *static_cast<int16_t*>(q.target.at) = toint16(v);
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// LET into an element of a number array whose subscripts are plain.
+template <uint8_t target> const quickstmt* execletelement(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
+    uint8_t* e;
+    if (isint(q.value)) {
+        int16_t v;
+        if (!getint(c, q.value, v) || !(e = element(c, q.target))) return runhandler(rt, q);
+        if constexpr (target == qkfloatarray) {
+            float f = float(v);
+            std::memcpy(e, &f, sizeof f);
+        } else {
+            std::memcpy(e, &v, sizeof v);
+        }
+    } else {
+        float v;
+        if (!getfloat(c, q.value, v) || !(e = element(c, q.target))) return runhandler(rt, q);
+        if constexpr (target == qkfloatarray) {
+            std::memcpy(e, &v, sizeof v);
+        } else {
+            int16_t i = toint16(v);
+            std::memcpy(e, &i, sizeof i);
+        }
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
 // Any other number assignment.
 const quickstmt* execlet(runstate& rt, const quickstmt& q) {
     if (!runquickexpression(rt, q)) return runhandler(rt, q);
@@ -464,6 +520,23 @@ const quickstmt* execif(runstate& rt, const quickstmt& q) {
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
     c.runpoint = q.next;
     if (v == -1) return q.follow;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+// IF of one comparison of two plain numbers, its result being the
+// condition.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
+[[gnu::flatten]] const quickstmt* execifcompare(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    const quickop& o = c.quickops[q.ops];
+    if constexpr (mode == modeinteger)
+        intoperation(c, op, o.slot, *static_cast<const int16_t*>(o.a.at),
+                     *static_cast<const int16_t*>(o.b.at));
+    else
+        floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
+    c.runpoint = q.next;
+    if (*static_cast<const int16_t*>(q.value.at) == -1) return q.follow;
     jump(c, q.label);
     return q.jumpto;
 }
@@ -590,7 +663,90 @@ const quickstmt* execbyopcode(runstate& rt, const quickstmt& q) {
 
 bool isplain(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
 
-quickexec chooseexec(const quickstmt& q) {
+// The fused forms of a statement of one operation on plain numbers: the
+// operator's, for operand kinds ka and kb (qkfloat or qkint); null for an
+// operator without one.
+template <uint8_t ka, uint8_t kb> quickexec choosecompare(uint8_t op, uint8_t mode) {
+    if (mode == modeinteger) {
+        if constexpr (ka == qkint && kb == qkint) {
+            switch (op) {
+            case bolt: return execifcompare<bolt, modeinteger, qkint, qkint>;
+            case boeq: return execifcompare<boeq, modeinteger, qkint, qkint>;
+            case bogt: return execifcompare<bogt, modeinteger, qkint, qkint>;
+            case boge: return execifcompare<boge, modeinteger, qkint, qkint>;
+            case bole: return execifcompare<bole, modeinteger, qkint, qkint>;
+            case bone: return execifcompare<bone, modeinteger, qkint, qkint>;
+            default: return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    switch (op) {
+    case bolt: return execifcompare<bolt, modefloat, ka, kb>;
+    case boeq: return execifcompare<boeq, modefloat, ka, kb>;
+    case bogt: return execifcompare<bogt, modefloat, ka, kb>;
+    case boge: return execifcompare<boge, modefloat, ka, kb>;
+    case bole: return execifcompare<bole, modefloat, ka, kb>;
+    case bone: return execifcompare<bone, modefloat, ka, kb>;
+    default: return nullptr;
+    }
+}
+template <uint8_t ka, uint8_t kb, uint8_t target> quickexec chooseletop(uint8_t op, uint8_t mode) {
+    if (mode == modeinteger) {
+        if constexpr (ka == qkint && kb == qkint) {
+            switch (op) {
+            case boadd: return execletop<boadd, modeinteger, qkint, qkint, target>;
+            case bosub: return execletop<bosub, modeinteger, qkint, qkint, target>;
+            case bomul: return execletop<bomul, modeinteger, qkint, qkint, target>;
+            case boidiv: return execletop<boidiv, modeinteger, qkint, qkint, target>;
+            case boand: return execletop<boand, modeinteger, qkint, qkint, target>;
+            default: return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    switch (op) {
+    case boadd: return execletop<boadd, modefloat, ka, kb, target>;
+    case bosub: return execletop<bosub, modefloat, ka, kb, target>;
+    case bomul: return execletop<bomul, modefloat, ka, kb, target>;
+    case bodiv: return execletop<bodiv, modefloat, ka, kb, target>;
+    default: return nullptr;
+    }
+}
+template <uint8_t target> quickexec chooseletop(const quickop& o) {
+    if (o.a.kind == qkfloat)
+        return o.b.kind == qkfloat ? chooseletop<qkfloat, qkfloat, target>(o.op, o.mode)
+                                   : chooseletop<qkfloat, qkint, target>(o.op, o.mode);
+    return o.b.kind == qkfloat ? chooseletop<qkint, qkfloat, target>(o.op, o.mode)
+                               : chooseletop<qkint, qkint, target>(o.op, o.mode);
+}
+
+// A fused form for q, or null: one operation on plain numbers whose result
+// (its temporary: an integer one for a comparison and in integer mode, else
+// a float one) is the statement's value.
+quickexec choosefused(const corestate& c, const quickstmt& q) {
+    if (q.nops != 1 || (q.opcode != opif && q.opcode != opassign)) return nullptr;
+    const quickop& o = c.quickops[q.ops];
+    if (!isplain(o.a) || !isplain(o.b)) return nullptr;
+    if (o.mode == modeinteger && (o.a.kind != qkint || o.b.kind != qkint)) return nullptr;
+    if (q.opcode == opif) {
+        if (q.value.at != &c.istatementarea[o.slot]) return nullptr;
+        if (o.a.kind == qkfloat)
+            return o.b.kind == qkfloat ? choosecompare<qkfloat, qkfloat>(o.op, o.mode)
+                                       : choosecompare<qkfloat, qkint>(o.op, o.mode);
+        return o.b.kind == qkfloat ? choosecompare<qkint, qkfloat>(o.op, o.mode)
+                                   : choosecompare<qkint, qkint>(o.op, o.mode);
+    }
+    bool intresult = o.mode == modeinteger;
+    if (q.value.at != (intresult ? static_cast<const void*>(&c.istatementarea[o.slot])
+                                 : static_cast<const void*>(&c.statementarea[o.slot])))
+        return nullptr;
+    if (q.ntops != 0 || !isplain(q.target)) return nullptr;
+    return q.target.kind == qkfloat ? chooseletop<qkfloat>(o) : chooseletop<qkint>(o);
+}
+
+quickexec chooseexec(const corestate& c, const quickstmt& q) {
+    if (quickexec e = choosefused(c, q)) return e;
     switch (q.opcode) {
     case opgoto: return execgoto;
     case opgosub: return execgosub;
@@ -605,6 +761,8 @@ quickexec chooseexec(const quickstmt& q) {
                                                : execletplain<qkint, qkfloat>;
             return q.value.kind == qkfloat ? execletplain<qkfloat, qkint> : execletplain<qkint, qkint>;
         }
+        if (q.ntops == 0 && q.target.kind == qkfloatarray) return execletelement<qkfloatarray>;
+        if (q.ntops == 0 && q.target.kind == qkintarray) return execletelement<qkintarray>;
         return execlet;
     default: return execbyopcode;
     }
@@ -636,7 +794,7 @@ void buildquick(runstate& rt) {
         quickstmt q;
         size_t ops = c.quickops.size(), subs = c.quicksubs.size();
         if (decodestatement(c, at, q) && q.next == cur.pos) {
-            if (!q.exec) q.exec = chooseexec(q);
+            if (!q.exec) q.exec = chooseexec(c, q);
             c.quickstmts.push_back(q);
             c.quickindex[at] = uint32_t(c.quickstmts.size());
         } else {
