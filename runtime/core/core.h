@@ -156,9 +156,16 @@ struct quickstmt {
     const quickstmt* follow = nullptr;
     const quickstmt* jumpto = nullptr;
 };
+// A FOR level as its quick NEXT steps it: the forms at its foryes and
+// forno, and for a float loop variable the variable, and the step and limit
+// as NEXT adds and compares them (null var: NEXT reads the level).
 struct quickloop {
     const quickstmt* yes = nullptr;
     const quickstmt* no = nullptr;
+    float* var = nullptr;
+    float step = 0;
+    float limit = 0;
+    bool up = true; // the step is not below 0
 };
 // What element() has found out about a number array's block: its
 // dimension headers checked against the array's descriptor and copied, for
@@ -276,8 +283,7 @@ struct corestate {
     // The form of every statement without one of its own: it runs the
     // handler.
     quickstmt quickgeneral;
-    // Of each active FOR level, the forms at its foryes and its forno, set
-    // with the level.
+    // Of each active FOR level, set with the level (setquickloop).
     std::array<quickloop, maxfor + 1> quickloops{};
     std::array<quickshape, maxarrays> quickshapes{};
 };
@@ -408,6 +414,18 @@ inline const quickstmt* quickat(const corestate& c, uint32_t p) {
     if (p < c.quickindex.size())
         if (uint32_t k = c.quickindex[p]) return &c.quickstmts[k - 1];
     return &c.quickgeneral;
+}
+// Sets the quick view of FOR level c.forindex, which was just set to f;
+// its NEXT goes on to `yes` or `no`.
+inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, const quickstmt* no) {
+    quickloop& l = c.quickloops[size_t(c.forindex)];
+    l.yes = yes;
+    l.no = no;
+    bool floatvar = f.fortype == common::otfloatvar && f.fornumber < c.runtimedvars.size();
+    l.var = floatvar ? &c.runtimedvars[f.fornumber] : nullptr;
+    l.step = f.forsteptype ? float(f.forstepi) : f.forstep;
+    l.limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+    l.up = f.forstepi >= 0;
 }
 // Runs the number assignment or IF of quick form q exactly as its handler
 // would. Returns false, having stored nothing, when it meets anything the

@@ -353,7 +353,7 @@ void procfor(runstate& rt, int rtcmd) {
     f.forno = nextlabel(rt);
     f.foryes = c.runpoint;
     c.forlevels[size_t(++c.forindex)] = f;
-    c.quickloops[size_t(c.forindex)] = {quickat(c, f.foryes), quickat(c, f.forno)};
+    setquickloop(c, f, quickat(c, f.foryes), quickat(c, f.forno));
     // The entry test uses the start value before any truncation.
     float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
     if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {

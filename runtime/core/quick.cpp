@@ -566,20 +566,18 @@ const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
     return quickat(c, c.runpoint);
 }
 
-// NEXT of an integer loop variable: the next value is worked out wider
-// than 16 bits, and one that would leave the integer range is the
-// handler's to deal with (false), as is any other kind of variable.
-[[gnu::noinline]] bool nextint(corestate& c, const forlevel& f, bool& ended) {
-    if (f.fortype != otintvar || f.fornumber >= c.runtimeintvars.size()) return false;
+// NEXT of an integer loop variable: 1 when the loop has ended, else 0.
+// The next value is worked out wider than 16 bits, and one that would
+// leave the integer range is the handler's to deal with (-1), as is any
+// other kind of variable.
+[[gnu::noinline]] int nextint(corestate& c, const forlevel& f) {
+    if (f.fortype != otintvar || f.fornumber >= c.runtimeintvars.size()) return -1;
     int16_t& v = c.runtimeintvars[f.fornumber];
     float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
-    if (!(next >= -32768.0f && next <= 32767.0f)) return false;
+    if (!(next >= -32768.0f && next <= 32767.0f)) return -1;
     v = toint16(next);
-    if (f.fortoptype)
-        ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-    else
-        ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
-    return true;
+    if (f.fortoptype) return f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+    return f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
 }
 
 // NEXT as its handler steps the innermost loop, giving up where the
@@ -590,22 +588,24 @@ const quickstmt* execnext(runstate& rt, const quickstmt& q) {
     int level = c.forindex;
     if (level <= 0) return runhandler(rt, q);
     const forlevel& f = c.forlevels[size_t(level)];
+    const quickloop& l = c.quickloops[size_t(level)];
     bool ended;
-    if (f.fortype == otfloatvar && f.fornumber < c.runtimedvars.size()) {
-        float& v = c.runtimedvars[f.fornumber];
-        v += f.forsteptype ? float(f.forstepi) : f.forstep;
-        float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
-        ended = f.forstepi >= 0 ? v > limit : v < limit;
-    } else if (!nextint(c, f, ended)) {
-        return runhandler(rt, q);
+    if (l.var) {
+        float v = *l.var + l.step;
+        *l.var = v;
+        ended = l.up ? v > l.limit : v < l.limit;
+    } else {
+        int r = nextint(c, f);
+        if (r < 0) return runhandler(rt, q);
+        ended = r;
     }
     if (ended) {
         c.runpoint = f.forno;
         c.forindex = level - 1;
-        return c.quickloops[size_t(level)].no;
+        return l.no;
     }
     c.runpoint = f.foryes;
-    return c.quickloops[size_t(level)].yes;
+    return l.yes;
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
@@ -643,7 +643,7 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     f.forno = q.label;
     f.foryes = q.next;
     c.forlevels[size_t(++c.forindex)] = f;
-    c.quickloops[size_t(c.forindex)] = {q.follow, q.jumpto};
+    setquickloop(c, f, q.follow, q.jumpto);
     // The entry test uses the start value before any truncation.
     float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
     if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
