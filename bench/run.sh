@@ -231,6 +231,7 @@ done
 # program's window on a private virtual X server (Xvfb), timed as above.
 guiworkloads="print bm1"
 declare -A guimedian
+windowmapped="" windowdrawn=""
 guireason=""
 if [ "$ours" != 1 ]; then
     guireason="no build of ours"
@@ -239,7 +240,7 @@ elif ! need_tool Xvfb; then
 else
     n=$((200 + $$ % 500))
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3> "$work/xvfb.ready" > /dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3> "$work/xvfb.ready" > /dev/null 2>&1 &
     xvfbpid=$!
     for _ in $(seq 200); do [ -s "$work/xvfb.ready" ] && break; sleep 0.05; done
     if [ ! -s "$work/xvfb.ready" ]; then
@@ -254,6 +255,18 @@ else
                 { say "$w in the window: hyperfine failed: $(tail -n 3 "$work/$w/gui.hf")"; continue; }
             guimedian[$w]=$(awk -F, 'NR == 2 { print $4 }' "$work/$w/gui.csv")
         done
+        # How soon a hello program's window is on the screen: a hello that
+        # then waits for a line, so its window stays until it is timed.
+        if /usr/bin/python3 -c 'import Xlib' 2> /dev/null; then
+            mkdir -p "$work/hellowait"
+            printf '10 PRINT "HELLO"\n20 INPUT A$\n' > "$work/hellowait/hellowait.bas"
+            say "timing the window of hello"
+            (cd "$work/hellowait" && "$build/bin/wtw" -o HELLOWAIT.EXE hellowait.bas > /dev/null &&
+                DISPLAY=":$n" timeout 120 /usr/bin/python3 "$here/windowstart.py" 20 \
+                    "$build/bin/wtwlib11" HELLOWAIT.EXE > "$work/hellowait/times") ||
+                { say "the window of hello: not timed"; rm -f "$work/hellowait/times"; }
+            read -r windowmapped windowdrawn < "$work/hellowait/times" 2> /dev/null || true
+        fi
     fi
     kill "$xvfbpid" 2> /dev/null
     wait "$xvfbpid" 2> /dev/null
@@ -401,6 +414,11 @@ results=$here/RESULTS.md
             awk -v r="$cell" 'BEGIN { exit !(r > 1.5) }' && cell="**$cell**"
             echo "| $w | $(secs "$h") | $(secs "$g") | $cell |"
         done
+        if [ -n "${windowdrawn:-}" ]; then
+            echo
+            echo "The window of a hello program is on the screen $windowmapped ms after it is started"
+            echo "and shows its text after $windowdrawn ms (medians of 20 starts; goal 100 ms)."
+        fi
     fi
     echo
     echo "## In the terminal"

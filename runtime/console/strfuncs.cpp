@@ -3,6 +3,7 @@
 // Counts and positions are singles truncated toward zero; a negative count
 // or a start below 1 gives the empty string (INSTR starts at 1 instead), so
 // no routine reaches outside its strings.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,7 @@ double scannumber(std::string_view s) {
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
     while (i < n && isdigitchar(s[i])) ++i, ++digits;
+    size_t whole = i; // the end of the digits before a point
     if (i < n && s[i] == '.') {
         ++i;
         while (i < n && isdigitchar(s[i])) ++i, ++digits;
@@ -77,6 +79,16 @@ double scannumber(std::string_view s) {
             while (i < n && isdigitchar(s[i])) ++i;
             end = i;
         }
+    }
+    // Up to 15 digits without a point or an exponent are a whole number
+    // that a double holds exactly, so it is strtod's result (a minus sign
+    // before zeros gives minus zero, as there).
+    if (end == whole && digits <= 15) {
+        bool minus = s[start] == '-';
+        double m = 0;
+        for (size_t k = whole - digits; k < whole; ++k)
+            m = m * 10 + (s[k] - '0');
+        return minus ? -m : m;
     }
     std::string text(s.substr(start, end - start));
     return std::strtod(text.c_str(), nullptr);
@@ -208,7 +220,17 @@ void rtfstr(runstate& rt, int, datum& out) {
         out.text += buf;
         return;
     }
-    std::snprintf(buf, sizeof buf, "%f", double(x.number));
+    // A whole number (every single from 2^24 up is one) is exact in a
+    // 64-bit integer up to 2^63, and "%f" writes exactly its digits and
+    // the zeros that are cut off: its digits are written directly. A
+    // negative zero keeps its sign through "%f".
+    double d = x.number;
+    if (d == std::trunc(d) && std::fabs(d) < 0x1p63 && (d != 0 || !std::signbit(d))) {
+        char* end = std::to_chars(buf, buf + sizeof buf, int64_t(d)).ptr;
+        out.text.append(buf, end);
+        return;
+    }
+    std::snprintf(buf, sizeof buf, "%f", d);
     std::string text = buf;
     size_t point = text.find('.');
     if (point != std::string::npos) {

@@ -44,6 +44,25 @@ inline double power(double a, double b) {
     return std::pow(a, b);
 }
 
+// a ^ 0.5 and a ^ 1.5 where only the float of the result counts (float
+// mode), for a positive finite base, from the square root: it is correctly
+// rounded, so the double r below is within 3 units of 2^-53 of the exact
+// power, and pow's result within about one. Both therefore lie inside
+// [lo, hi]; when that whole interval rounds to one float, pow's float is
+// that float, and r gives it. False otherwise (a float rounding boundary
+// close by: 127 of the two billion positive floats for 0.5, 3,017 for 1.5)
+// and for every other case, which pow decides. pow's result for such a
+// base is a positive finite double, which powfailure takes for no failure.
+inline bool halfpower(double a, double b, float& f) {
+    if ((b != 0.5 && b != 1.5) || !(a > 0) || a > 3.40282347e38) return false;
+    double s = std::sqrt(a);
+    double r = b == 0.5 ? s : a * s;
+    double lo = r * (1 - 0x1p-49), hi = r * (1 + 0x1p-49);
+    if (float(lo) != float(hi)) return false;
+    f = float(r);
+    return true;
+}
+
 // Integer mode: both operands are 16-bit integers; + - * wrap at 16 bits.
 // Any other operator code does nothing.
 inline int intoperation(corestate& c, uint8_t op, uint8_t s, int16_t a, int16_t b) {
@@ -116,6 +135,7 @@ inline int floatoperation(corestate& c, uint8_t op, uint8_t s, float a, float b)
         return 0;
     }
     case bopow: {
+        if (halfpower(a, b, f)) return 0;
         double p = power(double(a), double(b));
         f = float(p);
         return powfailure(a, b, p);

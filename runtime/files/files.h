@@ -129,7 +129,9 @@ struct fieldlayout {
 };
 
 // One file control block. The stream, the serial device and the buffers
-// are released with the block; usernumber 0 marks it free.
+// are released with the block; usernumber 0 marks it free. RANDOM and
+// BINARY channels read and write the stream's descriptor at `fposition`
+// and leave the stream itself, and its buffer, unused.
 struct fcblayout {
     channelstream filenumber; // the open stream; none for a serial device
     int16_t opentype = modenone;
@@ -138,6 +140,7 @@ struct fcblayout {
     int16_t eofstatus = 0;       // 1 once the end of an input file was met
     uint8_t flastchar = endmark; // look-ahead byte of an input file; 26: none
     int32_t flength = 0;         // record length (RANDOM), 1 otherwise; a serial buffer's size
+    int64_t fposition = 0;       // RANDOM and BINARY: the byte offset where the last GET or PUT ended
     int16_t fieldcount = 0;      // FIELD entries defined
     int32_t fieldpos = 0;        // next free byte of the record for FIELD
     uint32_t fspeed = 0;         // serial settings: baud rate

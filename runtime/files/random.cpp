@@ -2,6 +2,9 @@
 // record, GET and PUT. A RANDOM channel holds records of `flength` bytes;
 // FIELD lays string variables over slices of its record buffer. A BINARY
 // channel reads and writes strings at byte positions.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 
 #include "common/opcodes.h"
@@ -30,24 +33,59 @@ bool fieldelement(const corestate& c, const fieldlayout& e, uint32_t& thedata) {
     return size_t(thedata) + descriptorsize <= a.aend && a.aend <= c.freespace.size();
 }
 
-// Moves the stream of block b to position p: RANDOM record p, BINARY byte
-// p (from 1). A negative position leaves it where the last transfer left
-// it. 0 or an error number.
-int seekposition(fcblayout& b, bool haspos, float p) {
-    std::FILE* f = b.filenumber.get();
-    double offset = -1;
-    if (haspos && p > 0)
-        offset = b.opentype == moderandom ? double(float(b.flength) * (p - 1)) : std::trunc(p) - 1;
-    if (offset >= 2147483647.0) return errposition;
-    // A seek also turns the stream between reading and writing.
-    int rc = offset >= 0 ? std::fseek(f, long(offset), SEEK_SET) : std::fseek(f, 0, SEEK_CUR);
-    return rc == 0 ? 0 : errposition;
+// The byte offset of a transfer on block b: RANDOM record p, BINARY byte p
+// (from 1). Without a position, or with one below 1, the transfer goes on
+// where the last one ended. 0 or an error number.
+int transferoffset(const fcblayout& b, bool haspos, float p, int64_t& offset) {
+    offset = b.fposition;
+    if (!haspos || !(p > 0)) return 0;
+    double at = b.opentype == moderandom ? double(float(b.flength) * (p - 1)) : std::trunc(p) - 1;
+    if (at >= 2147483647.0) return errposition;
+    if (at >= 0) offset = int64_t(at);
+    return 0;
+}
+
+// RANDOM and BINARY channels read and write their descriptor at the
+// channel's own offset, one system call a transfer, past the stream's
+// buffer (the stream only holds the descriptor): what a PUT wrote is in the
+// file at once, for every other channel and program, and a write that
+// fails is reported by that PUT. Each gives the bytes moved; fewer than n
+// with `failed` set when the descriptor refused (errno says why; a
+// descriptor that cannot seek, a pipe or a terminal, gives ESPIPE), fewer
+// without it at the end of the file.
+size_t readat(int fd, uint8_t* data, size_t n, int64_t offset, bool& failed) {
+    size_t got = 0;
+    failed = false;
+    while (got < n) {
+        ssize_t r = ::pread(fd, data + got, n - got, off_t(offset) + off_t(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) failed = true;
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    return got;
+}
+
+size_t writeat(int fd, const uint8_t* data, size_t n, int64_t offset, bool& failed) {
+    size_t wrote = 0;
+    failed = false;
+    while (wrote < n) {
+        ssize_t r = ::pwrite(fd, data + wrote, n - wrote, off_t(offset) + off_t(wrote));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            failed = true;
+            break;
+        }
+        wrote += size_t(r);
+    }
+    return wrote;
 }
 
 // Assigns every fielded variable of block b its bytes of the record.
 void assignfields(runstate& rt, const fcblayout& b) {
-    for (const fieldlayout& e : b.myfields) {
-        if (e.fieldtype == 0) continue;
+    for (int k = 0; k < b.fieldcount; ++k) {
+        const fieldlayout& e = b.myfields[size_t(k)];
         std::string_view bytes(reinterpret_cast<const char*>(b.fbuffer.data()) + e.fieldstart,
                                size_t(e.fieldend - e.fieldstart + 1));
         uint32_t thedata = 0;
@@ -122,12 +160,16 @@ int transferfcb(runstate& rt, const transfer& t, bool put) {
     return i;
 }
 
-// Positions block b for the transfer; false after a trapped error.
-bool position(runstate& rt, fcblayout& b, const transfer& t) {
-    int rc = seekposition(b, t.haspos, t.position);
+// The offset of the transfer on block b; false after a trapped error.
+bool position(runstate& rt, const fcblayout& b, const transfer& t, int64_t& offset) {
+    int rc = transferoffset(b, t.haspos, t.position, offset);
     if (rc != 0) displayrterror(rt, rc);
     return rc == 0;
 }
+
+// A failed transfer: a descriptor that cannot seek is a position error,
+// as a seek on it is; any other failure is the transfer's own error.
+void transferfailed(runstate& rt, int own) { displayrterror(rt, errno == ESPIPE ? errposition : own); }
 
 } // namespace
 
@@ -185,7 +227,8 @@ void rtfield(runstate& rt, int rtcmd) {
 void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value) {
     for (fcblayout& b : rt.files.fcbs) {
         if (b.usernumber == 0 || b.opentype != moderandom) continue;
-        for (const fieldlayout& e : b.myfields) {
+        for (int j = 0; j < b.fieldcount; ++j) {
+            const fieldlayout& e = b.myfields[size_t(j)];
             if (e.fieldtype != type || e.sarnumber != int16_t(number)) continue;
             if (type == otstringarray && e.fieldnumber != elementoffset(rt.core, number, thedata)) continue;
             // A value shorter than its field (the variable was given a
@@ -206,33 +249,36 @@ void rtget(runstate& rt, int rtcmd) {
     int i = transferfcb(rt, t, false);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];
-    if (!position(rt, b, t)) return;
-    std::FILE* f = b.filenumber.get();
+    int64_t offset = 0;
+    if (!position(rt, b, t, offset)) return;
+    int fd = fileno(b.filenumber.get());
+    bool failed = false;
     b.eofstatus = 0;
+    b.fposition = offset;
     if (b.opentype == moderandom) {
-        size_t got = std::fread(b.fbuffer.data(), 1, b.fbuffer.size(), f);
+        size_t got = readat(fd, b.fbuffer.data(), b.fbuffer.size(), offset, failed);
+        b.fposition = offset + int64_t(got);
+        if (failed) {
+            transferfailed(rt, errread);
+            return;
+        }
         if (got < b.fbuffer.size()) {
             // Past the end: the rest of the record reads as blanks.
             b.eofstatus = 1;
             std::fill(b.fbuffer.begin() + long(got), b.fbuffer.end(), uint8_t(' '));
-        }
-        if (std::ferror(f)) {
-            std::clearerr(f);
-            displayrterror(rt, errread);
-            return;
         }
         assignfields(rt, b);
         return;
     }
     if (!t.hasthird || (t.target.type != otstringvar && t.target.type != otstringarray)) return;
     std::string bytes(targetlength(rt, t.target, t.thedata), '\0');
-    size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    if (got < bytes.size()) b.eofstatus = 1;
-    if (std::ferror(f)) {
-        std::clearerr(f);
-        displayrterror(rt, errread);
+    size_t got = readat(fd, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), offset, failed);
+    b.fposition = offset + int64_t(got);
+    if (failed) {
+        transferfailed(rt, errread);
         return;
     }
+    if (got < bytes.size()) b.eofstatus = 1;
     bytes.resize(got);
     if (t.target.type == otstringvar)
         putstring(rt, t.target.number, bytes);
@@ -250,17 +296,23 @@ void rtput(runstate& rt, int rtcmd) {
     fcblayout& b = rt.files.fcbs[size_t(i)];
     // On a BINARY channel an empty string puts nothing, not even the position.
     if (b.opentype == modebinary && t.hasthird && t.data.empty()) return;
-    if (!position(rt, b, t)) return;
-    std::FILE* f = b.filenumber.get();
-    size_t n = 0, wrote = 0;
+    int64_t offset = 0;
+    if (!position(rt, b, t, offset)) return;
+    b.fposition = offset;
+    const uint8_t* data = nullptr;
+    size_t n = 0;
     if (b.opentype == moderandom) {
+        data = b.fbuffer.data();
         n = b.fbuffer.size();
-        wrote = std::fwrite(b.fbuffer.data(), 1, n, f);
     } else if (t.hasthird) {
+        data = reinterpret_cast<const uint8_t*>(t.data.data());
         n = t.data.size();
-        wrote = std::fwrite(t.data.data(), 1, n, f);
     }
-    if (wrote < n) displayrterror(rt, errwrite);
+    if (n == 0) return;
+    bool failed = false;
+    size_t wrote = writeat(fileno(b.filenumber.get()), data, n, offset, failed);
+    b.fposition = offset + int64_t(wrote);
+    if (failed) transferfailed(rt, errwrite);
 }
 
 } // namespace runtime

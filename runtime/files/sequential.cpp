@@ -26,10 +26,12 @@ int readbyte(fcblayout& b) {
         b.flastchar = endmark;
         return c;
     }
+    // Only the program's own thread touches a channel's stream, so the
+    // stream's lock is left alone.
     std::FILE* f = b.filenumber.get();
-    if (!f || std::feof(f)) return endmark;
-    int c = std::fgetc(f);
-    if (c == EOF) return std::ferror(f) ? readfailed : endmark;
+    if (!f || feof_unlocked(f)) return endmark;
+    int c = getc_unlocked(f);
+    if (c == EOF) return ferror_unlocked(f) ? readfailed : endmark;
     return c;
 }
 
@@ -247,8 +249,8 @@ void fmprintf(runstate& rt, int thefcb, uint8_t c) {
         if (b.opentype == modeserial) writecom(rt, b, c);
         return;
     }
-    if (c == lf && std::fputc(cr, f) == EOF) displayrterror(rt, errwrite);
-    if (std::fputc(c, f) == EOF) displayrterror(rt, errwrite);
+    if (c == lf && putc_unlocked(cr, f) == EOF) displayrterror(rt, errwrite);
+    if (putc_unlocked(c, f) == EOF) displayrterror(rt, errwrite);
 }
 
 namespace {
@@ -339,7 +341,7 @@ void rtflineinput(runstate& rt, int rtcmd) {
 }
 
 // EOF(n): -1 once the channel met its end, else 0. LOC(n): the byte
-// position of the stream (for an input channel, the look-ahead byte
+// position of the channel (for an input channel, the look-ahead byte
 // counts as read). On a serial channel LOC counts the bytes waiting, and
 // the end is met once the other end has gone and everything it sent was
 // read.
@@ -353,6 +355,8 @@ void rtfeof(runstate& rt, int code, datum& out) {
     }
     if (code == fneof) {
         out.number = b.eofstatus == 1 ? -1.0f : 0.0f;
+    } else if (b.opentype == moderandom || b.opentype == modebinary) {
+        out.number = float(b.fposition);
     } else if (std::FILE* f = b.filenumber.get()) {
         long pos = std::ftell(f);
         out.number = pos < 0 ? 0.0f : float(pos);

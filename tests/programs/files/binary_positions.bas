@@ -16,6 +16,10 @@ PRINT "short read: ["; X$; "]"; LEN(X$); "EOF ="; EOF(1)
 E$ = ""
 GET #1, 1, E$
 PRINT "into an empty string: ["; E$; "] EOF ="; EOF(1); "LOC ="; LOC(1)
+X$ = "ab"
+GET #1, 6, X$
+GET #1, 0.5, X$
+PRINT "a position below 1 goes on: ["; X$; "] LOC ="; LOC(1)
 CLOSE
 OPEN "b.dat" FOR BINARY AS #1
 PUT #1, 2, CHR$(0) + CHR$(26) + CHR$(13)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "runtime/console/console.h"
 #include "tests/unit/runtime/asm.h"
@@ -83,6 +84,27 @@ TEST(StringFunctions, Results) {
         int rc = 0;
         EXPECT_EQ(stringcall(c.call, &rc), c.want) << c.name;
         EXPECT_EQ(rc, 0) << c.name;
+    }
+}
+
+// STR$ of a float that is a whole number: its exact digits, as "%f" would
+// write them, on both sides of 2^63 and up to the largest singles (the
+// constants as the image holds them: seven digits); a negative zero keeps
+// its sign.
+TEST(StringFunctions, StrOfWholeNumbers) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, " 0"},
+        {-0.0f, " -0"},
+        {-16777220.0f, "-16777220"},
+        {0x1p63f, " 9223372036854775808"},
+        {-0x1p63f, "-9223372036854775808"},
+        {9.223371e18f, " 9223370937343148032"},
+        {3.402823e38f, " 340282306073709652508363335590014353408"},
+        {-1.5f, "-1.5"},
+    };
+    for (const auto& [x, want] : cases) {
+        argmaker call = [x = x](assembler& a) { return a.fn(fnstr, {a.fc(x)}); };
+        EXPECT_EQ(stringcall(call), want) << x;
     }
 }
 

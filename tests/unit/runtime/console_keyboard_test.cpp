@@ -2,6 +2,9 @@
 // terminal decoder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/operands.h"
@@ -196,6 +199,23 @@ TEST(ScanNumber, LeadingNumberOrZero) {
         {"1.5e+", 1.5}, {"inf", 0},   {"- 3", 0},
     };
     for (auto& c : cases) EXPECT_DOUBLE_EQ(scannumber(c.text), c.value) << c.text;
+}
+
+// Whole numbers are read without strtod: the result must be strtod's bit
+// for bit, the sign of a minus zero included, up to the longest digit runs
+// read that way and past them.
+TEST(ScanNumber, WholeNumbersGiveStrtodsResult) {
+    const std::vector<std::string> texts = {
+        "0",    "-0",   "+0",  "-000",   "7 ",       "-12,3",           "00012",           "12e",
+        "12E+", "12e2", "12.", "-65535", "16777217", "999999999999999", "-999999999999999"};
+    const std::vector<std::string> longer = {"1234567890123456", "9007199254740993",
+                                             "123456789012345678901234567890"};
+    for (const auto* list : {&texts, &longer})
+        for (const std::string& t : *list) {
+            double want = std::strtod(t.c_str(), nullptr), got = scannumber(t);
+            EXPECT_EQ(got, want) << t;
+            EXPECT_EQ(std::signbit(got), std::signbit(want)) << t;
+        }
 }
 
 std::vector<decodedkey> decode(const std::string& bytes, bool flush = true) {

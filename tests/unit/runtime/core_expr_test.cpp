@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
 
 #include "runtime/core/arith.h"
 #include "tests/unit/runtime/asm.h"
@@ -156,6 +159,53 @@ TEST(Evaluate, SmallWholePowersGivePowsResults) {
     for (int a = -32768; a <= 32767; a += 7)
         for (double b : {2.0, 3.0, 4.0})
             EXPECT_EQ(float(power(a, b)), float(std::pow(double(a), b))) << a << "^" << b;
+}
+
+// a ^ 0.5 and a ^ 1.5 in float mode take the square root where that gives
+// pow's float: the float and the error must be pow's for every base. Every
+// float in [1, 4) (each significand with both parities of the exponent),
+// random bit patterns of every kind, and the edges: zeros, subnormals, the
+// bases around the float overflow and underflow of a ^ 1.5, infinities,
+// NaN and negative bases.
+TEST(Evaluate, HalfPowersGivePowsFloat) {
+    auto core = std::make_unique<corestate>();
+    long checked = 0, wrong = 0;
+    auto check = [&](float base) {
+        for (double b : {0.5, 1.5}) {
+            double a = base, want = std::pow(a, b);
+            int failure = floatoperation(*core, bopow, 0, base, float(b));
+            float fw = float(want), fg = core->statementarea[0];
+            bool same =
+                (std::isnan(fw) && std::isnan(fg)) || (fw == fg && std::signbit(fw) == std::signbit(fg));
+            checked++;
+            if (same && failure == powfailure(a, b, want)) continue;
+            if (++wrong <= 10)
+                ADD_FAILURE() << std::hexfloat << a << "^" << b << ": " << fg << " against " << fw;
+        }
+    };
+    for (float a = 1; a < 4; a = std::nextafter(a, 8.0f))
+        check(a);
+    std::mt19937 gen(2024);
+    for (int k = 0; k < 1000000; ++k) {
+        uint32_t bits = uint32_t(gen());
+        float a;
+        std::memcpy(&a, &bits, sizeof a);
+        check(a);
+    }
+    const float overflow = std::pow(3.40282347e38f, 2.0f / 3), underflow = std::pow(0x1p-149f, 2.0f / 3);
+    const float edges[] = {0.0f, -0.0f, 0x1p-149f, 0x1p-126f,  1e-30f,        0.25f,    1.0f,
+                           2.0f, 9.0f,  16777216,  1e30f,      3.4e38f,       INFINITY, -INFINITY,
+                           NAN,  -1.0f, -8.0f,     -0x1p-149f, 3.40282347e38f};
+    for (float a : edges)
+        check(a);
+    for (float middle : {overflow, underflow}) {
+        float a = middle;
+        for (int k = 0; k < 1000; ++k)
+            a = std::nextafter(a, 0.0f);
+        for (int k = 0; k < 2000; ++k, a = std::nextafter(a, INFINITY))
+            check(a);
+    }
+    EXPECT_EQ(wrong, 0) << "of " << checked;
 }
 
 TEST(Evaluate, ResultReadersConvert) {
