@@ -763,7 +763,8 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
         }
         if (q.ntops == 0 && q.target.kind == qkfloatarray) return execletelement<qkfloatarray>;
         if (q.ntops == 0 && q.target.kind == qkintarray) return execletelement<qkintarray>;
-        return execlet;
+        if (isplain(q.target) || q.target.kind == qkfloatarray || q.target.kind == qkintarray) return execlet;
+        return execbyopcode;
     default: return execbyopcode;
     }
 }
