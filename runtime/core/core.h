@@ -123,9 +123,11 @@ struct quickop {
     uint8_t mode = 0;
     uint8_t slot = 0;
     quickref a, b;
-    // Runs the operation; false where it would raise an error. Chosen at
-    // decoding: a form for the operator when both operands are plain
-    // numbers of the mode's own type, else the general one.
+    // Runs the operation, then the rest of its block (the operations of a
+    // block lie one after another, a last one whose run is blockend behind
+    // them); false where one would raise an error. Chosen at decoding: a
+    // form for the operator when both operands are plain numbers of the
+    // mode's own type, else the general one.
     bool (*run)(corestate& c, const quickop& q) = nullptr;
 };
 struct quickstmt;

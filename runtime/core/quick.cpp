@@ -36,14 +36,26 @@ constexpr size_t dimheadersize = 3;
 [[gnu::always_inline]] inline bool getfloat(corestate& c, const quickref& r, float& v);
 [[gnu::always_inline]] inline bool getint(corestate& c, const quickref& r, int16_t& v);
 
+// The operations of a block lie one after another in quickops, with
+// blockend behind the last; each goes on to the next one itself.
+[[gnu::always_inline]] inline bool nextop(corestate& c, const quickop& q) {
+    const quickop& n = (&q)[1];
+    return n.run(c, n);
+}
+bool blockend(corestate&, const quickop&) { return true; }
+
 // Any operation: its operands read by their kinds.
 bool generalop(corestate& c, const quickop& q) {
     if (q.mode == modeinteger) {
         int16_t a, b;
-        return getint(c, q.a, a) && getint(c, q.b, b) && intoperation(c, q.op, q.slot, a, b) == 0;
+        if (!getint(c, q.a, a) || !getint(c, q.b, b) || intoperation(c, q.op, q.slot, a, b) != 0)
+            return false;
+        return nextop(c, q);
     }
     float a, b;
-    return getfloat(c, q.a, a) && getfloat(c, q.b, b) && floatoperation(c, q.op, q.slot, a, b) == 0;
+    if (!getfloat(c, q.a, a) || !getfloat(c, q.b, b) || floatoperation(c, q.op, q.slot, a, b) != 0)
+        return false;
+    return nextop(c, q);
 }
 
 // A plain operand as a float: a float, or an integer converted.
@@ -56,12 +68,15 @@ template <uint8_t kind> float plainfloat(const quickref& r) {
 
 // Operator op on two plain operands: floats or integers in float mode
 // (kinds ka and kb), integers in integer mode.
-template <uint8_t op, uint8_t ka, uint8_t kb> bool floatop(corestate& c, const quickop& q) {
-    return floatoperation(c, op, q.slot, plainfloat<ka>(q.a), plainfloat<kb>(q.b)) == 0;
+template <uint8_t op, uint8_t ka, uint8_t kb> [[gnu::flatten]] bool floatop(corestate& c, const quickop& q) {
+    if (floatoperation(c, op, q.slot, plainfloat<ka>(q.a), plainfloat<kb>(q.b)) != 0) return false;
+    return nextop(c, q);
 }
-template <uint8_t op> bool intop(corestate& c, const quickop& q) {
-    return intoperation(c, op, q.slot, *static_cast<const int16_t*>(q.a.at),
-                        *static_cast<const int16_t*>(q.b.at)) == 0;
+template <uint8_t op> [[gnu::flatten]] bool intop(corestate& c, const quickop& q) {
+    if (intoperation(c, op, q.slot, *static_cast<const int16_t*>(q.a.at),
+                     *static_cast<const int16_t*>(q.b.at)) != 0)
+        return false;
+    return nextop(c, q);
 }
 
 using quickrun = bool (*)(corestate&, const quickop&);
@@ -243,6 +258,9 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
         c.quickops.push_back(q);
     }
     count = uint32_t(c.quickops.size()) - first;
+    quickop end;
+    end.run = blockend;
+    c.quickops.push_back(end);
     return decodeoperand(c, d, in, result, type);
 }
 
@@ -427,11 +445,10 @@ bool functionvalue(corestate& c, const quickref& r, float& v) {
 bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; }
 
 // The operations of a block; false at the first that would raise an error.
-bool runops(corestate& c, uint32_t first, uint32_t count) {
-    const quickop* q = c.quickops.data() + first;
-    for (const quickop* end = q + count; q < end; ++q)
-        if (!q->run(c, *q)) return false;
-    return true;
+inline bool runops(corestate& c, uint32_t first, uint32_t count) {
+    if (count == 0) return true;
+    const quickop& q = c.quickops[first];
+    return q.run(c, q);
 }
 
 // ---- the statements
