@@ -132,7 +132,8 @@ struct quickop {
 };
 struct quickstmt;
 // Runs quick form q of the statement at runpoint and returns the form of
-// the statement runpoint is on afterwards (quickgeneral where it has none).
+// the statement runpoint is on afterwards (quickgeneral where it has none),
+// or null when the run is done (only a handler ends it).
 // Where the handler would do anything more than the form (report or trap
 // an error, anything unusual), the form stores nothing and runs the handler
 // instead, which then runs the statement from its start.
@@ -158,16 +159,23 @@ struct quickstmt {
     const quickstmt* follow = nullptr;
     const quickstmt* jumpto = nullptr;
 };
-// A FOR level as its quick NEXT steps it: the forms at its foryes and
-// forno, and for a float loop variable the variable, and the step and limit
-// as NEXT adds and compares them (null var: NEXT reads the level).
-struct quickloop {
+// A FOR level as its quick NEXT steps it: its foryes and forno and the
+// forms there; for a float loop variable the variable, and the step and
+// limit as NEXT adds and compares them; for an integer one with an integer
+// step and limit, those (both variables null: NEXT reads the level).
+struct alignas(64) quickloop {
     const quickstmt* yes = nullptr;
     const quickstmt* no = nullptr;
+    uint32_t yesat = 0; // the level's foryes and forno
+    uint32_t noat = 0;
     float* var = nullptr;
     float step = 0;
     float limit = 0;
     bool up = true; // the step is not below 0
+    // An integer loop variable with an integer step and limit, and those.
+    int16_t* ivar = nullptr;
+    int16_t istep = 0;
+    int16_t ilimit = 0;
 };
 // What element() has found out about a number array's block: its
 // dimension headers checked against the array's descriptor and copied, for
@@ -287,6 +295,8 @@ struct corestate {
     quickstmt quickgeneral;
     // Of each active FOR level, set with the level (setquickloop).
     std::array<quickloop, maxfor + 1> quickloops{};
+    // Of each active GOSUB level, the form its RETURN goes back to.
+    std::array<const quickstmt*, maxgosub> quickreturns{};
     std::array<quickshape, maxarrays> quickshapes{};
 };
 
@@ -401,8 +411,8 @@ inline void jump(corestate& c, uint32_t t) {
     c.runpoint = t;
 }
 // Runs the statement at runpoint by its handler; returns the form of the
-// statement that comes next. It is the exec of quickgeneral, and every
-// quick form that gives up ends with it.
+// statement that comes next, or null when the run is done. It is the exec
+// of quickgeneral, and every quick form that gives up ends with it.
 const quickstmt* runhandler(runstate& rt, const quickstmt& q);
 
 // ---- quick.cpp
@@ -423,11 +433,18 @@ inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, 
     quickloop& l = c.quickloops[size_t(c.forindex)];
     l.yes = yes;
     l.no = no;
+    l.yesat = f.foryes;
+    l.noat = f.forno;
     bool floatvar = f.fortype == common::otfloatvar && f.fornumber < c.runtimedvars.size();
     l.var = floatvar ? &c.runtimedvars[f.fornumber] : nullptr;
     l.step = f.forsteptype ? float(f.forstepi) : f.forstep;
     l.limit = f.fortoptype ? float(f.fortopi) : f.fortop;
     l.up = f.forstepi >= 0;
+    bool intloop = f.fortype == common::otintvar && f.fornumber < c.runtimeintvars.size() && f.forsteptype &&
+                   f.fortoptype;
+    l.ivar = intloop ? &c.runtimeintvars[f.fornumber] : nullptr;
+    l.istep = f.forstepi;
+    l.ilimit = f.fortopi;
 }
 // Runs the number assignment or IF of quick form q exactly as its handler
 // would. Returns false, having stored nothing, when it meets anything the

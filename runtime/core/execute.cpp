@@ -195,6 +195,7 @@ void procon(runstate& rt, int rtcmd) {
     if (rtcmd == opongosub) {
         if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
         c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+        c.quickreturns[size_t(c.runtimegosubp)] = quickat(c, c.runpoint);
         c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
         c.runpoint = t;
         return;
@@ -229,6 +230,7 @@ void procgosub(runstate& rt, int) {
     uint16_t t = nextlabel(rt);
     if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
     c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+    c.quickreturns[size_t(c.runtimegosubp)] = quickat(c, c.runpoint);
     c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
     c.runpoint = t;
 }
@@ -429,7 +431,7 @@ const quickstmt* runhandler(runstate& rt, const quickstmt&) {
     c.statementstart = c.runpoint;
     int op = nextbyte(rt);
     optable[size_t(op)](rt, op);
-    return quickat(c, c.runpoint);
+    return c.done ? nullptr : quickat(c, c.runpoint);
 }
 
 // Each statement runs its quick form (which may hand it to its handler);
@@ -439,8 +441,8 @@ const quickstmt* runhandler(runstate& rt, const quickstmt&) {
 void execute(runstate& rt) {
     corestate& c = rt.core;
     startexecution(rt);
-    const quickstmt* q = quickat(c, c.runpoint);
-    while (!c.done) {
+    const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
+    while (q) {
         if (messagecheck(rt) > 0) {
             c.done = 1;
             break;

@@ -569,6 +569,7 @@ const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.runtimegosubp >= maxgosub) return runhandler(rt, q);
     c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+    c.quickreturns[size_t(c.runtimegosubp)] = q.follow;
     c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
     c.runpoint = q.label;
     return q.jumpto;
@@ -580,7 +581,7 @@ const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
     --c.runtimegosubp;
     c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
     c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
-    return quickat(c, c.runpoint);
+    return c.quickreturns[size_t(c.runtimegosubp)];
 }
 
 // NEXT of an integer loop variable: 1 when the loop has ended, else 0.
@@ -604,24 +605,29 @@ const quickstmt* execnext(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
     int level = c.forindex;
     if (level <= 0) return runhandler(rt, q);
-    const forlevel& f = c.forlevels[size_t(level)];
     const quickloop& l = c.quickloops[size_t(level)];
     bool ended;
     if (l.var) {
         float v = *l.var + l.step;
         *l.var = v;
         ended = l.up ? v > l.limit : v < l.limit;
+    } else if (l.ivar) {
+        // worked out wider than 16 bits: a value beyond is the handler's
+        int32_t v = int32_t(*l.ivar) + l.istep;
+        if (v < -32768 || v > 32767) return runhandler(rt, q);
+        *l.ivar = int16_t(v);
+        ended = l.up ? v > l.ilimit : v < l.ilimit;
     } else {
-        int r = nextint(c, f);
+        int r = nextint(c, c.forlevels[size_t(level)]);
         if (r < 0) return runhandler(rt, q);
         ended = r;
     }
     if (ended) {
-        c.runpoint = f.forno;
+        c.runpoint = l.noat;
         c.forindex = level - 1;
         return l.no;
     }
-    c.runpoint = f.foryes;
+    c.runpoint = l.yesat;
     return l.yes;
 }
 
@@ -675,7 +681,7 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
 // A form without an exec of its own: runquick runs it by its opcode.
 const quickstmt* execbyopcode(runstate& rt, const quickstmt& q) {
     if (!runquick(rt, q)) return runhandler(rt, q);
-    return quickat(rt.core, rt.core.runpoint);
+    return rt.core.done ? nullptr : quickat(rt.core, rt.core.runpoint);
 }
 
 bool isplain(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }

@@ -203,6 +203,11 @@ struct generator {
                                       assembler::E(a.ic(int16_t(2 + r.next(3))))})});
             return;
         }
+        case 20: { // ON E GOSUB: a handler's GOSUB, the quick RETURN
+            static const int16_t selectors[] = {0, 1, 1, 2};
+            a.emit(opongosub, {assembler::E(a.ic(selectors[r.next(4)])), {0}, {1}, assembler::L(2)});
+            return;
+        }
         case 19:
             // the rules of a classic program: subscripts rounded, new
             // arrays from 1, overflow reported
@@ -286,7 +291,7 @@ bool samelevel(const forlevel& a, const forlevel& b) {
 
 TEST(QuickForms, RunAsTheHandlersDo) {
     int ended = 0, finished = 0, closed = 0;
-    for (uint32_t seed = 1; seed <= 400; ++seed) {
+    for (uint32_t seed = 1; seed <= 500; ++seed) {
         sequence r(seed);
         assembler a;
         for (uint16_t v = 0; v < 8; ++v) {
