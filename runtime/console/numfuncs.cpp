@@ -9,13 +9,13 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
+#include "runtime/core/arith.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
 
 namespace {
 
-constexpr double nudge = 0.0000001;       // added to values not below 0 by INT and FIX
 constexpr double ticksperday = 1573040.0; // the PC clock's ticks from midnight to midnight
 constexpr double secondsperday = 86400.0;
 
@@ -38,27 +38,10 @@ std::tm localnow(double& seconds) {
 
 } // namespace
 
-// INT(x): the greatest whole number not above x, kept to 16 bits. A value
-// not below 0 gets a nudge first, so INT(0.99999994) is 1.
-void rtfint(runstate& rt, int, datum& out) {
-    float x = argument(rt);
-    if (x < 0 && x != std::trunc(x)) x = x - 1;
-    double v = x >= 0 ? double(x) + nudge : double(x);
-    out.number = float(common::toint16(v));
-}
-
-// FIX(x): truncation toward zero, kept to 16 bits.
-void rtffix(runstate& rt, int, datum& out) {
-    float x = argument(rt);
-    double v = x >= 0 ? double(x) + nudge : double(x);
-    out.number = float(common::toint16(v));
-}
-
-// ABS(x): not limited to 16 bits.
-void rtfabs(runstate& rt, int, datum& out) {
-    float x = argument(rt);
-    out.number = x < 0 ? 0 - x : x;
-}
+// INT(x), FIX(x), ABS(x): see intfunction, fixfunction and absfunction.
+void rtfint(runstate& rt, int, datum& out) { out.number = intfunction(argument(rt)); }
+void rtffix(runstate& rt, int, datum& out) { out.number = fixfunction(argument(rt)); }
+void rtfabs(runstate& rt, int, datum& out) { out.number = absfunction(argument(rt)); }
 
 // RND: the same sequence in every run, from 0 to 1 inclusive.
 void rtfrnd(runstate& rt, int, datum& out) {
@@ -99,7 +82,7 @@ void rtfmath(runstate& rt, int code, datum& out) {
             r = std::log(x);
         break;
     case common::fnexp: r = std::exp(x); break;
-    case common::fnsgn: r = x > 0 ? 1 : x < 0 ? -1 : 0; break;
+    case common::fnsgn: r = sgnfunction(float(x)); break;
     default: break;
     }
     constexpr double largest = 3.4028234663852886e38;

@@ -152,4 +152,22 @@ inline int floatoperation(corestate& c, uint8_t op, uint8_t s, float a, float b)
     }
 }
 
+// The number functions that cannot fail, shared by their routines and the
+// quick forms. INT: the greatest whole number not above x, kept to 16 bits;
+// a value not below 0 gets a nudge first, so INT(0.99999994) is 1. FIX:
+// truncation toward zero, kept to 16 bits, with the same nudge. ABS: not
+// limited to 16 bits. SGN: 1, -1 or 0 (NaN has no sign).
+constexpr double intnudge = 0.0000001;
+inline float intfunction(float x) {
+    if (x < 0 && x != std::trunc(x)) x = x - 1;
+    double v = x >= 0 ? double(x) + intnudge : double(x);
+    return float(common::toint16(v));
+}
+inline float fixfunction(float x) {
+    double v = x >= 0 ? double(x) + intnudge : double(x);
+    return float(common::toint16(v));
+}
+inline float absfunction(float x) { return x < 0 ? 0 - x : x; }
+inline float sgnfunction(float x) { return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f; }
+
 } // namespace runtime

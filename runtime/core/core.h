@@ -100,14 +100,16 @@ struct datum {
     uint32_t sarraye = 0; // string array element: heap offset of its descriptor
 };
 
-// Quick forms (quick.cpp): number assignments and IFs decoded once before
-// the run. A number operand, resolved: a plain one by its address, an
-// element of a number array by its array and subscripts.
+// Quick forms (quick.cpp): number assignments, IFs, FOR and the statements
+// of flow decoded once before the run. A number operand, resolved: a plain
+// one by its address, an element of a number array by its array and
+// subscripts, INT, FIX, ABS or SGN of a number by its argument.
 enum quickkind : uint8_t {
     qkfloat,      // at: a float (variable, constant or temporary)
     qkint,        // at: a 16-bit integer
     qkfloatarray, // number, count subscripts from quicksubs[first]
     qkintarray,
+    qkfunction, // number: the function code; its argument is quicksubs[first]
 };
 struct quickref {
     uint8_t kind = qkfloat;
@@ -122,21 +124,71 @@ struct quickop {
     uint8_t mode = 0;
     uint8_t slot = 0;
     quickref a, b;
-    // Runs the operation; false where it would raise an error. Chosen at
-    // decoding: a form for the operator when both operands are plain
-    // numbers of the mode's own type, else the general one.
+    // Runs the operation, then the rest of its block (the operations of a
+    // block lie one after another, a last one whose run is blockend behind
+    // them); false where one would raise an error. Chosen at decoding: a
+    // form for the operator when both operands are plain numbers of the
+    // mode's own type, else the general one.
     bool (*run)(corestate& c, const quickop& q) = nullptr;
 };
+struct quickstmt;
+// Runs quick form q of the statement at runpoint and returns the form of
+// the statement runpoint is on afterwards (quickgeneral where it has none),
+// or null when the run is done (only a handler ends it).
+// Where the handler would do anything more than the form (report or trap
+// an error, anything unusual), the form stores nothing and runs the handler
+// instead, which then runs the statement from its start.
+using quickexec = const quickstmt* (*)(runstate& rt, const quickstmt& q);
 struct quickstmt {
-    uint8_t opcode = 0; // opassign or opif
-    uint32_t ops = 0;   // source (or condition) operations in quickops
+    uint8_t opcode = 0; // the statement's opcode
+    uint32_t ops = 0;   // source (condition, FOR start) operations in quickops
     uint32_t nops = 0;
-    uint32_t tops = 0; // the target's subscript operations
+    uint32_t tops = 0; // the target's subscript operations (FOR: the limit's)
     uint32_t ntops = 0;
-    quickref value;    // the source, or the condition's result
-    quickref target;   // the assignment's target
-    uint32_t next = 0; // runpoint after the statement
-    uint16_t label = 0; // IF: the false target
+    uint32_t sops = 0; // FOR: the step's operations
+    uint32_t nsops = 0;
+    quickref value;           // the source, the condition's result, FOR's start
+    quickref target;          // the assignment's target, FOR's limit
+    quickref step;            // FOR: the step
+    quickref var;             // FOR: the loop variable (number: its variable number)
+    uint32_t next = 0;        // runpoint after the statement
+    uint16_t label = 0;       // IF: the false target; GOTO, GOSUB: the target; FOR: the exit
+    uint32_t forarraypt = 0;  // FOR: just after the loop variable reference
+    quickexec exec = nullptr; // null: runquick runs it
+    // The forms of the statements at `next` and at `label` (quickgeneral
+    // where there is none), linked once all forms are decoded.
+    const quickstmt* follow = nullptr;
+    const quickstmt* jumpto = nullptr;
+};
+// A FOR level as its quick NEXT steps it: its foryes and forno and the
+// forms there; for a float loop variable the variable, and the step and
+// limit as NEXT adds and compares them; for an integer one with an integer
+// step and limit, those (both variables null: NEXT reads the level).
+struct alignas(64) quickloop {
+    const quickstmt* yes = nullptr;
+    const quickstmt* no = nullptr;
+    uint32_t yesat = 0; // the level's foryes and forno
+    uint32_t noat = 0;
+    float* var = nullptr;
+    float step = 0;
+    float limit = 0;
+    bool up = true; // the step is not below 0
+    // An integer loop variable with an integer step and limit, and those.
+    int16_t* ivar = nullptr;
+    int16_t istep = 0;
+    int16_t ilimit = 0;
+};
+// What element() has found out about a number array's block: its
+// dimension headers checked against the array's descriptor and copied, for
+// an array of one or two dimensions. dims 0: not checked since the last DIM
+// of the array or load.
+struct quickshape {
+    uint8_t dims = 0;
+    uint8_t kind = 0;      // qkfloatarray or qkintarray
+    uint32_t size = 0;     // bytes an element
+    uint32_t elements = 0; // heap offset of the first element
+    uint32_t end = 0;      // heap offset just past the block
+    std::array<int16_t, 2> lower{}, upper{};
 };
 
 // S$ = S$ + X + Y ... in place (strings.cpp). A statement of that kind
@@ -239,6 +291,14 @@ struct corestate {
     std::vector<quickstmt> quickstmts;
     std::vector<quickop> quickops;
     std::vector<quickref> quicksubs;
+    // The form of every statement without one of its own: it runs the
+    // handler.
+    quickstmt quickgeneral;
+    // Of each active FOR level, set with the level (setquickloop).
+    std::array<quickloop, maxfor + 1> quickloops{};
+    // Of each active GOSUB level, the form its RETURN goes back to.
+    std::array<const quickstmt*, maxgosub> quickreturns{};
+    std::array<quickshape, maxarrays> quickshapes{};
 };
 
 struct runstate {
@@ -340,79 +400,63 @@ size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, b
                 bool* quoted = nullptr);
 
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
-void jump(corestate& c, uint32_t t);
+inline void jump(corestate& c, uint32_t t) {
+    uint32_t p = c.runpoint;
+    while (c.forindex > 0) {
+        const forlevel& f = c.forlevels[size_t(c.forindex)];
+        bool inside = f.foryes <= p && p < f.forno;
+        bool targetinside = f.foryes <= t && t < f.forno;
+        if (!inside || targetinside) break;
+        --c.forindex;
+    }
+    c.runpoint = t;
+}
+// Runs the statement at runpoint by its handler; returns the form of the
+// statement that comes next, or null when the run is done. It is the exec
+// of quickgeneral, and every quick form that gives up ends with it.
+const quickstmt* runhandler(runstate& rt, const quickstmt& q);
 
 // ---- quick.cpp
-// Decodes the number assignments, IFs and statements of flow of the
+// Decodes the number assignments, IFs, FORs and statements of flow of the
 // bytecode now in `runtime` into quick forms (again after every change of
 // the bytecode or of the variable and constant tables: a start of execute,
 // a CHAIN).
 void buildquick(runstate& rt);
-// Runs quick form q of the statement at runpoint exactly as its handler
+// The form of the statement at offset p: its own, or quickgeneral.
+inline const quickstmt* quickat(const corestate& c, uint32_t p) {
+    if (p < c.quickindex.size())
+        if (uint32_t k = c.quickindex[p]) return &c.quickstmts[k - 1];
+    return &c.quickgeneral;
+}
+// Sets the quick view of FOR level c.forindex, which was just set to f;
+// its NEXT goes on to `yes` or `no`.
+inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, const quickstmt* no) {
+    quickloop& l = c.quickloops[size_t(c.forindex)];
+    l.yes = yes;
+    l.no = no;
+    l.yesat = f.foryes;
+    l.noat = f.forno;
+    bool floatvar = f.fortype == common::otfloatvar && f.fornumber < c.runtimedvars.size();
+    l.var = floatvar ? &c.runtimedvars[f.fornumber] : nullptr;
+    l.step = f.forsteptype ? float(f.forstepi) : f.forstep;
+    l.limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+    l.up = f.forstepi >= 0;
+    bool intloop = f.fortype == common::otintvar && f.fornumber < c.runtimeintvars.size() && f.forsteptype &&
+                   f.fortoptype;
+    l.ivar = intloop ? &c.runtimeintvars[f.fornumber] : nullptr;
+    l.istep = f.forstepi;
+    l.ilimit = f.fortopi;
+}
+// Runs the number assignment or IF of quick form q exactly as its handler
 // would. Returns false, having stored nothing, when it meets anything the
 // handler must deal with itself (an error to report, an array that does
 // not fit its subscripts); the handler then runs the statement from its
-// start. runquickexpression runs the assignments and IFs; the statements
-// of flow are run here, inline in the statement loop.
+// start.
 bool runquickexpression(runstate& rt, const quickstmt& q);
-
-// NEXT as its handler steps the innermost loop. Where the handler would
-// report an error, or an integer loop variable's next value would leave
-// the 16-bit range (the handler decides what happens then), it gives up.
-inline bool quicknext(corestate& c) {
-    if (c.forindex <= 0) return false;
-    const forlevel& f = c.forlevels[size_t(c.forindex)];
-    bool ended = false;
-    if (f.fortype == common::otfloatvar) {
-        if (f.fornumber >= c.runtimedvars.size()) return false;
-        float& v = c.runtimedvars[f.fornumber];
-        v += f.forsteptype ? float(f.forstepi) : f.forstep;
-        float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
-        ended = f.forstepi >= 0 ? v > limit : v < limit;
-    } else if (f.fortype == common::otintvar) {
-        if (f.fornumber >= c.runtimeintvars.size()) return false;
-        int16_t& v = c.runtimeintvars[f.fornumber];
-        float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
-        if (!(next >= -32768.0f && next <= 32767.0f)) return false;
-        v = common::toint16(next);
-        if (f.fortoptype)
-            ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-        else
-            ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
-    } else {
-        return false;
-    }
-    if (ended) {
-        c.runpoint = f.forno;
-        --c.forindex;
-    } else {
-        c.runpoint = f.foryes;
-    }
-    return true;
-}
-
-// GOTO, GOSUB, RETURN and NEXT as their handlers run them, giving up where
-// a handler would report an error; assignments and IFs in quick.cpp.
+// Runs a form decoded without an exec of its own, by its opcode, in the
+// same way.
 inline bool runquick(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
     switch (q.opcode) {
-    case common::opnext: return quicknext(c);
-    case common::opgoto:
-        c.runpoint = q.next;
-        jump(c, q.label);
-        return true;
-    case common::opgosub:
-        if (c.runtimegosubp >= maxgosub) return false;
-        c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
-        c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
-        c.runpoint = q.label;
-        return true;
-    case common::opreturn:
-        if (c.runtimegosubp <= 0) return false;
-        --c.runtimegosubp;
-        c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
-        c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
-        return true;
     default: return runquickexpression(rt, q);
     }
 }

@@ -21,19 +21,6 @@ namespace {
 // The byte at offset p of the bytecode; 0 beyond its end.
 uint8_t byteat(const corestate& c, size_t p) { return p < c.runtime.size() ? c.runtime[p] : 0; }
 
-// A jump from the current position to t leaves every FOR body that holds the
-// current position but not t.
-void unwindfor(corestate& c, uint32_t t) {
-    uint32_t p = c.runpoint;
-    while (c.forindex > 0) {
-        const forlevel& f = c.forlevels[size_t(c.forindex)];
-        bool inside = f.foryes <= p && p < f.forno;
-        bool targetinside = f.foryes <= t && t < f.forno;
-        if (!inside || targetinside) break;
-        --c.forindex;
-    }
-}
-
 // A target block with no operations: exprbegin, exprend and the target's
 // reference, which is read into `target` without moving runpoint.
 constexpr uint32_t plaintargetsize = 5;
@@ -86,11 +73,6 @@ size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, b
         ++p;
     more = at(p) == ',';
     return more ? p + 1 : p;
-}
-
-void jump(corestate& c, uint32_t t) {
-    unwindfor(c, t);
-    c.runpoint = t;
 }
 
 void skipoperands(runstate& rt, uint8_t op) {
@@ -213,6 +195,7 @@ void procon(runstate& rt, int rtcmd) {
     if (rtcmd == opongosub) {
         if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
         c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+        c.quickreturns[size_t(c.runtimegosubp)] = quickat(c, c.runpoint);
         c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
         c.runpoint = t;
         return;
@@ -247,6 +230,7 @@ void procgosub(runstate& rt, int) {
     uint16_t t = nextlabel(rt);
     if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
     c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+    c.quickreturns[size_t(c.runtimegosubp)] = quickat(c, c.runpoint);
     c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
     c.runpoint = t;
 }
@@ -371,6 +355,7 @@ void procfor(runstate& rt, int rtcmd) {
     f.forno = nextlabel(rt);
     f.foryes = c.runpoint;
     c.forlevels[size_t(++c.forindex)] = f;
+    setquickloop(c, f, quickat(c, f.foryes), quickat(c, f.forno));
     // The entry test uses the start value before any truncation.
     float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
     if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
@@ -441,24 +426,28 @@ void startexecution(runstate& rt) {
     buildquick(rt);
 }
 
+const quickstmt* runhandler(runstate& rt, const quickstmt&) {
+    corestate& c = rt.core;
+    c.statementstart = c.runpoint;
+    int op = nextbyte(rt);
+    optable[size_t(op)](rt, op);
+    return c.done ? nullptr : quickat(c, c.runpoint);
+}
+
+// Each statement runs its quick form (which may hand it to its handler);
+// the form of the statement after it is known from the form, so a run of
+// quick statements reads no bytecode and looks nothing up. The host is
+// polled between statements as everywhere else (messagecheck).
 void execute(runstate& rt) {
     corestate& c = rt.core;
     startexecution(rt);
-    while (!c.done) {
+    const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
+    while (q) {
         if (messagecheck(rt) > 0) {
             c.done = 1;
             break;
         }
-        // A statement with a quick form runs that, unless it gives the
-        // statement back to its handler.
-        uint32_t p = c.runpoint;
-        c.statementstart = p;
-        if (p < c.quickindex.size()) {
-            uint32_t k = c.quickindex[p];
-            if (k != 0 && runquick(rt, c.quickstmts[k - 1])) continue;
-        }
-        int op = nextbyte(rt);
-        optable[size_t(op)](rt, op);
+        q = q->exec(rt, *q);
     }
 }
 

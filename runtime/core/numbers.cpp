@@ -202,6 +202,7 @@ int makedim(runstate& rt) {
     size_t size = elementsize(type);
     if (number >= maxarrays || size == 0) displayrterror(rt, errbadreference);
     c.arrayindex[number].atype = type;
+    c.quickshapes[number] = quickshape{}; // the quick forms check the new block afresh
     std::array<int16_t, maxsubscripts> upper{};
     // The element count is kept in floating point as the product of the
     // (bound + 1) values, truncated at each step; a count below 0 (a bound

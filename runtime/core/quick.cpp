@@ -1,17 +1,19 @@
 // Quick forms. Most of a number-crunching program's time goes into a few
 // kinds of statement: assignments of numbers and IFs whose expressions
-// combine plain numbers (constants, variables, temporaries) and elements of
-// number arrays, and the statements of flow (GOTO, GOSUB, RETURN, NEXT).
-// Before the run each such statement is decoded once into a form whose
-// operands are resolved to addresses, so running it reads no bytecode. The
-// bytecode stays the program: a quick form runs exactly what its handler
-// would, leaves runpoint where the handler would, and whenever the handler
-// would do anything more (report or trap an error, refuse an array) the
-// quick form gives up before it has stored anything and the handler runs
-// the statement from its start instead. Its operations only write
-// temporaries the statement itself computes first, so running them again
-// gives the same values.
+// combine plain numbers (constants, variables, temporaries), elements of
+// number arrays and INT, FIX, ABS or SGN of them, FOR, and the statements of
+// flow (GOTO, GOSUB, RETURN, NEXT). Before the run each such statement is
+// decoded once into a form whose operands are resolved to addresses, so
+// running it reads no bytecode, and each form is linked to the forms of the
+// statements it goes on to. The bytecode stays the program: a quick form
+// runs exactly what its handler would, leaves runpoint where the handler
+// would, and whenever the handler would do anything more (report or trap an
+// error, refuse an array) the quick form gives up before it has stored
+// anything and the handler runs the statement from its start instead. Its
+// operations only write temporaries the statement itself computes first, so
+// running them again gives the same values.
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "common/bytes.h"
@@ -35,14 +37,22 @@ constexpr size_t dimheadersize = 3;
 [[gnu::always_inline]] inline bool getfloat(corestate& c, const quickref& r, float& v);
 [[gnu::always_inline]] inline bool getint(corestate& c, const quickref& r, int16_t& v);
 
+// The operations of a block lie one after another in quickops, with
+// blockend behind the last; each goes on to the next one itself (nextop).
+bool blockend(corestate&, const quickop&) { return true; }
+
 // Any operation: its operands read by their kinds.
 bool generalop(corestate& c, const quickop& q) {
     if (q.mode == modeinteger) {
         int16_t a, b;
-        return getint(c, q.a, a) && getint(c, q.b, b) && intoperation(c, q.op, q.slot, a, b) == 0;
+        if (!getint(c, q.a, a) || !getint(c, q.b, b) || intoperation(c, q.op, q.slot, a, b) != 0)
+            return false;
+        return nextop(c, q);
     }
     float a, b;
-    return getfloat(c, q.a, a) && getfloat(c, q.b, b) && floatoperation(c, q.op, q.slot, a, b) == 0;
+    if (!getfloat(c, q.a, a) || !getfloat(c, q.b, b) || floatoperation(c, q.op, q.slot, a, b) != 0)
+        return false;
+    return nextop(c, q);
 }
 
 // A plain operand as a float: a float, or an integer converted.
@@ -55,12 +65,15 @@ template <uint8_t kind> float plainfloat(const quickref& r) {
 
 // Operator op on two plain operands: floats or integers in float mode
 // (kinds ka and kb), integers in integer mode.
-template <uint8_t op, uint8_t ka, uint8_t kb> bool floatop(corestate& c, const quickop& q) {
-    return floatoperation(c, op, q.slot, plainfloat<ka>(q.a), plainfloat<kb>(q.b)) == 0;
+template <uint8_t op, uint8_t ka, uint8_t kb> [[gnu::flatten]] bool floatop(corestate& c, const quickop& q) {
+    if (floatoperation(c, op, q.slot, plainfloat<ka>(q.a), plainfloat<kb>(q.b)) != 0) return false;
+    return nextop(c, q);
 }
-template <uint8_t op> bool intop(corestate& c, const quickop& q) {
-    return intoperation(c, op, q.slot, *static_cast<const int16_t*>(q.a.at),
-                        *static_cast<const int16_t*>(q.b.at)) == 0;
+template <uint8_t op> [[gnu::flatten]] bool intop(corestate& c, const quickop& q) {
+    if (intoperation(c, op, q.slot, *static_cast<const int16_t*>(q.a.at),
+                     *static_cast<const int16_t*>(q.b.at)) != 0)
+        return false;
+    return nextop(c, q);
 }
 
 using quickrun = bool (*)(corestate&, const quickop&);
@@ -175,8 +188,14 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
     }
 }
 
-// A number operand at the decoder: plain, or an array element whose
-// subscripts are plain. `type` receives its operand type.
+// The functions a quick form computes itself: one number argument, a
+// number result and no error.
+bool quickfunction(uint16_t code) { return code == fnint || code == fnfix || code == fnabs || code == fnsgn; }
+
+// An operand at the decoder: plain, an array element whose subscripts are
+// plain, one of the quick number functions of such an operand, or a string
+// operand or string function (quickstr.cpp). `type` receives its operand
+// type.
 bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_t& type) {
     operandref r;
     r.type = in.byte();
@@ -184,10 +203,10 @@ bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_
     type = r.type;
     if (in.bad) return false;
     if (r.type == otfunction) {
-        // A string function (quickstr.cpp), its arguments after it; an
-        // argument's own list goes behind the argument slots.
         const functioninfo& f = getfunctioninfo(r.number);
         if (!f.name || f.args < 0 || d.functions >= maxfunctiondepth) return false;
+        // The arguments follow; an argument's own list goes behind the
+        // argument slots.
         ++d.functions;
         uint32_t first = uint32_t(c.quicksubs.size());
         c.quicksubs.resize(first + uint32_t(f.args));
@@ -198,6 +217,11 @@ bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_
             c.quicksubs[first + uint32_t(k)] = arg;
         }
         --d.functions;
+        if (quickfunction(r.number)) {
+            if (f.args != 1 || isquickstring(c.quicksubs[first].kind)) return false;
+            out = {qkfunction, 1, r.number, first, nullptr};
+            return true;
+        }
         out = {0, uint8_t(f.args), r.number, first, nullptr};
         return decodestringfunction(c, out);
     }
@@ -256,7 +280,33 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
         c.quickops.push_back(q);
     }
     count = uint32_t(c.quickops.size()) - first;
+    quickop end;
+    end.run = blockend;
+    c.quickops.push_back(end);
     return decodeoperand(c, d, in, result, type);
+}
+
+// FOR's blocks, its loop variable (a float or integer variable) and exit.
+bool decodefor(corestate& c, decoding& d, decoder& in, quickstmt& q) {
+    uint8_t type;
+    if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) ||
+        !decodeexpression(c, d, in, q.tops, q.ntops, q.target, type) ||
+        !decodeexpression(c, d, in, q.sops, q.nsops, q.step, type))
+        return false;
+    if (isquickstring(q.value.kind) || isquickstring(q.target.kind) || isquickstring(q.step.kind)) return false;
+    operandref v;
+    v.type = in.byte();
+    v.number = in.word();
+    if (v.type == otfloatvar && v.number < c.runtimedvars.size())
+        q.var = {qkfloat, 0, v.number, 0, &c.runtimedvars[v.number]};
+    else if (v.type == otintvar && v.number < c.runtimeintvars.size())
+        q.var = {qkint, 0, v.number, 0, &c.runtimeintvars[v.number]};
+    else
+        return false;
+    q.forarraypt = uint32_t(in.pos);
+    in.word();
+    q.label = in.word();
+    return true;
 }
 
 // The quick form of the statement at `at` (opcode included), or false.
@@ -282,6 +332,8 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     } else if (q.opcode == opgoto || q.opcode == opgosub) {
         in.word();
         q.label = in.word();
+    } else if (q.opcode == opfor) {
+        if (!decodefor(c, d, in, q)) return false;
     } else if (q.opcode != opreturn && q.opcode != opnext) {
         return false;
     }
@@ -290,7 +342,7 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     return true;
 }
 
-// ---- running
+// ---- operands
 
 float readfloat(const uint8_t* p) {
     float v;
@@ -303,26 +355,46 @@ int16_t readint(const uint8_t* p) {
     return v;
 }
 
-int16_t scalarint(const quickref& r) {
-    return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : toint16(*static_cast<const float*>(r.at));
+// A plain subscript: a float one is truncated, or in a classic program
+// rounded to the nearest whole number.
+[[gnu::noinline]] int16_t floatsubscript(const corestate& c, const quickref& r) {
+    float v = *static_cast<const float*>(r.at);
+    return c.classic ? toint16(std::floor(double(v) + 0.5)) : toint16(v);
+}
+inline int16_t subscript(const corestate& c, const quickref& r) {
+    return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : floatsubscript(c, r);
 }
 
-// The heap address of an element of an array of kind `kind`, as
-// pointtoarrayelement finds it; null when that would report an error.
-template <uint8_t kind> uint8_t* elementof(corestate& c, const quickref& r) {
-    constexpr uint8_t type = kind == qkfloatarray ? otfloatarray
-                             : kind == qkintarray ? otintarray
-                                                  : otstringarray;
-    constexpr size_t size = kind == qkfloatarray ? 4 : kind == qkintarray ? 2 : descriptorsize;
-    const quickref* sub = c.quicksubs.data() + r.first;
-    if (r.count == 1 && sub->kind == qkint) return firstelement(c, r, type, size);
+// The heap address of an array element, as pointtoarrayelement finds it,
+// checking the array's block first; null when that would report an error.
+// An array of one or two dimensions whose block passes has its shape kept
+// (until its next DIM or a load), so the next element needs only its
+// subscripts checked.
+[[gnu::noinline]] uint8_t* checkedelement(corestate& c, const quickref& r) {
     const arrayheader& a = c.arrayindex[r.number];
-    if (r.count != a.adimensions || a.atype != type || c.classic) return nullptr;
-    if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
+    uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
+    size_t size = r.kind == qkfloatarray ? 4 : 2;
+    if (r.count != a.adimensions || a.atype != type) return nullptr;
+    if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend)
+        return nullptr;
     const uint8_t* heap = c.freespace.data();
+    if (r.count == 1 || r.count == 2) {
+        quickshape& s = c.quickshapes[r.number];
+        s.dims = r.count;
+        s.kind = r.kind;
+        s.size = uint32_t(size);
+        s.elements = a.apointer + uint32_t(dimheadersize) * r.count;
+        s.end = a.aend;
+        for (int k = 0; k < r.count; ++k) {
+            const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
+            s.lower[size_t(k)] = dim[0];
+            s.upper[size_t(k)] = int16_t(getword(dim + 1));
+        }
+    }
+    const quickref* sub = &c.quicksubs[r.first];
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
-        int16_t i = scalarint(sub[k]);
+        int16_t i = subscript(c, sub[k]);
         const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
         int16_t upper = int16_t(getword(dim + 1));
         if (i < dim[0] || i > upper) return nullptr; // dim[0]: the lowest subscript, OPTION BASE
@@ -333,15 +405,61 @@ template <uint8_t kind> uint8_t* elementof(corestate& c, const quickref& r) {
     return c.freespace.data() + at;
 }
 
-uint8_t* element(corestate& c, const quickref& r) {
-    return r.kind == qkfloatarray ? elementof<qkfloatarray>(c, r) : elementof<qkintarray>(c, r);
+inline uint8_t* element(corestate& c, const quickref& r) {
+    const quickshape& s = c.quickshapes[r.number];
+    if (s.kind != r.kind || s.dims != r.count) return checkedelement(c, r);
+    const quickref* sub = &c.quicksubs[r.first];
+    int32_t offset = subscript(c, sub[0]);
+    if (offset < s.lower[0] || offset > s.upper[0]) return nullptr;
+    if (s.dims == 2) {
+        int16_t j = subscript(c, sub[1]);
+        if (j < s.lower[1] || j > s.upper[1]) return nullptr;
+        offset = offset * (int32_t(s.upper[1]) + 1) + j;
+    }
+    size_t at = s.elements + size_t(offset) * s.size;
+    if (at + s.size > s.end) return nullptr;
+    return c.freespace.data() + at;
 }
 
 } // namespace
 
-uint8_t* stringelementslow(corestate& c, const quickref& r) { return elementof<qkstringarray>(c, r); }
+// An element of a string array (its descriptor) by the general path: the
+// array's block checked, every subscript; a classic program's rounded
+// subscripts are left to the handler.
+uint8_t* stringelementslow(corestate& c, const quickref& r) {
+    const quickref* sub = c.quicksubs.data() + r.first;
+    if (r.count == 1 && sub->kind == qkint) return firstelement(c, r, otstringarray, descriptorsize);
+    const arrayheader& a = c.arrayindex[r.number];
+    if (r.count != a.adimensions || a.atype != otstringarray || c.classic) return nullptr;
+    if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
+    const uint8_t* heap = c.freespace.data();
+    int32_t offset = 0;
+    for (int k = 0; k < r.count; ++k) {
+        int16_t i = subscript(c, sub[k]);
+        const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
+        int16_t upper = int16_t(getword(dim + 1));
+        if (i < dim[0] || i > upper) return nullptr; // dim[0]: the lowest subscript, OPTION BASE
+        offset = k == 0 ? i : offset * (int32_t(upper) + 1) + i;
+    }
+    size_t at = size_t(a.apointer) + dimheadersize * a.adimensions + size_t(offset) * descriptorsize;
+    if (at + descriptorsize > a.aend) return nullptr;
+    return c.freespace.data() + at;
+}
 
 namespace {
+
+// INT, FIX, ABS or SGN of its argument, as the function routines compute
+// them.
+bool functionvalue(corestate& c, const quickref& r, float& v) {
+    float x;
+    if (!getfloat(c, c.quicksubs[r.first], x)) return false;
+    switch (r.number) {
+    case fnint: v = intfunction(x); return true;
+    case fnfix: v = fixfunction(x); return true;
+    case fnabs: v = absfunction(x); return true;
+    default: v = sgnfunction(x); return true;
+    }
+}
 
 // An operand as a float (integers converted) or a 16-bit integer (floats
 // truncated); false where the handler would report an error.
@@ -349,6 +467,7 @@ namespace {
     switch (r.kind) {
     case qkfloat: v = *static_cast<const float*>(r.at); return true;
     case qkint: v = float(*static_cast<const int16_t*>(r.at)); return true;
+    case qkfunction: return functionvalue(c, r, v);
     case qkstringnumber: return stringnumber(c, r, v);
     default: {
         const uint8_t* e = element(c, r);
@@ -362,6 +481,12 @@ namespace {
     switch (r.kind) {
     case qkint: v = *static_cast<const int16_t*>(r.at); return true;
     case qkfloat: v = toint16(*static_cast<const float*>(r.at)); return true;
+    case qkfunction: {
+        float f;
+        if (!functionvalue(c, r, f)) return false;
+        v = toint16(f);
+        return true;
+    }
     case qkstringnumber: {
         float f;
         if (!stringnumber(c, r, f)) return false;
@@ -379,6 +504,347 @@ namespace {
 
 bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; }
 
+// ---- the statements
+
+// LET of a plain number (after its operations) into a plain variable: the
+// kinds of source and target chosen at decoding.
+template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
+    if constexpr (target == qkfloat)
+        *static_cast<float*>(q.target.at) = plainfloat<source>(q.value);
+    else if constexpr (source == qkint)
+        *static_cast<int16_t*>(q.target.at) = *static_cast<const int16_t*>(q.value.at);
+    else
+        *static_cast<int16_t*>(q.target.at) = toint16(*static_cast<const float*>(q.value.at));
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// LET of one operation on two plain numbers into a plain variable, the
+// operation's result being the source: the operator, the mode and the
+// kinds of operands and target chosen at decoding.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
+[[gnu::flatten]] const quickstmt* execletop(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    const quickop& o = c.quickops[q.ops];
+    if constexpr (mode == modeinteger) {
+        if (intoperation(c, op, o.slot, *static_cast<const int16_t*>(o.a.at),
+                         *static_cast<const int16_t*>(o.b.at)))
+            return runhandler(rt, q);
+        int16_t v = *static_cast<const int16_t*>(q.value.at);
+        if constexpr (target == qkfloat)
+            *static_cast<float*>(q.target.at) = float(v);
+        else
+            *static_cast<int16_t*>(q.target.at) = v;
+    } else {
+        if (floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b))) return runhandler(rt, q);
+        float v = *static_cast<const float*>(q.value.at);
+        if constexpr (target == qkfloat)
+            *static_cast<float*>(q.target.at) = v;
+        else
+            *static_cast<int16_t*>(q.target.at) = toint16(v);
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// LET into an element of a number array whose subscripts are plain.
+template <uint8_t target> const quickstmt* execletelement(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
+    uint8_t* e;
+    if (isint(q.value)) {
+        int16_t v;
+        if (!getint(c, q.value, v) || !(e = element(c, q.target))) return runhandler(rt, q);
+        if constexpr (target == qkfloatarray) {
+            float f = float(v);
+            std::memcpy(e, &f, sizeof f);
+        } else {
+            std::memcpy(e, &v, sizeof v);
+        }
+    } else {
+        float v;
+        if (!getfloat(c, q.value, v) || !(e = element(c, q.target))) return runhandler(rt, q);
+        if constexpr (target == qkfloatarray) {
+            std::memcpy(e, &v, sizeof v);
+        } else {
+            int16_t i = toint16(v);
+            std::memcpy(e, &i, sizeof i);
+        }
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// Any other number assignment.
+const quickstmt* execlet(runstate& rt, const quickstmt& q) {
+    if (!runquickexpression(rt, q)) return runhandler(rt, q);
+    return q.follow;
+}
+
+// IF E, L: only -1 is true.
+const quickstmt* execif(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    int16_t v;
+    if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
+    c.runpoint = q.next;
+    if (v == -1) return q.follow;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+// IF of one comparison of two plain numbers, its result being the
+// condition.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
+[[gnu::flatten]] const quickstmt* execifcompare(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    const quickop& o = c.quickops[q.ops];
+    if constexpr (mode == modeinteger)
+        intoperation(c, op, o.slot, *static_cast<const int16_t*>(o.a.at),
+                     *static_cast<const int16_t*>(o.b.at));
+    else
+        floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
+    c.runpoint = q.next;
+    if (*static_cast<const int16_t*>(q.value.at) == -1) return q.follow;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    c.runpoint = q.next;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.runtimegosubp >= maxgosub) return runhandler(rt, q);
+    c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
+    c.quickreturns[size_t(c.runtimegosubp)] = q.follow;
+    c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
+    c.runpoint = q.label;
+    return q.jumpto;
+}
+
+const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.runtimegosubp <= 0) return runhandler(rt, q);
+    --c.runtimegosubp;
+    c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
+    c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
+    return c.quickreturns[size_t(c.runtimegosubp)];
+}
+
+// NEXT of an integer loop variable: 1 when the loop has ended, else 0.
+// The next value is worked out wider than 16 bits, and one that would
+// leave the integer range is the handler's to deal with (-1), as is any
+// other kind of variable.
+[[gnu::noinline]] int nextint(corestate& c, const forlevel& f) {
+    if (f.fortype != otintvar || f.fornumber >= c.runtimeintvars.size()) return -1;
+    int16_t& v = c.runtimeintvars[f.fornumber];
+    float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
+    if (!(next >= -32768.0f && next <= 32767.0f)) return -1;
+    v = toint16(next);
+    if (f.fortoptype) return f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
+    return f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
+}
+
+// NEXT as its handler steps the innermost loop, giving up where the
+// handler would report an error or an integer variable would leave its
+// range.
+const quickstmt* execnext(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    int level = c.forindex;
+    if (level <= 0) return runhandler(rt, q);
+    const quickloop& l = c.quickloops[size_t(level)];
+    bool ended;
+    if (l.var) {
+        float v = *l.var + l.step;
+        *l.var = v;
+        ended = l.up ? v > l.limit : v < l.limit;
+    } else if (l.ivar) {
+        // worked out wider than 16 bits: a value beyond is the handler's
+        int32_t v = int32_t(*l.ivar) + l.istep;
+        if (v < -32768 || v > 32767) return runhandler(rt, q);
+        *l.ivar = int16_t(v);
+        ended = l.up ? v > l.ilimit : v < l.ilimit;
+    } else {
+        int r = nextint(c, c.forlevels[size_t(level)]);
+        if (r < 0) return runhandler(rt, q);
+        ended = r;
+    }
+    if (ended) {
+        c.runpoint = l.noat;
+        c.forindex = level - 1;
+        return l.no;
+    }
+    c.runpoint = l.yesat;
+    return l.yes;
+}
+
+// FOR E start, E limit, E step, V, L: the level its handler sets up, from
+// the same values; a loop that is not entered goes on behind its NEXT.
+const quickstmt* execfor(runstate& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if (c.forindex >= maxfor) return runhandler(rt, q);
+    forlevel f;
+    float start;
+    if ((q.nops && !runops(c, q.ops, q.nops)) || !getfloat(c, q.value, start)) return runhandler(rt, q);
+    if (q.ntops && !runops(c, q.tops, q.ntops)) return runhandler(rt, q);
+    if (isint(q.target)) {
+        f.fortoptype = 1;
+        if (!getint(c, q.target, f.fortopi)) return runhandler(rt, q);
+    } else if (!getfloat(c, q.target, f.fortop)) {
+        return runhandler(rt, q);
+    }
+    if (q.nsops && !runops(c, q.sops, q.nsops)) return runhandler(rt, q);
+    if (isint(q.step)) {
+        f.forsteptype = 1;
+        if (!getint(c, q.step, f.forstepi)) return runhandler(rt, q);
+    } else {
+        if (!getfloat(c, q.step, f.forstep)) return runhandler(rt, q);
+        f.forstepi = f.forstep < 0 ? -1 : 1;
+    }
+    if (q.var.kind == qkfloat) {
+        f.fortype = otfloatvar;
+        *static_cast<float*>(q.var.at) = start;
+    } else {
+        f.fortype = otintvar;
+        *static_cast<int16_t*>(q.var.at) = toint16(start);
+    }
+    f.fornumber = q.var.number;
+    f.forarraypt = q.forarraypt;
+    f.forno = q.label;
+    f.foryes = q.next;
+    c.forlevels[size_t(++c.forindex)] = f;
+    setquickloop(c, f, q.follow, q.jumpto);
+    // The entry test uses the start value before any truncation.
+    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
+        --c.forindex;
+        c.runpoint = f.forno;
+        return q.jumpto;
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// A form without an exec of its own: runquick runs it by its opcode.
+const quickstmt* execbyopcode(runstate& rt, const quickstmt& q) {
+    if (!runquick(rt, q)) return runhandler(rt, q);
+    return rt.core.done ? nullptr : quickat(rt.core, rt.core.runpoint);
+}
+
+bool isplain(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
+
+// The fused forms of a statement of one operation on plain numbers: the
+// operator's, for operand kinds ka and kb (qkfloat or qkint); null for an
+// operator without one.
+template <uint8_t ka, uint8_t kb> quickexec choosecompare(uint8_t op, uint8_t mode) {
+    if (mode == modeinteger) {
+        if constexpr (ka == qkint && kb == qkint) {
+            switch (op) {
+            case bolt: return execifcompare<bolt, modeinteger, qkint, qkint>;
+            case boeq: return execifcompare<boeq, modeinteger, qkint, qkint>;
+            case bogt: return execifcompare<bogt, modeinteger, qkint, qkint>;
+            case boge: return execifcompare<boge, modeinteger, qkint, qkint>;
+            case bole: return execifcompare<bole, modeinteger, qkint, qkint>;
+            case bone: return execifcompare<bone, modeinteger, qkint, qkint>;
+            default: return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    switch (op) {
+    case bolt: return execifcompare<bolt, modefloat, ka, kb>;
+    case boeq: return execifcompare<boeq, modefloat, ka, kb>;
+    case bogt: return execifcompare<bogt, modefloat, ka, kb>;
+    case boge: return execifcompare<boge, modefloat, ka, kb>;
+    case bole: return execifcompare<bole, modefloat, ka, kb>;
+    case bone: return execifcompare<bone, modefloat, ka, kb>;
+    default: return nullptr;
+    }
+}
+template <uint8_t ka, uint8_t kb, uint8_t target> quickexec chooseletop(uint8_t op, uint8_t mode) {
+    if (mode == modeinteger) {
+        if constexpr (ka == qkint && kb == qkint) {
+            switch (op) {
+            case boadd: return execletop<boadd, modeinteger, qkint, qkint, target>;
+            case bosub: return execletop<bosub, modeinteger, qkint, qkint, target>;
+            case bomul: return execletop<bomul, modeinteger, qkint, qkint, target>;
+            case boidiv: return execletop<boidiv, modeinteger, qkint, qkint, target>;
+            case boand: return execletop<boand, modeinteger, qkint, qkint, target>;
+            default: return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    switch (op) {
+    case boadd: return execletop<boadd, modefloat, ka, kb, target>;
+    case bosub: return execletop<bosub, modefloat, ka, kb, target>;
+    case bomul: return execletop<bomul, modefloat, ka, kb, target>;
+    case bodiv: return execletop<bodiv, modefloat, ka, kb, target>;
+    default: return nullptr;
+    }
+}
+template <uint8_t target> quickexec chooseletop(const quickop& o) {
+    if (o.a.kind == qkfloat)
+        return o.b.kind == qkfloat ? chooseletop<qkfloat, qkfloat, target>(o.op, o.mode)
+                                   : chooseletop<qkfloat, qkint, target>(o.op, o.mode);
+    return o.b.kind == qkfloat ? chooseletop<qkint, qkfloat, target>(o.op, o.mode)
+                               : chooseletop<qkint, qkint, target>(o.op, o.mode);
+}
+
+// A fused form for q, or null: one operation on plain numbers whose result
+// (its temporary: an integer one for a comparison and in integer mode, else
+// a float one) is the statement's value.
+quickexec choosefused(const corestate& c, const quickstmt& q) {
+    if (q.nops != 1 || (q.opcode != opif && q.opcode != opassign)) return nullptr;
+    const quickop& o = c.quickops[q.ops];
+    if (!isplain(o.a) || !isplain(o.b)) return nullptr;
+    if (o.mode == modeinteger && (o.a.kind != qkint || o.b.kind != qkint)) return nullptr;
+    if (q.opcode == opif) {
+        if (q.value.at != &c.istatementarea[o.slot]) return nullptr;
+        if (o.a.kind == qkfloat)
+            return o.b.kind == qkfloat ? choosecompare<qkfloat, qkfloat>(o.op, o.mode)
+                                       : choosecompare<qkfloat, qkint>(o.op, o.mode);
+        return o.b.kind == qkfloat ? choosecompare<qkint, qkfloat>(o.op, o.mode)
+                                   : choosecompare<qkint, qkint>(o.op, o.mode);
+    }
+    bool intresult = o.mode == modeinteger;
+    if (q.value.at != (intresult ? static_cast<const void*>(&c.istatementarea[o.slot])
+                                 : static_cast<const void*>(&c.statementarea[o.slot])))
+        return nullptr;
+    if (q.ntops != 0 || !isplain(q.target)) return nullptr;
+    return q.target.kind == qkfloat ? chooseletop<qkfloat>(o) : chooseletop<qkint>(o);
+}
+
+quickexec chooseexec(const corestate& c, const quickstmt& q) {
+    if (quickexec e = choosefused(c, q)) return e;
+    switch (q.opcode) {
+    case opgoto: return execgoto;
+    case opgosub: return execgosub;
+    case opreturn: return execreturn;
+    case opnext: return execnext;
+    case opfor: return execfor;
+    case opif: return execif;
+    case opassign:
+        if (isplain(q.value) && isplain(q.target) && q.ntops == 0) {
+            if (q.target.kind == qkfloat)
+                return q.value.kind == qkfloat ? execletplain<qkfloat, qkfloat>
+                                               : execletplain<qkint, qkfloat>;
+            return q.value.kind == qkfloat ? execletplain<qkfloat, qkint> : execletplain<qkint, qkint>;
+        }
+        if (q.ntops == 0 && q.target.kind == qkfloatarray) return execletelement<qkfloatarray>;
+        if (q.ntops == 0 && q.target.kind == qkintarray) return execletelement<qkintarray>;
+        if (isplain(q.target) || q.target.kind == qkfloatarray || q.target.kind == qkintarray) return execlet;
+        return execbyopcode;
+    default: return execbyopcode;
+    }
+}
+
 } // namespace
 
 void buildquick(runstate& rt) {
@@ -387,6 +853,9 @@ void buildquick(runstate& rt) {
     c.quickstmts.clear();
     c.quickops.clear();
     c.quicksubs.clear();
+    c.quickgeneral = quickstmt{};
+    c.quickgeneral.exec = runhandler;
+    c.quickshapes.fill(quickshape{});
     if (!c.quickforms) {
         c.quickindex.clear();
         return;
@@ -402,12 +871,19 @@ void buildquick(runstate& rt) {
         quickstmt q;
         size_t ops = c.quickops.size(), subs = c.quicksubs.size();
         if (decodestatement(c, at, q) && q.next == cur.pos) {
+            if (!q.exec) q.exec = chooseexec(c, q);
             c.quickstmts.push_back(q);
             c.quickindex[at] = uint32_t(c.quickstmts.size());
         } else {
             c.quickops.resize(ops);
             c.quicksubs.resize(subs);
         }
+    }
+    // The forms are where they stay: each is linked to the forms of the
+    // statements it goes on to.
+    for (quickstmt& q : c.quickstmts) {
+        q.follow = quickat(c, q.next);
+        q.jumpto = quickat(c, q.label);
     }
 }
 

@@ -122,7 +122,7 @@ template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
              : op == bole ? cmp != 2
                           : cmp != 0;
     c.istatementarea[q.slot] = truth(v);
-    return true;
+    return nextop(c, q);
 }
 
 bool isplainnumber(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
@@ -136,8 +136,12 @@ bool appendable(const quickref& r) {
 }
 
 // An append runs in runappend, after the number operations; anywhere else
-// the statement is given back to its handler.
+// the statement is given back to its handler. In an assignment that
+// runappend runs, the first append ends the chain of the number operations
+// before it (appendfirst).
 bool appendstep(corestate&, const quickop&) { return false; }
+bool appendfirst(corestate&, const quickop&) { return true; }
+bool isappend(const quickop& q) { return q.run == appendstep || q.run == appendfirst; }
 
 // The most appends in one assignment: with the heap at most
 // maxappends * stringheapstep below its limit, the growths they may need
@@ -154,8 +158,11 @@ bool runappend(runstate& rt, const quickstmt& q) {
     if (c.svdatamax + maxappends * stringheapstep > heaplimit) return false;
     const quickop* op = c.quickops.data() + q.ops;
     const quickop* end = op + q.nops;
-    for (; op < end && op->run != appendstep; ++op)
-        if (!op->run(c, *op)) return false;
+    // The number operations, each going on to the next up to the first
+    // append.
+    if (op < end && !isappend(*op) && !op->run(c, *op)) return false;
+    while (op < end && !isappend(*op))
+        ++op;
     for (; op < end; ++op) {
         operandref r1;
         r1.type = op->a.kind == qkstringvar ? otstringvar : otstringtemp;
@@ -271,14 +278,15 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
     }
 }
 
-bool decodestringassign(const corestate& c, quickstmt& q) {
+bool decodestringassign(corestate& c, quickstmt& q) {
     if (!isquickstring(q.value.kind)) return false;
     if (q.value.kind != qkstringtemp) return true;
     if (q.target.kind != qkstringvar || q.ntops != 0) return false;
     bool appending = false;
     uint32_t appends = 0;
     uint16_t last = 0;
-    const quickop* op = c.quickops.data() + q.ops;
+    quickop* first = nullptr;
+    quickop* op = c.quickops.data() + q.ops;
     for (const quickop* end = op + q.nops; op < end; ++op) {
         if (op->run != appendstep) {
             if (appending) return false; // a number operation after an append
@@ -291,11 +299,14 @@ bool decodestringassign(const corestate& c, quickstmt& q) {
             const quickref& s = c.quicksubs[op->b.first];
             if (s.kind != qkstringvar && s.kind != qkliteral) return false;
         }
+        if (!appending) first = op;
         appending = true;
         last = op->slot;
         ++appends;
     }
-    return appending && appends <= maxappends && last == q.value.number;
+    if (!appending || appends > maxappends || last != q.value.number) return false;
+    first->run = appendfirst;
+    return true;
 }
 
 bool runquickstring(runstate& rt, const quickstmt& q) {

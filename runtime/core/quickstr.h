@@ -52,12 +52,18 @@ inline uint8_t* quickstringelement(corestate& c, const quickref& r) {
         return firstelement(c, r, common::otstringarray, descriptorsize);
     return stringelementslow(c, r);
 }
-// The operations of a block; false at the first that would raise an error.
+// The operations of a block lie one after another in quickops, with an
+// end mark behind the last whose run returns true; each goes on to the
+// next one itself, and the first runs them all. False at the first that
+// would raise an error.
+[[gnu::always_inline]] inline bool nextop(corestate& c, const quickop& q) {
+    const quickop& n = (&q)[1];
+    return n.run(c, n);
+}
 inline bool runops(corestate& c, uint32_t first, uint32_t count) {
-    const quickop* q = c.quickops.data() + first;
-    for (const quickop* end = q + count; q < end; ++q)
-        if (!q->run(c, *q)) return false;
-    return true;
+    if (count == 0) return true;
+    const quickop& q = c.quickops[first];
+    return q.run(c, q);
 }
 
 // ---- quickstr.cpp
@@ -77,7 +83,7 @@ bool stringnumber(corestate& c, const quickref& r, float& v);
 // string variable build (S$ = S$ + X + Y ..., the appends after the number
 // operations, each on the temporary the one before built). False for any
 // other.
-bool decodestringassign(const corestate& c, quickstmt& q);
+bool decodestringassign(corestate& c, quickstmt& q);
 // The run of an operation with a string operand: the string comparisons
 // of two strings; null for any other (the statement then has no quick form).
 bool (*choosestringop(const quickop& q))(corestate&, const quickop&);

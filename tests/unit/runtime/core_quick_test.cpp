@@ -1,9 +1,13 @@
 // Quick forms against the handlers: random programs of number and string
-// assignments, IFs (string comparisons among them), GOTO, GOSUB/RETURN and
-// FOR/NEXT run once with quick forms and once with every statement run by
-// its handler. Both runs must end the same way, at the same offset, with
-// every variable, temporary and array element the same, bit for bit, and
-// the string heap block for block: errors included, trapped or not.
+// assignments, IFs (string comparisons among them), FOR/NEXT, GOTO,
+// GOSUB/RETURN, DIM and a change of rules, their expressions with array
+// elements and functions, run once with quick forms and once with every
+// statement run by its handler. Both runs must end the same way, at the
+// same offset, with every variable, temporary, array element and FOR level
+// the same, bit for bit, and the string heap block for block: errors
+// included, trapped or not. The host asks the program to end after so many
+// polls, so a loop that never ends stops too, and both runs must have been
+// polled the same number of times at the same statements.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,24 +36,39 @@ struct generator {
 
     // Integer subscripts: mostly in range (F has 0..4, I% 0..3 by 0..3).
     bytes intsub() {
-        switch (r.next(30)) {
+        switch (r.next(40)) {
         case 0: return a.ic(int16_t(r.next(2) == 0 ? -1 : 5)); // outside: error 525
-        case 1:
-        case 2: return a.iv(uint16_t(r.next(5)));
+        case 1: return a.iv(uint16_t(r.next(5)));
+        case 2:
+        case 3: return a.iv(uint16_t(5 + r.next(2))); // a loop variable
+        case 4: return a.fv(uint16_t(r.next(7)));     // truncated, or rounded in a classic program
+        case 5:
+        case 6:
+        case 7: {
+            static const float fractions[] = {0.5f, 1.5f, 2.5f, 2.49f, 0.2f};
+            return a.fc(fractions[r.next(5)]);
+        }
         default: return a.ic(int16_t(r.next(4)));
         }
     }
-    bytes operand() {
+    bytes operand(bool functions = true) {
         static const float floats[] = {0.0f, -0.5f, 3.0f, 2.5f, 1e30f, 40000.5f, -7.25f, 0.1f, 65536.0f};
         static const int16_t ints[] = {0, 1, -1, 7, 2, 3, 32767, -32768, 1000};
-        switch (r.next(8)) {
-        case 7: return stringnumber();
+        // INT, FIX, ABS and SGN have quick forms; SQR (error 2001 below 0) does not.
+        static const uint16_t codes[] = {fnint, fnfix, fnabs, fnsgn, fnsqr};
+        switch (r.next(functions ? 9 : 7)) {
         case 0: return a.fv(uint16_t(r.next(5)));
         case 1: return a.iv(uint16_t(r.next(5)));
         case 2: return a.fc(floats[r.next(9)]);
         case 3: return a.ic(ints[r.next(9)]);
         case 4: return assembler::el(otfloatarray, 0, {intsub()});
         case 5: return assembler::el(otintarray, 1, {intsub(), intsub()});
+        case 6:
+            // rarely the float array read as an integer one (error 526)
+            if (r.next(40) == 0) return assembler::el(otintarray, 0, {intsub()});
+            return a.fv(uint16_t(r.next(5)));
+        case 7: return assembler::fn(codes[r.next(5)], {operand(false)});
+        case 8: return stringnumber();
         default: return a.fv(uint16_t(r.next(5)));
         }
     }
@@ -81,6 +100,13 @@ struct generator {
             result = ints2 ? assembler::it(1) : assembler::ft(1);
         }
         return result;
+    }
+    // An expression block: a plain operand, or operations.
+    bytes expression() {
+        if (r.next(2) == 0) return assembler::E(operand());
+        bytes ops;
+        bytes result = block(ops, false);
+        return assembler::E({ops}, result);
     }
     // A position or count for MID$ and INSTR: plain numbers, now and then
     // beyond the string or below 1, or an element.
@@ -185,36 +211,19 @@ struct generator {
         default: return a.fv(uint16_t(r.next(5)));
         }
     }
-    void statement() {
-        if (strings && r.next(4) != 0) {
-            stringstatement();
-            return;
-        }
-        switch (r.next(14)) {
-        case 10:
-        case 11:
-        case 12:
-        case 13: stringstatement(); return;
-        case 0: { // IF c THEN (skip the next statement)
-            bytes ops;
-            bytes result = block(ops, true);
-            uint16_t l = nextlabel++;
-            a.emit(opif, {assembler::E({ops}, result), assembler::L(l)});
-            assign();
-            a.mark(l);
-            return;
-        }
-        case 1: a.emit(opgosub, {assembler::L(2)}); return;
-        case 2: { // GOTO over a statement
-            uint16_t l = nextlabel++;
-            a.emit(opgoto, {assembler::L(l)});
-            assign();
-            a.mark(l);
-            return;
-        }
-        case 3: { // an inner loop of an integer or float variable, also near the limits
-            // (a fractional step is only for a float variable: an integer one would never move)
-            bool integer = r.next(2) == 0;
+    void loop() {
+        uint16_t l = nextlabel++;
+        bool integer = r.next(2) == 0;
+        bytes var = integer ? a.iv(uint16_t(5 + r.next(2))) : a.fv(uint16_t(5 + r.next(2)));
+        if (r.next(3) == 0) {
+            // start, limit and step from any expressions, the variable
+            // rarely an array element (error 523)
+            if (r.next(20) == 0) var = assembler::el(otfloatarray, 0, {intsub()});
+            a.emit(opfor, {expression(), expression(), expression(), var, assembler::L(l)});
+        } else {
+            // an integer or float variable, also near the limits (a
+            // fractional step is only for a float variable: an integer one
+            // would never move)
             struct range {
                 int16_t start, limit, step;
             };
@@ -223,16 +232,97 @@ struct generator {
                                            {5, 1, -2},        {-32765, -32768, -3}};
             const range& g = ranges[r.next(6)];
             int16_t start = g.start, limit = g.limit, step = g.step;
-            uint16_t l = nextlabel++;
-            bytes var = integer ? a.iv(uint16_t(5 + r.next(2))) : a.fv(uint16_t(5 + r.next(2)));
             a.emit(opfor, {assembler::E(a.ic(start)), assembler::E(a.ic(limit)),
                            assembler::E(!integer && r.next(3) == 0 ? a.fc(0.5f * step) : a.ic(step)), var,
                            assembler::L(l)});
-            assign();
+        }
+        assign();
+        a.emit(opnext);
+        a.mark(l);
+    }
+    // FORs nested about as deep as the levels go (error 527 beyond).
+    void nest() {
+        int depth = 46 + int(r.next(5));
+        std::vector<uint16_t> exits;
+        for (int k = 0; k < depth; ++k) {
+            exits.push_back(nextlabel++);
+            a.emit(opfor, {assembler::E(a.ic(1)), assembler::E(a.ic(1)), assembler::E(a.ic(1)),
+                           a.fv(uint16_t(5 + r.next(2))), assembler::L(exits.back())});
+        }
+        assign();
+        for (int k = depth - 1; k >= 0; --k) {
             a.emit(opnext);
+            a.mark(exits[size_t(k)]);
+        }
+    }
+    void statement() {
+        if (strings && r.next(4) != 0) {
+            stringstatement();
+            return;
+        }
+        switch (r.next(48)) {
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+        case 47: stringstatement(); return;
+        case 0:
+        case 1:
+        case 2:
+        case 3: { // IF c THEN (skip the next statement)
+            bytes ops;
+            bytes result = block(ops, true);
+            uint16_t l = nextlabel++;
+            a.emit(opif, {assembler::E({ops}, result), assembler::L(l)});
+            assign();
             a.mark(l);
             return;
         }
+        case 4:
+        case 5:
+        case 6:
+        case 7: a.emit(opgosub, {assembler::L(2)}); return;
+        case 8:
+        case 9:
+        case 10:
+        case 11: { // GOTO over a statement
+            uint16_t l = nextlabel++;
+            a.emit(opgoto, {assembler::L(l)});
+            assign();
+            a.mark(l);
+            return;
+        }
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16: loop(); return;
+        case 17: nest(); return;
+        case 18: { // DIM again: another shape, or another type (error 526 on use)
+            uint16_t array = uint16_t(r.next(2));
+            uint8_t type = r.next(8) == 0 ? (array == 0 ? otintarray : otfloatarray)
+                                          : (array == 0 ? otfloatarray : otintarray);
+            if (r.next(2) == 0)
+                a.emit(opdim, {dimop(type, array, {assembler::E(a.ic(int16_t(2 + r.next(4))))})});
+            else
+                a.emit(opdim, {dimop(type, array,
+                                     {assembler::E(a.ic(int16_t(2 + r.next(3)))),
+                                      assembler::E(a.ic(int16_t(2 + r.next(3))))})});
+            return;
+        }
+        case 20: { // ON E GOSUB: a handler's GOSUB, the quick RETURN
+            static const int16_t selectors[] = {0, 1, 1, 2};
+            a.emit(opongosub, {assembler::E(a.ic(selectors[r.next(4)])), {0}, {1}, assembler::L(2)});
+            return;
+        }
+        case 19:
+            // the rules of a classic program: subscripts rounded, new
+            // arrays from 1, overflow reported
+            if (r.next(3) == 0) a.emit(opclassic, {{uint8_t(r.next(2))}});
+            return;
         default: assign(); return;
         }
     }
@@ -240,6 +330,20 @@ struct generator {
         bytes ops;
         bytes result = block(ops, false);
         a.let(assembler::E({ops}, result), assembler::E(target()));
+    }
+};
+
+// Ends the program after so many polls.
+constexpr int pollbudget = 3000;
+struct budgethost : fakehost {
+    int left;
+    explicit budgethost(int polls) : left(polls) {}
+    bool nextevent(event& ev, int waitms) override {
+        fakehost::nextevent(ev, waitms);
+        if (--left > 0) return false;
+        ev = event{};
+        ev.kind = evclose;
+        return true;
     }
 };
 
@@ -251,25 +355,40 @@ struct outcome {
     std::vector<uint8_t> heap;
     std::array<float, maxtemps> ftemps{};
     std::array<int16_t, maxtemps> itemps{};
+    int forindex = 0;
+    std::array<forlevel, maxfor + 1> levels{};
+    int gosubs = 0;
+    int polls = 0;
+    int count = 0; // statements since the last poll
     std::vector<uint8_t> svindex, ssvindex, svdata;
     std::vector<uint64_t> blockused;
     uint32_t firstemptyblock = 0, svdatamax = 0;
 };
 
 outcome runit(const bytes& image, bool quick) {
-    machine m;
+    budgethost host(pollbudget);
+    runstate rt{host};
     outcome o;
-    o.rc = m.load(image);
+    o.rc = readrtimage(rt, image.data(), image.size(), 0);
     if (o.rc != 0) return o;
-    m.rt.core.quickforms = quick;
-    o.rc = m.run();
-    const corestate& c = m.rt.core;
+    rt.core.quickforms = quick;
+    try {
+        execute(rt);
+    } catch (const runend& e) {
+        o.rc = e.code;
+    }
+    const corestate& c = rt.core;
     o.runpoint = c.runpoint;
     o.ints = c.runtimeintvars;
     o.floats = c.runtimedvars;
     o.heap = c.freespace;
     o.ftemps = c.statementarea;
     o.itemps = c.istatementarea;
+    o.forindex = c.forindex;
+    o.levels = c.forlevels;
+    o.gosubs = c.runtimegosubp;
+    o.polls = host.polls;
+    o.count = rt.shell.messagecheckcount;
     o.svindex = c.svindex;
     o.ssvindex = c.ssvindex;
     o.svdata = c.svdata;
@@ -281,8 +400,16 @@ outcome runit(const bytes& image, bool quick) {
 
 bool samebits(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
 
+bool samelevel(const forlevel& a, const forlevel& b) {
+    return a.foryes == b.foryes && a.forno == b.forno && a.fortype == b.fortype &&
+           a.fornumber == b.fornumber && a.forarraypt == b.forarraypt && a.fortoptype == b.fortoptype &&
+           a.fortopi == b.fortopi && samebits(&a.fortop, &b.fortop, sizeof a.fortop) &&
+           a.forsteptype == b.forsteptype && a.forstepi == b.forstepi &&
+           samebits(&a.forstep, &b.forstep, sizeof a.forstep);
+}
+
 TEST(QuickForms, RunAsTheHandlersDo) {
-    int ended = 0, finished = 0;
+    int ended = 0, finished = 0, closed = 0;
     for (uint32_t seed = 1; seed <= 1000; ++seed) {
         sequence r(seed);
         assembler a;
@@ -309,10 +436,11 @@ TEST(QuickForms, RunAsTheHandlersDo) {
                       assembler::E(
                           assembler::el(otstringarray, 3, {a.ic(int16_t(k / 4)), a.ic(int16_t(k % 4))})));
         }
+        if (r.next(5) == 0) a.emit(opclassic, {{0}});
         // FOR I%(7) = 1 TO 3: statements: NEXT: GOTO 1: 2 statement RETURN: 1
         a.emit(opfor, {assembler::E(a.ic(1)), assembler::E(a.ic(3)), assembler::E(a.ic(1)), a.iv(7),
                        assembler::L(3)});
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 16; ++i)
             g.statement();
         a.emit(opnext);
         a.mark(3);
@@ -333,17 +461,24 @@ TEST(QuickForms, RunAsTheHandlersDo) {
         EXPECT_TRUE(samebits(quick.ftemps.data(), plain.ftemps.data(), sizeof quick.ftemps))
             << "seed " << seed;
         EXPECT_EQ(quick.itemps, plain.itemps) << "seed " << seed;
+        EXPECT_EQ(quick.forindex, plain.forindex) << "seed " << seed;
+        for (size_t k = 0; k < quick.levels.size(); ++k)
+            EXPECT_TRUE(samelevel(quick.levels[k], plain.levels[k])) << "seed " << seed << " level " << k;
+        EXPECT_EQ(quick.gosubs, plain.gosubs) << "seed " << seed;
+        EXPECT_EQ(quick.polls, plain.polls) << "seed " << seed;
+        EXPECT_EQ(quick.count, plain.count) << "seed " << seed;
         EXPECT_EQ(quick.svindex, plain.svindex) << "seed " << seed;
         EXPECT_EQ(quick.ssvindex, plain.ssvindex) << "seed " << seed;
         EXPECT_EQ(quick.svdata, plain.svdata) << "seed " << seed;
         EXPECT_EQ(quick.blockused, plain.blockused) << "seed " << seed;
         EXPECT_EQ(quick.firstemptyblock, plain.firstemptyblock) << "seed " << seed;
         EXPECT_EQ(quick.svdatamax, plain.svdatamax) << "seed " << seed;
-        (quick.rc == 0 ? finished : ended)++;
+        (quick.rc != 0 ? ended : quick.polls >= pollbudget ? closed : finished)++;
     }
-    // Both kinds of end occur often enough to matter.
-    EXPECT_GT(finished, 40) << ended;
-    EXPECT_GT(ended, 40) << finished;
+    // Every kind of end occurs often enough to matter.
+    EXPECT_GT(finished, 40) << ended << " " << closed;
+    EXPECT_GT(ended, 40) << finished << " " << closed;
+    EXPECT_GT(closed, 20) << finished << " " << ended;
 }
 
 // Quick string operands read long variables where they lie, in the flat
