@@ -17,19 +17,24 @@ using namespace common;
 
 namespace {
 
-// The offset of an array element from its array's data start, so that a
-// field entry outlives a move of the array heap.
+// The first element of array a: behind its dimension headers.
+uint32_t elementsstart(const arrayheader& a) { return a.apointer + 3 * uint32_t(a.adimensions); }
+
+// The offset of an array element from its array's first element, so that
+// a field entry outlives a move of the array heap, and a DIM of the array
+// again (another shape) leaves it on an element, never on the dimension
+// headers.
 int32_t elementoffset(const corestate& c, uint16_t array, uint32_t thedata) {
-    return int32_t(thedata) - int32_t(c.arrayindex[array].apointer);
+    return int32_t(thedata) - int32_t(elementsstart(c.arrayindex[array]));
 }
 
 // The heap offset of the element a type-5 entry names, or false when the
-// array no longer holds it (a CHAIN took its DIM away).
+// array no longer holds it (a CHAIN took its DIM away, a DIM made it smaller).
 bool fieldelement(const corestate& c, const fieldlayout& e, uint32_t& thedata) {
     if (e.sarnumber < 0 || e.sarnumber >= maxarrays) return false;
     const arrayheader& a = c.arrayindex[size_t(e.sarnumber)];
     if (a.atype != otstringarray || e.fieldnumber < 0) return false;
-    thedata = a.apointer + uint32_t(e.fieldnumber);
+    thedata = elementsstart(a) + uint32_t(e.fieldnumber);
     return size_t(thedata) + descriptorsize <= a.aend && a.aend <= c.freespace.size();
 }
 
