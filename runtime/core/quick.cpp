@@ -365,32 +365,15 @@ inline int16_t subscript(const corestate& c, const quickref& r) {
     return r.kind == qkint ? *static_cast<const int16_t*>(r.at) : floatsubscript(c, r);
 }
 
-// The heap address of an array element, as pointtoarrayelement finds it,
-// checking the array's block first; null when that would report an error.
-// An array of one or two dimensions whose block passes has its shape kept
-// (until its next DIM or a load), so the next element needs only its
-// subscripts checked.
-[[gnu::noinline]] uint8_t* checkedelement(corestate& c, const quickref& r) {
+// The heap address of element r of an array of operand type `type`
+// (elements of `size` bytes) as pointtoarrayelement finds it, the array's
+// block and every subscript checked; null when that would report an error.
+uint8_t* elementat(corestate& c, const quickref& r, uint8_t type, size_t size) {
     const arrayheader& a = c.arrayindex[r.number];
-    uint8_t type = r.kind == qkfloatarray ? otfloatarray : otintarray;
-    size_t size = r.kind == qkfloatarray ? 4 : 2;
     if (r.count != a.adimensions || a.atype != type) return nullptr;
     if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend)
         return nullptr;
     const uint8_t* heap = c.freespace.data();
-    if (r.count == 1 || r.count == 2) {
-        quickshape& s = c.quickshapes[r.number];
-        s.dims = r.count;
-        s.kind = r.kind;
-        s.size = uint32_t(size);
-        s.elements = a.apointer + uint32_t(dimheadersize) * r.count;
-        s.end = a.aend;
-        for (int k = 0; k < r.count; ++k) {
-            const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
-            s.lower[size_t(k)] = dim[0];
-            s.upper[size_t(k)] = int16_t(getword(dim + 1));
-        }
-    }
     const quickref* sub = &c.quicksubs[r.first];
     int32_t offset = 0;
     for (int k = 0; k < r.count; ++k) {
@@ -403,6 +386,29 @@ inline int16_t subscript(const corestate& c, const quickref& r) {
     size_t at = size_t(a.apointer) + dimheadersize * a.adimensions + size_t(offset) * size;
     if (at + size > a.aend) return nullptr;
     return c.freespace.data() + at;
+}
+
+// The same for a number array; an array of one or two dimensions whose
+// block passes has its shape kept (until its next DIM or a load), so the
+// next element needs only its subscripts checked.
+[[gnu::noinline]] uint8_t* checkedelement(corestate& c, const quickref& r) {
+    size_t size = r.kind == qkfloatarray ? 4 : 2;
+    uint8_t* e = elementat(c, r, r.kind == qkfloatarray ? otfloatarray : otintarray, size);
+    if (!e || (r.count != 1 && r.count != 2)) return e;
+    const arrayheader& a = c.arrayindex[r.number];
+    const uint8_t* heap = c.freespace.data();
+    quickshape& s = c.quickshapes[r.number];
+    s.dims = r.count;
+    s.kind = r.kind;
+    s.size = uint32_t(size);
+    s.elements = a.apointer + uint32_t(dimheadersize) * r.count;
+    s.end = a.aend;
+    for (int k = 0; k < r.count; ++k) {
+        const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
+        s.lower[size_t(k)] = dim[0];
+        s.upper[size_t(k)] = int16_t(getword(dim + 1));
+    }
+    return e;
 }
 
 inline uint8_t* element(corestate& c, const quickref& r) {
@@ -429,21 +435,7 @@ inline uint8_t* element(corestate& c, const quickref& r) {
 uint8_t* stringelementslow(corestate& c, const quickref& r) {
     const quickref* sub = c.quicksubs.data() + r.first;
     if (r.count == 1 && sub->kind == qkint) return firstelement(c, r, otstringarray, descriptorsize);
-    const arrayheader& a = c.arrayindex[r.number];
-    if (r.count != a.adimensions || a.atype != otstringarray || c.classic) return nullptr;
-    if (a.aend > c.freespace.size() || size_t(a.apointer) + dimheadersize * a.adimensions > a.aend) return nullptr;
-    const uint8_t* heap = c.freespace.data();
-    int32_t offset = 0;
-    for (int k = 0; k < r.count; ++k) {
-        int16_t i = subscript(c, sub[k]);
-        const uint8_t* dim = heap + a.apointer + dimheadersize * size_t(k);
-        int16_t upper = int16_t(getword(dim + 1));
-        if (i < dim[0] || i > upper) return nullptr; // dim[0]: the lowest subscript, OPTION BASE
-        offset = k == 0 ? i : offset * (int32_t(upper) + 1) + i;
-    }
-    size_t at = size_t(a.apointer) + dimheadersize * a.adimensions + size_t(offset) * descriptorsize;
-    if (at + descriptorsize > a.aend) return nullptr;
-    return c.freespace.data() + at;
+    return c.classic ? nullptr : elementat(c, r, otstringarray, descriptorsize);
 }
 
 namespace {
