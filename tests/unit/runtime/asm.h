@@ -30,6 +30,10 @@ inline bytes cat(std::initializer_list<bytes> parts) {
 
 inline bytes ref(uint8_t type, uint16_t n) { return {type, uint8_t(n >> 8), uint8_t(n & 255)}; }
 inline bytes label(uint16_t target) { return {0, 0, uint8_t(target >> 8), uint8_t(target & 255)}; }
+// A DIM operand: the array's type and number, then its bound blocks.
+inline bytes dimop(uint8_t type, uint16_t array, std::initializer_list<bytes> bounds) {
+    return cat({{type, uint8_t(array >> 8), uint8_t(array & 255), uint8_t(bounds.size())}, cat(bounds)});
+}
 
 struct assembler {
     common::programimage img;

@@ -12,13 +12,6 @@ namespace {
 
 using namespace common;
 
-bytes dimop(uint8_t type, uint16_t array, std::initializer_list<bytes> bounds) {
-    bytes out{type, uint8_t(array >> 8), uint8_t(array & 255), uint8_t(bounds.size())};
-    for (const bytes& b : bounds)
-        out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
-
 TEST(Arrays, DimLaysOutTheBlock) {
     assembler a;
     a.emit(opdim, {dimop(otfloatarray, 0, {a.E(a.ic(10))})});

@@ -20,13 +20,6 @@ namespace {
 
 using namespace common;
 
-bytes dimop(uint8_t type, uint16_t array, std::initializer_list<bytes> bounds) {
-    bytes out{type, uint8_t(array >> 8), uint8_t(array & 255), uint8_t(bounds.size())};
-    for (const bytes& b : bounds)
-        out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
-
 // Builds one random program into a.
 struct generator {
     assembler& a;
