@@ -16,6 +16,9 @@ FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 FUZZ_TEST_TIME ?= 20
 PACKAGE_BUILD ?= build-package
+# Warnings are errors in the builds of `make`, `make test` and `make run`;
+# WERROR=OFF keeps them warnings (a newer compiler may warn about more).
+WERROR ?= ON
 
 .PHONY: all build test run asan install package bench fuzz clean deps
 
@@ -25,13 +28,13 @@ deps:
 	@scripts/deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DWTW_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWTW_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWTW_SANITIZE=ON -DWTW_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 asan: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Run as root (or with sudo available); otherwise it lists what to install.
 set -e
-# Build: the compiler toolchain and googletest. Windows: FLTK 1.3 with the
+# Build: the compiler toolchain, googletest and clang-format (a test checks
+# that the sources are formatted). Windows: FLTK 1.3 with the
 # X libraries it links against and a font for it. Window tests: a virtual X
 # server, xdotool to type and click, ImageMagick for screenshots,
 # python3-xlib to close a window as a window manager does, x11-utils, and
@@ -11,7 +12,7 @@ set -e
 # and groff-base (the manual pages), desktop-file-utils and libglib2.0-bin
 # (checking and launching desktop entries), bash-completion, vim (the
 # Vim syntax and error format). Terminal tests: tmux.
-need="cmake g++ make libgtest-dev clang libclang-rt-14-dev
+need="cmake g++ make libgtest-dev clang clang-format libclang-rt-14-dev
   dpkg-dev man-db groff-base desktop-file-utils libglib2.0-bin bash-completion vim
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libxext-dev libxinerama-dev libxcursor-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
