@@ -125,15 +125,42 @@ struct guihost final : host {
     std::deque<event> queue;
     long long polledat = 0;
     long long presentedat = 0;
+    // Set by the window manager's close, for good: from then on every poll
+    // gives the close, whatever else is queued, so no wait, full queue or
+    // fresh start of the run can lose it.
+    bool closed = false;
+    Atom protocolsatom = 0, deleteatom = 0;
 
     guihost() {
         for (size_t i = 0; i < palette.size(); ++i)
             pixel[i] = fl_xpixel(palette[i].red, palette[i].green, palette[i].blue);
         caretpixel = fl_xpixel(0x80, 0x80, 0x80) ^ fl_xpixel(0, 0, 0);
+        protocolsatom = XInternAtom(fl_display, "WM_PROTOCOLS", False);
+        deleteatom = XInternAtom(fl_display, "WM_DELETE_WINDOW", False);
+        Fl::add_system_handler(systemevent, this);
     }
     ~guihost() override {
+        Fl::remove_system_handler(systemevent);
         if (win) win->hide();
         Fl::check();
+    }
+
+    // The close is taken from the window system's event itself: FLTK hands
+    // a close to the window only while no menu is open and no box is modal,
+    // and drops it otherwise. An open menu is ended as Escape ends it; the
+    // message box sees the flag. The event then goes on to FLTK as usual.
+    static int systemevent(void* xevent, void* p) {
+        guihost& h = *static_cast<guihost*>(p);
+        const XEvent& e = *static_cast<const XEvent*>(xevent);
+        if (e.type != ClientMessage || !h.win || !h.win->shown() || e.xclient.window != fl_xid(h.win.get()) ||
+            e.xclient.message_type != h.protocolsatom || Atom(e.xclient.data.l[0]) != h.deleteatom)
+            return 0;
+        h.closed = true;
+        if (Fl_Window* menu = Fl::grab()) {
+            Fl::e_keysym = FL_Escape;
+            menu->handle(FL_KEYBOARD);
+        }
+        return 0;
     }
 
     // ---- the picture
@@ -404,10 +431,8 @@ struct guihost final : host {
             win->callback(
                 [](Fl_Widget*, void* p) {
                     // The window manager's close (Escape never gets here: the
-                    // window takes every key).
-                    event ev;
-                    ev.kind = evclose;
-                    static_cast<guihost*>(p)->push(ev);
+                    // window takes every key); the window stays until the run ends.
+                    static_cast<guihost*>(p)->closed = true;
                 },
                 this);
             win->size_range(w, h, w, h);
@@ -436,16 +461,21 @@ struct guihost final : host {
         long long now = nanosecondsnow();
         if (waitms > 0) {
             present();
-            if (queue.empty()) {
+            if (queue.empty() && !closed) {
                 Fl::wait(waitms / 1000.0);
                 polledat = nanosecondsnow();
             }
-        } else if (queue.empty()) {
+        } else if (queue.empty() && !closed) {
             if (now - polledat < pollnanoseconds) return false;
             polledat = now;
             Fl::check();
         }
         if (waitms <= 0 && now - presentedat >= presentnanoseconds) present();
+        if (closed) {
+            ev = event{};
+            ev.kind = evclose;
+            return true;
+        }
         if (queue.empty()) return false;
         ev = queue.front();
         queue.pop_front();
@@ -490,9 +520,10 @@ struct guihost final : host {
         box.set_modal();
         if (win && win->shown()) box.position(win->x() + (win->w() - w) / 2, win->y() + (win->h() - h) / 2);
         box.show();
-        while (box.shown())
+        while (box.shown() && !closed) // a close of the program's window ends the run here too
             Fl::wait();
     }
+    bool windowclosed() override { return closed; }
     // ---- buttons and the menu bar
 
     // A button's window over its cells (a standard push button may be made

@@ -1,6 +1,7 @@
 #!/bin/bash
 # How a program in its window ends: closing the window ends a running loop
-# and an INPUT that waits, with exit code 0; a run-time error shows its box
+# and an INPUT that waits, with exit code 0 (each closed once it has written
+# its marker file: the loop runs, the INPUT is next); a run-time error shows its box
 # over the window and ends with its number once the box is dismissed; an
 # initialization error shows its box without opening the program's window.
 #   program_ends.sh BIN REPO
@@ -14,11 +15,15 @@ for p in loop wait oops; do
 done
 xvfb_start
 
-for p in Loop Wait; do
+for p in Loop:LOOPING.TXT Wait:WAITING.TXT; do
+    marker=${p#*:}
+    p=${p%:*}
     lower=$(echo "$p" | tr A-Z a-z)
+    rm -f "$marker"
     WTW_DISPLAY=gui WTW_SCREENDUMP="$lower.screen" "$bin/wtwlib11" "$lower.EXE" >out.txt 2>err.txt &
     pid=$!
     w=$(xwait_window "$p")
+    wait_until 10 test -s "$marker"
     xclose "$w"
     wait_exit "$pid" 10
     rc=$exitcode
