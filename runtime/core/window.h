@@ -222,9 +222,6 @@ struct host {
     virtual void keyroom(int) {}
     // Whether the user has a pointer to click with (MOUSEON asks).
     virtual bool mousepresent() { return false; }
-    // Whether the user has closed the window (or the terminal hung up): a
-    // message box gives way to it, and the run ends as a close ends it.
-    virtual bool windowclosed() { return false; }
 };
 
 // The layout and the screen view a host is given.

@@ -523,7 +523,6 @@ struct guihost final : host {
         while (box.shown() && !closed) // a close of the program's window ends the run here too
             Fl::wait();
     }
-    bool windowclosed() override { return closed; }
     // ---- buttons and the menu bar
 
     // A button's window over its cells (a standard push button may be made

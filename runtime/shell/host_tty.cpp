@@ -506,7 +506,6 @@ struct ttyhost final : host {
     }
     // The terminal is asked to report the mouse; whether it can is not known.
     bool mousepresent() override { return true; }
-    bool windowclosed() override { return closing; }
     void flush() override { render(); }
     void endofrun() override {
         render();

@@ -61,8 +61,7 @@ void displayrterror(runstate& rt, int n) {
     std::string where = errorsourceline(rt);
     if (!where.empty()) text += "\n  " + where;
     rt.host.messagebox("Runtime Error", text.c_str());
-    // A close while the box was up ends the run as any close does.
-    throw runend{rt.host.windowclosed() ? 0 : n};
+    throw runend{n};
 }
 
 void twerror(runstate& rt, int n, const char* path) {

@@ -3,7 +3,8 @@
 # its files complete, whatever the program is waiting in: 20 closes at
 # different moments (as soon as the window is shown, in an INPUT before any
 # key and after typed characters, in an INKEY$ loop after keys, with a menu
-# open, with the error box up). Each run must end within 2 seconds of its
+# open, with the error box up, which ends with the error's code instead).
+# Each run must end within 2 seconds of its
 # close, and the line the program wrote with PRINT # before its wait must be
 # in the file it kept open.
 #   program_close.sh BIN REPO
@@ -78,7 +79,11 @@ closerun() {
     done
     wait "$pid"
     local rc=$?
-    [ "$rc" = 0 ] || fail "$what: exit code $rc; stderr: $(cat err.txt)"
+    # A close while the error box is up takes the box away: the run has
+    # already failed, and ends with the error's code (236 for 1004).
+    local want=0
+    [ "$moment" = box ] && want=236
+    [ "$rc" = "$want" ] || fail "$what: exit code $rc; stderr: $(cat err.txt)"
     if [ "$moment" != shown ]; then
         [ "$(head -n 1 KEPT.TXT 2>/dev/null)" = $'written before the wait\r' ] ||
             fail "$what: the line written before the wait is not in the file"

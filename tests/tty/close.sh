@@ -4,7 +4,7 @@
 # its window does: at once, with exit code 0, the terminal restored and the
 # line written with PRINT # before the wait in its file. The waits: an INPUT
 # before and after typed characters, an INKEY$ loop, an open menu and the
-# notice of a run-time error.
+# notice of a run-time error (which ends with the error's code instead).
 . "$(dirname "$0")/tmux.sh"
 
 tty_compile close_input tests/gui/programs/close_input.bas
@@ -47,7 +47,11 @@ closerun() {
         kill -s "$how" "$(tty_pid)"
     fi
     tty_wait_end 2
-    [ "$(tty_rc)" = 0 ] || fail "$what: exit code $(tty_rc)"
+    # At the notice the run has already failed: it ends with the error's
+    # code (236 for 1004).
+    local want=0
+    [ "$moment" = notice ] && want=236
+    [ "$(tty_rc)" = "$want" ] || fail "$what: exit code $(tty_rc)"
     tty_restored
     tty_alternate 0 || fail "$what: still on the alternate screen"
     kept || fail "$what: the line written before the wait is not in the file"
