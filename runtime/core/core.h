@@ -17,6 +17,7 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/operands.h"
+#include "common/walk.h"
 #include "runtime/console/console.h"
 #include "runtime/core/window.h"
 #include "runtime/files/files.h"
@@ -321,44 +322,25 @@ inline int messagecheck(runstate& rt, int waitms = 0) {
     return messagepoll(rt, waitms);
 }
 
-// ---- bytecode reading: reads past the end give 0.
+// ---- bytecode reading, by the reader of common/walk.h: reads past the end
+// give 0, and runpoint advances by the layout.
 inline uint8_t nextbyte(runstate& rt) {
-    uint32_t p = rt.core.runpoint++;
-    return p < rt.core.runtime.size() ? rt.core.runtime[p] : 0;
+    return common::readbyte(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 inline uint16_t nextword(runstate& rt) {
-    corestate& c = rt.core;
-    uint32_t p = c.runpoint;
-    if (size_t(p) + 2 <= c.runtime.size()) {
-        c.runpoint = p + 2;
-        return common::getword(&c.runtime[p]);
-    }
-    uint16_t hi = nextbyte(rt);
-    return uint16_t((hi << 8) | nextbyte(rt));
+    return common::readword(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 inline common::operandref nextref(runstate& rt) {
-    corestate& c = rt.core;
-    uint32_t p = c.runpoint;
-    if (size_t(p) + 3 <= c.runtime.size()) {
-        c.runpoint = p + 3;
-        return common::getref(&c.runtime[p]);
-    }
-    common::operandref r;
-    r.type = nextbyte(rt);
-    r.number = nextword(rt);
-    return r;
+    return common::readref(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 // A label reference: 0, 0, then the target offset.
 inline uint16_t nextlabel(runstate& rt) {
-    rt.core.runpoint += 2;
-    return nextword(rt);
+    return common::readlabel(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 // The operand reference at runpoint, without advancing.
 inline common::operandref peekref(runstate& rt) {
     uint32_t p = rt.core.runpoint;
-    common::operandref r = nextref(rt);
-    rt.core.runpoint = p;
-    return r;
+    return common::readref(rt.core.runtime.data(), rt.core.runtime.size(), p);
 }
 // Steps over the operands of opcode op (runpoint just past the opcode).
 void skipoperands(runstate& rt, uint8_t op);

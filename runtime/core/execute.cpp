@@ -18,9 +18,6 @@ using namespace common;
 
 namespace {
 
-// The byte at offset p of the bytecode; 0 beyond its end.
-uint8_t byteat(const corestate& c, size_t p) { return p < c.runtime.size() ? c.runtime[p] : 0; }
-
 // A target block with no operations: exprbegin, exprend and the target's
 // reference, which is read into `target` without moving runpoint.
 constexpr uint32_t plaintargetsize = 5;
@@ -286,10 +283,8 @@ void rtfread(runstate& rt, int rtcmd) {
         // from the label reference behind the text's zero byte.
         while (p < c.runtime.size() && c.runtime[p] != 0)
             ++p;
-        uint8_t link[labelrefsize];
-        for (size_t i = 0; i < labelrefsize; ++i)
-            link[i] = byteat(c, p + 1 + i);
-        uint16_t next = getlabelref(link);
+        size_t link = p + 1;
+        uint16_t next = readlabel(c.runtime.data(), c.runtime.size(), link);
         c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
     }
     // A classic program reads into a number only a whole numeric constant

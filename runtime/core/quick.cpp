@@ -138,22 +138,6 @@ struct decoding {
 // handler.
 constexpr int maxfunctiondepth = 4;
 
-struct decoder {
-    const uint8_t* code;
-    size_t size;
-    size_t pos;
-    bool bad = false;
-    uint8_t byte() {
-        if (pos < size) return code[pos++];
-        bad = true;
-        return 0;
-    }
-    uint16_t word() {
-        uint16_t hi = byte();
-        return uint16_t((hi << 8) | byte());
-    }
-};
-
 // A plain number operand: its address, or false.
 bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) {
     switch (r.type) {
@@ -192,16 +176,14 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
 // number result and no error.
 bool quickfunction(uint16_t code) { return code == fnint || code == fnfix || code == fnabs || code == fnsgn; }
 
-// An operand at the decoder: plain, an array element whose subscripts are
+// An operand at the cursor: plain, an array element whose subscripts are
 // plain, one of the quick number functions of such an operand, or a string
 // operand or string function (quickstr.cpp). `type` receives its operand
 // type.
-bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_t& type) {
-    operandref r;
-    r.type = in.byte();
-    r.number = in.word();
+bool decodeoperand(corestate& c, decoding& d, codecursor& in, quickref& out, uint8_t& type) {
+    operandref r = in.ref();
     type = r.type;
-    if (in.bad) return false;
+    if (in.overrun) return false;
     if (r.type == otfunction) {
         const functioninfo& f = getfunctioninfo(r.number);
         if (!f.name || f.args < 0 || d.functions >= maxfunctiondepth) return false;
@@ -233,11 +215,9 @@ bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_
                                           : qkstringarray;
     out = {kind, count, r.number, uint32_t(c.quicksubs.size()), nullptr};
     for (int k = 0; k < count; ++k) {
-        operandref s;
-        s.type = in.byte();
-        s.number = in.word();
+        operandref s = in.ref();
         quickref sub;
-        if (in.bad || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
+        if (in.overrun || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
         c.quicksubs.push_back(sub);
     }
     return true;
@@ -259,19 +239,19 @@ void notewrites(decoding& d, uint8_t op, uint8_t mode, uint8_t s) {
 
 // An expression block and its result reference (of operand type `type`);
 // the operations go to quickops from `first`, their number to `count`.
-bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, uint32_t& count,
+bool decodeexpression(corestate& c, decoding& d, codecursor& in, uint32_t& first, uint32_t& count,
                       quickref& result, uint8_t& type) {
     first = uint32_t(c.quickops.size());
     if (in.byte() != exprbegin) return false;
     for (;;) {
         uint8_t op = in.byte();
-        if (in.bad) return false;
+        if (in.overrun) return false;
         if (op == exprend) break;
         quickop q;
         q.op = op;
         q.mode = in.byte();
         q.slot = in.byte();
-        if (in.bad || q.slot >= maxtemps) return false;
+        if (in.overrun || q.slot >= maxtemps) return false;
         uint8_t type;
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
@@ -287,16 +267,14 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
 }
 
 // FOR's blocks, its loop variable (a float or integer variable) and exit.
-bool decodefor(corestate& c, decoding& d, decoder& in, quickstmt& q) {
+bool decodefor(corestate& c, decoding& d, codecursor& in, quickstmt& q) {
     uint8_t type;
     if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) ||
         !decodeexpression(c, d, in, q.tops, q.ntops, q.target, type) ||
         !decodeexpression(c, d, in, q.sops, q.nsops, q.step, type))
         return false;
     if (isquickstring(q.value.kind) || isquickstring(q.target.kind) || isquickstring(q.step.kind)) return false;
-    operandref v;
-    v.type = in.byte();
-    v.number = in.word();
+    operandref v = in.ref();
     if (v.type == otfloatvar && v.number < c.runtimedvars.size())
         q.var = {qkfloat, 0, v.number, 0, &c.runtimedvars[v.number]};
     else if (v.type == otintvar && v.number < c.runtimeintvars.size())
@@ -304,14 +282,13 @@ bool decodefor(corestate& c, decoding& d, decoder& in, quickstmt& q) {
     else
         return false;
     q.forarraypt = uint32_t(in.pos);
-    in.word();
-    q.label = in.word();
+    q.label = in.label();
     return true;
 }
 
 // The quick form of the statement at `at` (opcode included), or false.
 bool decodestatement(corestate& c, size_t at, quickstmt& q) {
-    decoder in{c.runtime.data(), c.runtime.size(), at};
+    codecursor in{c.runtime.data(), c.runtime.size(), at};
     decoding d;
     q.opcode = in.byte();
     uint8_t type;
@@ -327,17 +304,15 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     } else if (q.opcode == opif) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) || isquickstring(q.value.kind))
             return false;
-        in.word();
-        q.label = in.word();
+        q.label = in.label();
     } else if (q.opcode == opgoto || q.opcode == opgosub) {
-        in.word();
-        q.label = in.word();
+        q.label = in.label();
     } else if (q.opcode == opfor) {
         if (!decodefor(c, d, in, q)) return false;
     } else if (q.opcode != opreturn && q.opcode != opnext) {
         return false;
     }
-    if (in.bad) return false;
+    if (in.overrun) return false;
     q.next = uint32_t(in.pos);
     return true;
 }
