@@ -556,7 +556,7 @@ const quickstmt* execif(runstate& rt, const quickstmt& q) {
     int16_t v;
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
     c.runpoint = q.next;
-    if (v == -1) return q.follow;
+    if (istrue(v)) return q.follow;
     jump(c, q.label);
     return q.jumpto;
 }
@@ -573,7 +573,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     else
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (*static_cast<const int16_t*>(q.value.at) == -1) return q.follow;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
     jump(c, q.label);
     return q.jumpto;
 }
@@ -585,70 +585,20 @@ const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
     return q.jumpto;
 }
 
+// GOSUB, RETURN and NEXT by their rules (pushgosub, popgosub, stepnext).
 const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
-    if (c.runtimegosubp >= maxgosub) return runhandler(rt, q);
-    c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
-    c.quickreturns[size_t(c.runtimegosubp)] = q.follow;
-    c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
-    c.runpoint = q.label;
+    if (!pushgosub(rt.core, q.next, q.follow, q.label)) return runhandler(rt, q);
     return q.jumpto;
 }
 
 const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
-    if (c.runtimegosubp <= 0) return runhandler(rt, q);
-    --c.runtimegosubp;
-    c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
-    c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
-    return c.quickreturns[size_t(c.runtimegosubp)];
+    const quickstmt* to;
+    return popgosub(rt.core, to) ? to : runhandler(rt, q);
 }
 
-// NEXT of an integer loop variable: 1 when the loop has ended, else 0.
-// The next value is worked out wider than 16 bits, and one that would
-// leave the integer range is the handler's to deal with (-1), as is any
-// other kind of variable.
-[[gnu::noinline]] int nextint(corestate& c, const forlevel& f) {
-    if (f.fortype != otintvar || f.fornumber >= c.runtimeintvars.size()) return -1;
-    int16_t& v = c.runtimeintvars[f.fornumber];
-    float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
-    if (!(next >= -32768.0f && next <= 32767.0f)) return -1;
-    v = toint16(next);
-    if (f.fortoptype) return f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-    return f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
-}
-
-// NEXT as its handler steps the innermost loop, giving up where the
-// handler would report an error or an integer variable would leave its
-// range.
 const quickstmt* execnext(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
-    int level = c.forindex;
-    if (level <= 0) return runhandler(rt, q);
-    const quickloop& l = c.quickloops[size_t(level)];
-    bool ended;
-    if (l.var) {
-        float v = *l.var + l.step;
-        *l.var = v;
-        ended = l.up ? v > l.limit : v < l.limit;
-    } else if (l.ivar) {
-        // worked out wider than 16 bits: a value beyond is the handler's
-        int32_t v = int32_t(*l.ivar) + l.istep;
-        if (v < -32768 || v > 32767) return runhandler(rt, q);
-        *l.ivar = int16_t(v);
-        ended = l.up ? v > l.ilimit : v < l.ilimit;
-    } else {
-        int r = nextint(c, c.forlevels[size_t(level)]);
-        if (r < 0) return runhandler(rt, q);
-        ended = r;
-    }
-    if (ended) {
-        c.runpoint = l.noat;
-        c.forindex = level - 1;
-        return l.no;
-    }
-    c.runpoint = l.yesat;
-    return l.yes;
+    const quickstmt* to;
+    return stepnext(rt.core, to) ? to : runhandler(rt, q);
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
@@ -670,9 +620,8 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     if (isint(q.step)) {
         f.forsteptype = 1;
         if (!getint(c, q.step, f.forstepi)) return runhandler(rt, q);
-    } else {
-        if (!getfloat(c, q.step, f.forstep)) return runhandler(rt, q);
-        f.forstepi = f.forstep < 0 ? -1 : 1;
+    } else if (!getfloat(c, q.step, f.forstep)) {
+        return runhandler(rt, q);
     }
     if (q.var.kind == qkfloat) {
         f.fortype = otfloatvar;
@@ -685,17 +634,7 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     f.forarraypt = q.forarraypt;
     f.forno = q.label;
     f.foryes = q.next;
-    c.forlevels[size_t(++c.forindex)] = f;
-    setquickloop(c, f, q.follow, q.jumpto);
-    // The entry test uses the start value before any truncation.
-    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
-    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
-        --c.forindex;
-        c.runpoint = f.forno;
-        return q.jumpto;
-    }
-    c.runpoint = q.next;
-    return q.follow;
+    return enterfor(c, f, start, q.follow, q.jumpto) ? q.follow : q.jumpto;
 }
 
 // A form without an exec of its own: runquick runs it by its opcode.
@@ -862,7 +801,7 @@ bool runquickexpression(runstate& rt, const quickstmt& q) {
         int16_t v;
         if (!getint(c, q.value, v)) return false;
         c.runpoint = q.next;
-        if (v != -1) jump(c, q.label); // only -1 is true
+        if (!istrue(v)) jump(c, q.label);
         return true;
     }
     // The source is read before the target's subscripts are computed.
