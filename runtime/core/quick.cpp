@@ -6,8 +6,9 @@
 // decoded once into a form whose operands are resolved to addresses, so
 // running it reads no bytecode, and each form is linked to the forms of the
 // statements it goes on to. The bytecode stays the program: a quick form
-// runs exactly what its handler would, leaves runpoint where the handler
-// would, and whenever the handler would do anything more (report or trap an
+// runs exactly what its handler would (the statements of flow by the same
+// rule functions, core.h), leaves runpoint where the handler would, and
+// whenever the handler would do anything more (report or trap an
 // error, refuse an array) the quick form gives up before it has stored
 // anything and the handler runs the statement from its start instead. Its
 // operations only write temporaries the statement itself computes first, so
@@ -602,7 +603,7 @@ const quickstmt* execnext(runstate& rt, const quickstmt& q) {
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
-// the same values; a loop that is not entered goes on behind its NEXT.
+// the same values, entered by the same rule (enterfor).
 const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.forindex >= maxfor) return runhandler(rt, q);
