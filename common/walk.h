@@ -65,7 +65,7 @@ struct codecursor {
     operandref ref() { return checked(readref(code, size, pos)); }
     uint16_t label() { return checked(readlabel(code, size, pos)); }
 
-private:
+  private:
     template <class T> T checked(T v) {
         overrun = overrun || pos > size;
         return v;

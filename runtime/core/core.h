@@ -479,7 +479,7 @@ inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, 
 // runs (runpoint on foryes), false when it does not (the level left again,
 // runpoint on forno).
 [[gnu::always_inline]] inline bool enterfor(corestate& c, forlevel& f, float start, const quickstmt* yes,
-                                             const quickstmt* no) {
+                                            const quickstmt* no) {
     if (!f.forsteptype) f.forstepi = f.forstep < 0 ? -1 : 1;
     c.forlevels[size_t(++c.forindex)] = f;
     setquickloop(c, f, yes, no);
