@@ -61,8 +61,7 @@ void walkoperands(codecursor& c, uint8_t op, walkvisitor& v) {
         case 'E': walkexpression(c, v); break;
         case 'L': {
             size_t at = c.pos;
-            c.word();
-            v.label(at, c.word());
+            v.label(at, c.label());
             break;
         }
         case 'V': {
@@ -83,8 +82,7 @@ void walkoperands(codecursor& c, uint8_t op, walkvisitor& v) {
             v.byteoperand(uint8_t(n));
             for (int i = 0; i < n && !c.overrun; ++i) {
                 size_t at = c.pos;
-                c.word();
-                v.label(at, c.word());
+                v.label(at, c.label());
             }
             break;
         }
@@ -93,8 +91,7 @@ void walkoperands(codecursor& c, uint8_t op, walkvisitor& v) {
             while (c.byte() != 0 && !c.overrun) {
             }
             size_t len = c.pos - at - 1;
-            c.word();
-            uint16_t next = c.word();
+            uint16_t next = c.label();
             v.data(at, len, next);
             break;
         }

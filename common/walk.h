@@ -14,8 +14,44 @@ namespace common {
 
 struct programimage;
 
-// A read position over a byte buffer. Reads past the end give 0 (as the two
-// zero bytes the loader appends would) and mark the cursor as overrun.
+// The one bytecode reader: reads at `pos` of code[0, size) and advances
+// pos exactly by the layout. A read past the end gives 0 (as the two zero
+// bytes the loader appends would) and still advances pos, so pos > size
+// tells that a read ran past the end. A word or reference that lies wholly
+// inside is read at once. P is the position's type (the run time's
+// runpoint, a cursor's pos).
+template <class P> inline uint8_t readbyte(const uint8_t* code, size_t size, P& pos) {
+    P p = pos++;
+    return size_t(p) < size ? code[p] : 0;
+}
+template <class P> inline uint16_t readword(const uint8_t* code, size_t size, P& pos) {
+    P p = pos;
+    if (size_t(p) + 2 <= size) {
+        pos = p + 2;
+        return getword(code + p);
+    }
+    uint16_t hi = readbyte(code, size, pos);
+    return uint16_t((hi << 8) | readbyte(code, size, pos));
+}
+template <class P> inline operandref readref(const uint8_t* code, size_t size, P& pos) {
+    P p = pos;
+    if (size_t(p) + operandrefsize <= size) {
+        pos = p + P(operandrefsize);
+        return getref(code + p);
+    }
+    operandref r;
+    r.type = readbyte(code, size, pos);
+    r.number = readword(code, size, pos);
+    return r;
+}
+// A label reference: 0, 0, then the target.
+template <class P> inline uint16_t readlabel(const uint8_t* code, size_t size, P& pos) {
+    pos += 2;
+    return readword(code, size, pos);
+}
+
+// A read position over a byte buffer, for decoding whole statements. Reads
+// past the end give 0 and mark the cursor as overrun.
 struct codecursor {
     const uint8_t* code = nullptr;
     size_t size = 0;
@@ -24,21 +60,15 @@ struct codecursor {
     int depth = 0;        // nesting of subscript lists and function arguments
     bool toodeep = false; // nesting went beyond maxnesting
 
-    uint8_t byte() {
-        if (pos < size) return code[pos++];
-        overrun = true;
-        ++pos;
-        return 0;
-    }
-    uint16_t word() {
-        uint16_t hi = byte();
-        return uint16_t((hi << 8) | byte());
-    }
-    operandref ref() {
-        operandref r;
-        r.type = byte();
-        r.number = word();
-        return r;
+    uint8_t byte() { return checked(readbyte(code, size, pos)); }
+    uint16_t word() { return checked(readword(code, size, pos)); }
+    operandref ref() { return checked(readref(code, size, pos)); }
+    uint16_t label() { return checked(readlabel(code, size, pos)); }
+
+  private:
+    template <class T> T checked(T v) {
+        overrun = overrun || pos > size;
+        return v;
     }
 };
 

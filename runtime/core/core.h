@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/bytes.h"
@@ -17,6 +19,7 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/operands.h"
+#include "common/walk.h"
 #include "runtime/console/console.h"
 #include "runtime/core/window.h"
 #include "runtime/files/files.h"
@@ -160,10 +163,11 @@ struct quickstmt {
     const quickstmt* follow = nullptr;
     const quickstmt* jumpto = nullptr;
 };
-// A FOR level as its quick NEXT steps it: its foryes and forno and the
+// A FOR level as NEXT steps it (stepnext): its foryes and forno and the
 // forms there; for a float loop variable the variable, and the step and
 // limit as NEXT adds and compares them; for an integer one with an integer
-// step and limit, those (both variables null: NEXT reads the level).
+// step, those, the limit as the whole number it stands for (both variables
+// null: nextlevel steps the level from its record).
 struct alignas(64) quickloop {
     const quickstmt* yes = nullptr;
     const quickstmt* no = nullptr;
@@ -173,10 +177,10 @@ struct alignas(64) quickloop {
     float step = 0;
     float limit = 0;
     bool up = true; // the step is not below 0
-    // An integer loop variable with an integer step and limit, and those.
+    // An integer loop variable with an integer step, and those.
     int16_t* ivar = nullptr;
     int16_t istep = 0;
-    int16_t ilimit = 0;
+    int32_t ilimit = 0;
 };
 // What element() has found out about a number array's block: its
 // dimension headers checked against the array's descriptor and copied, for
@@ -321,44 +325,25 @@ inline int messagecheck(runstate& rt, int waitms = 0) {
     return messagepoll(rt, waitms);
 }
 
-// ---- bytecode reading: reads past the end give 0.
+// ---- bytecode reading, by the reader of common/walk.h: reads past the end
+// give 0, and runpoint advances by the layout.
 inline uint8_t nextbyte(runstate& rt) {
-    uint32_t p = rt.core.runpoint++;
-    return p < rt.core.runtime.size() ? rt.core.runtime[p] : 0;
+    return common::readbyte(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 inline uint16_t nextword(runstate& rt) {
-    corestate& c = rt.core;
-    uint32_t p = c.runpoint;
-    if (size_t(p) + 2 <= c.runtime.size()) {
-        c.runpoint = p + 2;
-        return common::getword(&c.runtime[p]);
-    }
-    uint16_t hi = nextbyte(rt);
-    return uint16_t((hi << 8) | nextbyte(rt));
+    return common::readword(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 inline common::operandref nextref(runstate& rt) {
-    corestate& c = rt.core;
-    uint32_t p = c.runpoint;
-    if (size_t(p) + 3 <= c.runtime.size()) {
-        c.runpoint = p + 3;
-        return common::getref(&c.runtime[p]);
-    }
-    common::operandref r;
-    r.type = nextbyte(rt);
-    r.number = nextword(rt);
-    return r;
+    return common::readref(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 // A label reference: 0, 0, then the target offset.
 inline uint16_t nextlabel(runstate& rt) {
-    rt.core.runpoint += 2;
-    return nextword(rt);
+    return common::readlabel(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 // The operand reference at runpoint, without advancing.
 inline common::operandref peekref(runstate& rt) {
     uint32_t p = rt.core.runpoint;
-    common::operandref r = nextref(rt);
-    rt.core.runpoint = p;
-    return r;
+    return common::readref(rt.core.runtime.data(), rt.core.runtime.size(), p);
 }
 // Steps over the operands of opcode op (runpoint just past the opcode).
 void skipoperands(runstate& rt, uint8_t op);
@@ -428,8 +413,49 @@ inline const quickstmt* quickat(const corestate& c, uint32_t p) {
         if (uint32_t k = c.quickindex[p]) return &c.quickstmts[k - 1];
     return &c.quickgeneral;
 }
-// Sets the quick view of FOR level c.forindex, which was just set to f;
-// its NEXT goes on to `yes` or `no`.
+// The rules of the statements of flow. Each is written once, and the
+// statement's handler and its quick form both call it. Where the handler
+// would raise an error the rule changes nothing and says so: the handler
+// then raises the error, the quick form runs the handler.
+
+// IF: only -1 is true.
+inline bool istrue(int16_t v) { return v == -1; }
+// GOSUB: a level that returns to offset `back` (whose form is backform) and
+// keeps the number of FOR levels now active, then on at `target`. False,
+// nothing pushed, when all levels are in use (error 528).
+[[nodiscard]] inline bool pushgosub(corestate& c, uint32_t back, const quickstmt* backform, uint32_t target) {
+    if (c.runtimegosubp >= maxgosub) return false;
+    size_t k = size_t(c.runtimegosubp++);
+    c.gosubforindex[k] = c.forindex;
+    c.quickreturns[k] = backform;
+    c.runtimegosubs[k] = back;
+    c.runpoint = target;
+    return true;
+}
+// RETURN: back behind the GOSUB, leaving every loop the subroutine started
+// and did not finish, so a subroutine may return from inside a loop of its
+// own and the caller's NEXT still finds the caller's loop. `to` receives
+// the form it goes back to. False, nothing changed, with no level active
+// (error 529).
+[[nodiscard]] inline bool popgosub(corestate& c, const quickstmt*& to) {
+    if (c.runtimegosubp <= 0) return false;
+    size_t k = size_t(--c.runtimegosubp);
+    c.forindex = std::min(c.forindex, c.gosubforindex[k]);
+    c.runpoint = c.runtimegosubs[k];
+    to = c.quickreturns[k];
+    return true;
+}
+// The whole number an integer loop variable is compared with in place of
+// float limit `limit`: v > limit is v > floor(limit) and v < limit is
+// v < ceil(limit), kept within one beyond the integer range; a NaN limit is
+// never passed.
+inline int32_t wholelimit(float limit, bool up) {
+    if (std::isnan(limit)) return up ? 32767 : -32768;
+    double t = up ? std::floor(double(limit)) : std::ceil(double(limit));
+    return int32_t(std::clamp(t, -32769.0, 32768.0));
+}
+// Sets the quick view of FOR level c.forindex, which was just set to f:
+// the level as NEXT steps it, going on to `yes` or `no`.
 inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, const quickstmt* no) {
     quickloop& l = c.quickloops[size_t(c.forindex)];
     l.yes = yes;
@@ -441,12 +467,87 @@ inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, 
     l.step = f.forsteptype ? float(f.forstepi) : f.forstep;
     l.limit = f.fortoptype ? float(f.fortopi) : f.fortop;
     l.up = f.forstepi >= 0;
-    bool intloop = f.fortype == common::otintvar && f.fornumber < c.runtimeintvars.size() && f.forsteptype &&
-                   f.fortoptype;
+    bool intloop = f.fortype == common::otintvar && f.fornumber < c.runtimeintvars.size() && f.forsteptype;
     l.ivar = intloop ? &c.runtimeintvars[f.fornumber] : nullptr;
     l.istep = f.forstepi;
-    l.ilimit = f.fortopi;
+    l.ilimit = !intloop || f.fortoptype ? f.fortopi : wholelimit(f.fortop, l.up);
 }
+// FOR: level f (limit, step, loop variable and both targets set; the sign
+// of a float step is taken here), whose loop variable already holds
+// `start`, becomes the innermost; its NEXT goes on to `yes` or `no`. The
+// entry test uses the start value before any truncation: true when the body
+// runs (runpoint on foryes), false when it does not (the level left again,
+// runpoint on forno).
+[[gnu::always_inline]] inline bool enterfor(corestate& c, forlevel& f, float start, const quickstmt* yes,
+                                            const quickstmt* no) {
+    if (!f.forsteptype) f.forstepi = f.forstep < 0 ? -1 : 1;
+    c.forlevels[size_t(++c.forindex)] = f;
+    setquickloop(c, f, yes, no);
+    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
+    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
+        --c.forindex;
+        c.runpoint = f.forno;
+        return false;
+    }
+    c.runpoint = f.foryes;
+    return true;
+}
+// NEXT of a float loop variable: the step added; true when the value has
+// passed the limit in the step's direction (the loop has ended).
+inline bool floatnextended(float& v, float step, float limit, bool up) {
+    v += step;
+    return up ? v > limit : v < limit;
+}
+// NEXT of an integer loop variable, `next` being its next value worked out
+// wider than 16 bits: one that would leave the integer range ends the loop,
+// the variable keeping its last value, where wrapping around would loop for
+// ever (FOR I% = 32765 TO 32767); else the variable takes it and is
+// compared with the limit.
+template <class N, class L> inline bool intnextended(int16_t& v, N next, L limit, bool up) {
+    if (next > N(32767) || next < N(-32768)) return true;
+    if constexpr (std::is_integral_v<N>)
+        v = int16_t(next);
+    else
+        v = common::toint16(next);
+    return up ? v > limit : v < limit;
+}
+// Goes on from NEXT of the innermost level (number `level`, its quick view
+// l): back into the body, or on behind the NEXT leaving the level when the
+// loop has ended; `to` receives the form there.
+inline void endnext(corestate& c, const quickloop& l, int level, bool ended, const quickstmt*& to) {
+    if (ended) {
+        c.runpoint = l.noat;
+        c.forindex = level - 1;
+        to = l.no;
+    } else {
+        c.runpoint = l.yesat;
+        to = l.yes;
+    }
+}
+// NEXT by its quick view; false, nothing changed, with no level active or
+// a level the view does not step (an integer loop variable with a float
+// step, a variable beyond its table), which nextlevel then deals with.
+[[nodiscard, gnu::always_inline]] inline bool stepnext(corestate& c, const quickstmt*& to) {
+    int level = c.forindex;
+    if (level <= 0) return false;
+    const quickloop& l = c.quickloops[size_t(level)];
+    bool ended;
+    if (l.var)
+        ended = floatnextended(*l.var, l.step, l.limit, l.up);
+    else if (l.ivar)
+        ended = intnextended(*l.ivar, int32_t(*l.ivar) + l.istep, l.ilimit, l.up);
+    else
+        return false;
+    endnext(c, l, level, ended, to);
+    return true;
+}
+// NEXT (execute.cpp): steps the innermost loop, by its quick view or from
+// its record, and goes back into its body, or on behind the NEXT leaving
+// the level; `to` receives the form it goes on to. False, nothing changed,
+// with no level active (error 530) or a loop variable beyond its table
+// (526).
+[[nodiscard]] bool nextlevel(corestate& c, const quickstmt*& to);
+
 // Runs the number assignment or IF of quick form q exactly as its handler
 // would. Returns false, having stored nothing, when it meets anything the
 // handler must deal with itself (an error to report, an array that does

@@ -18,9 +18,6 @@ using namespace common;
 
 namespace {
 
-// The byte at offset p of the bytecode; 0 beyond its end.
-uint8_t byteat(const corestate& c, size_t p) { return p < c.runtime.size() ? c.runtime[p] : 0; }
-
 // A target block with no operations: exprbegin, exprend and the target's
 // reference, which is read into `target` without moving runpoint.
 constexpr uint32_t plaintargetsize = 5;
@@ -193,11 +190,7 @@ void procon(runstate& rt, int rtcmd) {
     uint16_t t = nextlabel(rt);
     c.runpoint = after;
     if (rtcmd == opongosub) {
-        if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
-        c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
-        c.quickreturns[size_t(c.runtimegosubp)] = quickat(c, c.runpoint);
-        c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
-        c.runpoint = t;
+        if (!pushgosub(c, c.runpoint, quickat(c, c.runpoint), t)) displayrterror(rt, errgosuboverflow);
         return;
     }
     jump(c, t);
@@ -207,7 +200,7 @@ void procon(runstate& rt, int rtcmd) {
 void procif(runstate& rt, int rtcmd) {
     int16_t v = intexpression(rt, rtcmd);
     uint16_t t = nextlabel(rt);
-    if (v != -1) jump(rt.core, t);
+    if (!istrue(v)) jump(rt.core, t);
 }
 
 // The rules of a classic program: B the lowest subscript of the arrays
@@ -228,22 +221,14 @@ void procdim(runstate& rt, int) {
 void procgosub(runstate& rt, int) {
     corestate& c = rt.core;
     uint16_t t = nextlabel(rt);
-    if (c.runtimegosubp >= maxgosub) displayrterror(rt, errgosuboverflow);
-    c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
-    c.quickreturns[size_t(c.runtimegosubp)] = quickat(c, c.runpoint);
-    c.runtimegosubs[size_t(c.runtimegosubp++)] = c.runpoint;
-    c.runpoint = t;
+    if (!pushgosub(c, c.runpoint, quickat(c, c.runpoint), t)) displayrterror(rt, errgosuboverflow);
 }
 
-// RETURN: back behind the GOSUB, leaving every loop the subroutine started
-// and did not finish, so a subroutine may return from inside a loop of its
-// own and the caller's NEXT still finds the caller's loop.
+// RETURN: back behind the GOSUB, leaving the loops the subroutine started
+// (popgosub).
 void procreturn(runstate& rt, int) {
-    corestate& c = rt.core;
-    if (c.runtimegosubp <= 0) displayrterror(rt, errreturn);
-    --c.runtimegosubp;
-    c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
-    c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
+    const quickstmt* to;
+    if (!popgosub(rt.core, to)) displayrterror(rt, errreturn);
 }
 
 // STOP: ends the run with exit code 200.
@@ -286,10 +271,8 @@ void rtfread(runstate& rt, int rtcmd) {
         // from the label reference behind the text's zero byte.
         while (p < c.runtime.size() && c.runtime[p] != 0)
             ++p;
-        uint8_t link[labelrefsize];
-        for (size_t i = 0; i < labelrefsize; ++i)
-            link[i] = byteat(c, p + 1 + i);
-        uint16_t next = getlabelref(link);
+        size_t link = p + 1;
+        uint16_t next = readlabel(c.runtime.data(), c.runtime.size(), link);
         c.datapointer = next == 0 ? 0 : uint32_t(next) + 1;
     }
     // A classic program reads into a number only a whole numeric constant
@@ -344,7 +327,6 @@ void procfor(runstate& rt, int rtcmd) {
         f.forstepi = getintresult(rt);
     } else {
         f.forstep = getdresult(rt);
-        f.forstepi = f.forstep < 0 ? -1 : 1;
     }
     operandref v = nextref(rt);
     f.fortype = v.type;
@@ -354,52 +336,35 @@ void procfor(runstate& rt, int rtcmd) {
     c.runpoint = f.forarraypt;
     f.forno = nextlabel(rt);
     f.foryes = c.runpoint;
-    c.forlevels[size_t(++c.forindex)] = f;
-    setquickloop(c, f, quickat(c, f.foryes), quickat(c, f.forno));
-    // The entry test uses the start value before any truncation.
-    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
-    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
-        --c.forindex;
-        c.runpoint = f.forno;
-    }
+    enterfor(c, f, start, quickat(c, f.foryes), quickat(c, f.forno));
 }
 
-// NEXT: steps the loop variable of the innermost FOR and tests it.
+bool nextlevel(corestate& c, const quickstmt*& to) {
+    if (stepnext(c, to)) return true;
+    int level = c.forindex;
+    if (level <= 0) return false;
+    // The quick view steps every float variable within its table and every
+    // integer one with an integer step.
+    const forlevel& f = c.forlevels[size_t(level)];
+    bool ended = true; // no loop variable to step: array kinds were refused by FOR
+    if (f.fortype == otfloatvar) return false;
+    if (f.fortype == otintvar) {
+        if (f.fornumber >= c.runtimeintvars.size()) return false;
+        int16_t& v = c.runtimeintvars[f.fornumber]; // with a float step
+        float next = float(v) + f.forstep;
+        ended = f.fortoptype ? intnextended(v, next, f.fortopi, f.forstepi >= 0)
+                             : intnextended(v, next, f.fortop, f.forstepi >= 0);
+    }
+    endnext(c, c.quickloops[size_t(level)], level, ended, to);
+    return true;
+}
+
+// NEXT: steps the loop variable of the innermost FOR and tests it
+// (nextlevel).
 void procnext(runstate& rt, int) {
     corestate& c = rt.core;
-    if (c.forindex <= 0) displayrterror(rt, errnextwithoutfor);
-    const forlevel& f = c.forlevels[size_t(c.forindex)];
-    bool ended = false;
-    if (f.fortype == otintvar) {
-        // The next value is worked out wider than 16 bits: one that would
-        // leave the integer range ends the loop, with the variable keeping
-        // its last value, where wrapping around would loop for ever
-        // (FOR I% = 32765 TO 32767).
-        int16_t& v = intvar(rt, f.fornumber);
-        float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
-        if (next > 32767.0f || next < -32768.0f) {
-            ended = true;
-        } else {
-            v = toint16(next);
-            if (f.fortoptype)
-                ended = f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-            else
-                ended = f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
-        }
-    } else if (f.fortype == otfloatvar) {
-        float& v = floatvar(rt, f.fornumber);
-        v += f.forsteptype ? float(f.forstepi) : f.forstep;
-        float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
-        ended = f.forstepi >= 0 ? v > limit : v < limit;
-    } else {
-        ended = true; // no loop variable to step: array kinds were refused by FOR
-    }
-    if (ended) {
-        c.runpoint = f.forno;
-        --c.forindex;
-    } else {
-        c.runpoint = f.foryes;
-    }
+    const quickstmt* to;
+    if (!nextlevel(c, to)) displayrterror(rt, c.forindex <= 0 ? errnextwithoutfor : errbadreference);
 }
 
 // SETERRLEVEL E: 5 traps errors from 1000 up; any other value is 7.

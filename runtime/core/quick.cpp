@@ -6,8 +6,9 @@
 // decoded once into a form whose operands are resolved to addresses, so
 // running it reads no bytecode, and each form is linked to the forms of the
 // statements it goes on to. The bytecode stays the program: a quick form
-// runs exactly what its handler would, leaves runpoint where the handler
-// would, and whenever the handler would do anything more (report or trap an
+// runs exactly what its handler would (the statements of flow by the same
+// rule functions, core.h), leaves runpoint where the handler would, and
+// whenever the handler would do anything more (report or trap an
 // error, refuse an array) the quick form gives up before it has stored
 // anything and the handler runs the statement from its start instead. Its
 // operations only write temporaries the statement itself computes first, so
@@ -138,22 +139,6 @@ struct decoding {
 // handler.
 constexpr int maxfunctiondepth = 4;
 
-struct decoder {
-    const uint8_t* code;
-    size_t size;
-    size_t pos;
-    bool bad = false;
-    uint8_t byte() {
-        if (pos < size) return code[pos++];
-        bad = true;
-        return 0;
-    }
-    uint16_t word() {
-        uint16_t hi = byte();
-        return uint16_t((hi << 8) | byte());
-    }
-};
-
 // A plain number operand: its address, or false.
 bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) {
     switch (r.type) {
@@ -192,16 +177,14 @@ bool decodescalar(corestate& c, const decoding& d, operandref r, quickref& out) 
 // number result and no error.
 bool quickfunction(uint16_t code) { return code == fnint || code == fnfix || code == fnabs || code == fnsgn; }
 
-// An operand at the decoder: plain, an array element whose subscripts are
+// An operand at the cursor: plain, an array element whose subscripts are
 // plain, one of the quick number functions of such an operand, or a string
 // operand or string function (quickstr.cpp). `type` receives its operand
 // type.
-bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_t& type) {
-    operandref r;
-    r.type = in.byte();
-    r.number = in.word();
+bool decodeoperand(corestate& c, decoding& d, codecursor& in, quickref& out, uint8_t& type) {
+    operandref r = in.ref();
     type = r.type;
-    if (in.bad) return false;
+    if (in.overrun) return false;
     if (r.type == otfunction) {
         const functioninfo& f = getfunctioninfo(r.number);
         if (!f.name || f.args < 0 || d.functions >= maxfunctiondepth) return false;
@@ -233,11 +216,9 @@ bool decodeoperand(corestate& c, decoding& d, decoder& in, quickref& out, uint8_
                                           : qkstringarray;
     out = {kind, count, r.number, uint32_t(c.quicksubs.size()), nullptr};
     for (int k = 0; k < count; ++k) {
-        operandref s;
-        s.type = in.byte();
-        s.number = in.word();
+        operandref s = in.ref();
         quickref sub;
-        if (in.bad || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
+        if (in.overrun || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
         c.quicksubs.push_back(sub);
     }
     return true;
@@ -259,19 +240,19 @@ void notewrites(decoding& d, uint8_t op, uint8_t mode, uint8_t s) {
 
 // An expression block and its result reference (of operand type `type`);
 // the operations go to quickops from `first`, their number to `count`.
-bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, uint32_t& count,
+bool decodeexpression(corestate& c, decoding& d, codecursor& in, uint32_t& first, uint32_t& count,
                       quickref& result, uint8_t& type) {
     first = uint32_t(c.quickops.size());
     if (in.byte() != exprbegin) return false;
     for (;;) {
         uint8_t op = in.byte();
-        if (in.bad) return false;
+        if (in.overrun) return false;
         if (op == exprend) break;
         quickop q;
         q.op = op;
         q.mode = in.byte();
         q.slot = in.byte();
-        if (in.bad || q.slot >= maxtemps) return false;
+        if (in.overrun || q.slot >= maxtemps) return false;
         uint8_t type;
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
@@ -287,16 +268,14 @@ bool decodeexpression(corestate& c, decoding& d, decoder& in, uint32_t& first, u
 }
 
 // FOR's blocks, its loop variable (a float or integer variable) and exit.
-bool decodefor(corestate& c, decoding& d, decoder& in, quickstmt& q) {
+bool decodefor(corestate& c, decoding& d, codecursor& in, quickstmt& q) {
     uint8_t type;
     if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) ||
         !decodeexpression(c, d, in, q.tops, q.ntops, q.target, type) ||
         !decodeexpression(c, d, in, q.sops, q.nsops, q.step, type))
         return false;
     if (isquickstring(q.value.kind) || isquickstring(q.target.kind) || isquickstring(q.step.kind)) return false;
-    operandref v;
-    v.type = in.byte();
-    v.number = in.word();
+    operandref v = in.ref();
     if (v.type == otfloatvar && v.number < c.runtimedvars.size())
         q.var = {qkfloat, 0, v.number, 0, &c.runtimedvars[v.number]};
     else if (v.type == otintvar && v.number < c.runtimeintvars.size())
@@ -304,14 +283,13 @@ bool decodefor(corestate& c, decoding& d, decoder& in, quickstmt& q) {
     else
         return false;
     q.forarraypt = uint32_t(in.pos);
-    in.word();
-    q.label = in.word();
+    q.label = in.label();
     return true;
 }
 
 // The quick form of the statement at `at` (opcode included), or false.
 bool decodestatement(corestate& c, size_t at, quickstmt& q) {
-    decoder in{c.runtime.data(), c.runtime.size(), at};
+    codecursor in{c.runtime.data(), c.runtime.size(), at};
     decoding d;
     q.opcode = in.byte();
     uint8_t type;
@@ -327,17 +305,15 @@ bool decodestatement(corestate& c, size_t at, quickstmt& q) {
     } else if (q.opcode == opif) {
         if (!decodeexpression(c, d, in, q.ops, q.nops, q.value, type) || isquickstring(q.value.kind))
             return false;
-        in.word();
-        q.label = in.word();
+        q.label = in.label();
     } else if (q.opcode == opgoto || q.opcode == opgosub) {
-        in.word();
-        q.label = in.word();
+        q.label = in.label();
     } else if (q.opcode == opfor) {
         if (!decodefor(c, d, in, q)) return false;
     } else if (q.opcode != opreturn && q.opcode != opnext) {
         return false;
     }
-    if (in.bad) return false;
+    if (in.overrun) return false;
     q.next = uint32_t(in.pos);
     return true;
 }
@@ -581,7 +557,7 @@ const quickstmt* execif(runstate& rt, const quickstmt& q) {
     int16_t v;
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
     c.runpoint = q.next;
-    if (v == -1) return q.follow;
+    if (istrue(v)) return q.follow;
     jump(c, q.label);
     return q.jumpto;
 }
@@ -598,7 +574,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     else
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (*static_cast<const int16_t*>(q.value.at) == -1) return q.follow;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
     jump(c, q.label);
     return q.jumpto;
 }
@@ -610,74 +586,24 @@ const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
     return q.jumpto;
 }
 
+// GOSUB, RETURN and NEXT by their rules (pushgosub, popgosub, stepnext).
 const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
-    if (c.runtimegosubp >= maxgosub) return runhandler(rt, q);
-    c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
-    c.quickreturns[size_t(c.runtimegosubp)] = q.follow;
-    c.runtimegosubs[size_t(c.runtimegosubp++)] = q.next;
-    c.runpoint = q.label;
+    if (!pushgosub(rt.core, q.next, q.follow, q.label)) return runhandler(rt, q);
     return q.jumpto;
 }
 
 const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
-    if (c.runtimegosubp <= 0) return runhandler(rt, q);
-    --c.runtimegosubp;
-    c.forindex = std::min(c.forindex, c.gosubforindex[size_t(c.runtimegosubp)]);
-    c.runpoint = c.runtimegosubs[size_t(c.runtimegosubp)];
-    return c.quickreturns[size_t(c.runtimegosubp)];
+    const quickstmt* to;
+    return popgosub(rt.core, to) ? to : runhandler(rt, q);
 }
 
-// NEXT of an integer loop variable: 1 when the loop has ended, else 0.
-// The next value is worked out wider than 16 bits, and one that would
-// leave the integer range is the handler's to deal with (-1), as is any
-// other kind of variable.
-[[gnu::noinline]] int nextint(corestate& c, const forlevel& f) {
-    if (f.fortype != otintvar || f.fornumber >= c.runtimeintvars.size()) return -1;
-    int16_t& v = c.runtimeintvars[f.fornumber];
-    float next = f.forsteptype ? float(int32_t(v) + f.forstepi) : float(v) + f.forstep;
-    if (!(next >= -32768.0f && next <= 32767.0f)) return -1;
-    v = toint16(next);
-    if (f.fortoptype) return f.forstepi >= 0 ? v > f.fortopi : v < f.fortopi;
-    return f.forstepi >= 0 ? float(v) > f.fortop : float(v) < f.fortop;
-}
-
-// NEXT as its handler steps the innermost loop, giving up where the
-// handler would report an error or an integer variable would leave its
-// range.
 const quickstmt* execnext(runstate& rt, const quickstmt& q) {
-    corestate& c = rt.core;
-    int level = c.forindex;
-    if (level <= 0) return runhandler(rt, q);
-    const quickloop& l = c.quickloops[size_t(level)];
-    bool ended;
-    if (l.var) {
-        float v = *l.var + l.step;
-        *l.var = v;
-        ended = l.up ? v > l.limit : v < l.limit;
-    } else if (l.ivar) {
-        // worked out wider than 16 bits: a value beyond is the handler's
-        int32_t v = int32_t(*l.ivar) + l.istep;
-        if (v < -32768 || v > 32767) return runhandler(rt, q);
-        *l.ivar = int16_t(v);
-        ended = l.up ? v > l.ilimit : v < l.ilimit;
-    } else {
-        int r = nextint(c, c.forlevels[size_t(level)]);
-        if (r < 0) return runhandler(rt, q);
-        ended = r;
-    }
-    if (ended) {
-        c.runpoint = l.noat;
-        c.forindex = level - 1;
-        return l.no;
-    }
-    c.runpoint = l.yesat;
-    return l.yes;
+    const quickstmt* to;
+    return stepnext(rt.core, to) ? to : runhandler(rt, q);
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
-// the same values; a loop that is not entered goes on behind its NEXT.
+// the same values, entered by the same rule (enterfor).
 const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.forindex >= maxfor) return runhandler(rt, q);
@@ -695,9 +621,8 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     if (isint(q.step)) {
         f.forsteptype = 1;
         if (!getint(c, q.step, f.forstepi)) return runhandler(rt, q);
-    } else {
-        if (!getfloat(c, q.step, f.forstep)) return runhandler(rt, q);
-        f.forstepi = f.forstep < 0 ? -1 : 1;
+    } else if (!getfloat(c, q.step, f.forstep)) {
+        return runhandler(rt, q);
     }
     if (q.var.kind == qkfloat) {
         f.fortype = otfloatvar;
@@ -710,17 +635,7 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
     f.forarraypt = q.forarraypt;
     f.forno = q.label;
     f.foryes = q.next;
-    c.forlevels[size_t(++c.forindex)] = f;
-    setquickloop(c, f, q.follow, q.jumpto);
-    // The entry test uses the start value before any truncation.
-    float limit = f.fortoptype ? float(f.fortopi) : f.fortop;
-    if ((f.forstepi >= 0 && limit < start) || (f.forstepi < 0 && limit > start)) {
-        --c.forindex;
-        c.runpoint = f.forno;
-        return q.jumpto;
-    }
-    c.runpoint = q.next;
-    return q.follow;
+    return enterfor(c, f, start, q.follow, q.jumpto) ? q.follow : q.jumpto;
 }
 
 // A form without an exec of its own: runquick runs it by its opcode.
@@ -887,7 +802,7 @@ bool runquickexpression(runstate& rt, const quickstmt& q) {
         int16_t v;
         if (!getint(c, q.value, v)) return false;
         c.runpoint = q.next;
-        if (v != -1) jump(c, q.label); // only -1 is true
+        if (!istrue(v)) jump(c, q.label);
         return true;
     }
     // The source is read before the target's subscripts are computed.

@@ -108,3 +108,32 @@ TEST(Walker, NestedFunctionArgumentsAreConsumedInOrder) {
     std::string text = listbytecode(code.data(), code.size());
     EXPECT_EQ(text, "    0  PRINT { } LEFT$( MID$( sv0 ic0 ic1 ) ic0 )\n   21  END\n");
 }
+
+TEST(Reader, ReadsPastTheEndGiveZeroAndAdvanceByTheLayout) {
+    // Over every cut of one buffer, so that the whole-read path and the
+    // byte-by-byte path at the end both run: a byte beyond the cut reads as
+    // 0, the position moves by the item's size, and a cursor notes the
+    // overrun exactly when the item does not fit.
+    const uint8_t full[] = {0x81, 0x02, 0x83, 0x04, 0x85};
+    for (size_t size = 0; size <= sizeof full; ++size) {
+        SCOPED_TRACE(size);
+        auto at = [&](size_t i) -> unsigned { return i < size ? full[i] : 0; };
+        uint32_t pos = 1;
+        EXPECT_EQ(readbyte(full, size, pos), at(1));
+        EXPECT_EQ(pos, 2u);
+        pos = 1;
+        EXPECT_EQ(readword(full, size, pos), at(1) << 8 | at(2));
+        EXPECT_EQ(pos, 3u);
+        pos = 1;
+        operandref r = readref(full, size, pos);
+        EXPECT_EQ(r.type, at(1));
+        EXPECT_EQ(r.number, at(2) << 8 | at(3));
+        EXPECT_EQ(pos, 4u);
+        codecursor c{full, size, 0};
+        EXPECT_EQ(c.label(), at(2) << 8 | at(3));
+        EXPECT_EQ(c.pos, 4u);
+        EXPECT_EQ(c.overrun, size < 4);
+        EXPECT_EQ(c.byte(), at(4));
+        EXPECT_EQ(c.overrun, size < 5);
+    }
+}
