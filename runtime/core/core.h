@@ -24,6 +24,8 @@
 namespace runtime {
 
 struct host;
+struct runstate;
+using corerun = runstate; // the core's view of a run
 
 // Capacities.
 constexpr int maxarrays = 100;
@@ -138,7 +140,7 @@ struct quickstmt;
 // Where the handler would do anything more than the form (report or trap
 // an error, anything unusual), the form stores nothing and runs the handler
 // instead, which then runs the statement from its start.
-using quickexec = const quickstmt* (*)(runstate& rt, const quickstmt& q);
+using quickexec = const quickstmt* (*)(corerun& rt, const quickstmt& q);
 struct quickstmt {
     uint8_t opcode = 0; // the statement's opcode
     uint32_t ops = 0;   // source (condition, FOR start) operations in quickops
@@ -310,23 +312,23 @@ struct runstate {
     runtime::host& host;
 };
 
-using handler = void (*)(runstate& rt, int rtcmd);
+using handler = void (*)(corerun& rt, int rtcmd);
 
 // Called before every statement and inside every wait: polls the host on
 // every pollinterval-th call, and on every call with waitms > 0 (the
 // program waits for a key; the host may block that long). Returns a
 // positive value when the program must end.
-inline int messagecheck(runstate& rt, int waitms = 0) {
+inline int messagecheck(corerun& rt, int waitms = 0) {
     if (waitms <= 0 && ++rt.shell.messagecheckcount < pollinterval) return 0;
     return messagepoll(rt, waitms);
 }
 
 // ---- bytecode reading: reads past the end give 0.
-inline uint8_t nextbyte(runstate& rt) {
+inline uint8_t nextbyte(corerun& rt) {
     uint32_t p = rt.core.runpoint++;
     return p < rt.core.runtime.size() ? rt.core.runtime[p] : 0;
 }
-inline uint16_t nextword(runstate& rt) {
+inline uint16_t nextword(corerun& rt) {
     corestate& c = rt.core;
     uint32_t p = c.runpoint;
     if (size_t(p) + 2 <= c.runtime.size()) {
@@ -336,7 +338,7 @@ inline uint16_t nextword(runstate& rt) {
     uint16_t hi = nextbyte(rt);
     return uint16_t((hi << 8) | nextbyte(rt));
 }
-inline common::operandref nextref(runstate& rt) {
+inline common::operandref nextref(corerun& rt) {
     corestate& c = rt.core;
     uint32_t p = c.runpoint;
     if (size_t(p) + 3 <= c.runtime.size()) {
@@ -349,47 +351,47 @@ inline common::operandref nextref(runstate& rt) {
     return r;
 }
 // A label reference: 0, 0, then the target offset.
-inline uint16_t nextlabel(runstate& rt) {
+inline uint16_t nextlabel(corerun& rt) {
     rt.core.runpoint += 2;
     return nextword(rt);
 }
 // The operand reference at runpoint, without advancing.
-inline common::operandref peekref(runstate& rt) {
+inline common::operandref peekref(corerun& rt) {
     uint32_t p = rt.core.runpoint;
     common::operandref r = nextref(rt);
     rt.core.runpoint = p;
     return r;
 }
 // Steps over the operands of opcode op (runpoint just past the opcode).
-void skipoperands(runstate& rt, uint8_t op);
+void skipoperands(corerun& rt, uint8_t op);
 // Steps over one operand reference with its subscripts or arguments.
-void skipref(runstate& rt);
+void skipref(corerun& rt);
 
 // ---- loader.cpp
 // Loads the image of the executable at path; readtype 0 is the first load,
 // 1 a CHAIN. Returns 0 or an initialization error number.
-[[nodiscard]] int readrt(runstate& rt, const char* path, int readtype);
+[[nodiscard]] int readrt(corerun& rt, const char* path, int readtype);
 // Loads an image already in memory (the bytes after the stub).
-[[nodiscard]] int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype);
+[[nodiscard]] int readrtimage(corerun& rt, const uint8_t* data, size_t size, int readtype);
 // The shell's part of the first load: the window geometry and caption.
 void loadwindow(shellstate& sh, const common::programimage& img);
 // The core's memory given back (cleanup).
 void releasecore(corestate& c);
 // Releases everything the run holds: every subsystem's release, in one place.
-void cleanup(runstate& rt);
+void cleanup(corerun& rt);
 
 // ---- execute.cpp
 // Runs the loaded program until it ends; a fatal error or STOP throws runend.
-void execute(runstate& rt);
+void execute(corerun& rt);
 // The start of execution: every subsystem's reset, in one place, then the
 // quick forms of the bytecode.
-void startexecution(runstate& rt);
+void startexecution(corerun& rt);
 void resetcore(corestate& c);
 // Stub handler for statements of subsystems not built yet: consumes exactly
 // the operands of rtcmd.
-void rtskip(runstate& rt, int rtcmd);
+void rtskip(corerun& rt, int rtcmd);
 // Opcode outside the table: error 999.
-void badopcode(runstate& rt, int rtcmd);
+void badopcode(corerun& rt, int rtcmd);
 
 // One item of a DATA text (and, later, of an INPUT # line), from text[p]
 // up to a zero byte or `size`: blanks skipped, a quoted item up to its
@@ -414,14 +416,14 @@ inline void jump(corestate& c, uint32_t t) {
 // Runs the statement at runpoint by its handler; returns the form of the
 // statement that comes next, or null when the run is done. It is the exec
 // of quickgeneral, and every quick form that gives up ends with it.
-const quickstmt* runhandler(runstate& rt, const quickstmt& q);
+const quickstmt* runhandler(corerun& rt, const quickstmt& q);
 
 // ---- quick.cpp
 // Decodes the number assignments, IFs, FORs and statements of flow of the
 // bytecode now in `runtime` into quick forms (again after every change of
 // the bytecode or of the variable and constant tables: a start of execute,
 // a CHAIN).
-void buildquick(runstate& rt);
+void buildquick(corerun& rt);
 // The form of the statement at offset p: its own, or quickgeneral.
 inline const quickstmt* quickat(const corestate& c, uint32_t p) {
     if (p < c.quickindex.size())
@@ -452,10 +454,10 @@ inline void setquickloop(corestate& c, const forlevel& f, const quickstmt* yes, 
 // handler must deal with itself (an error to report, an array that does
 // not fit its subscripts); the handler then runs the statement from its
 // start.
-bool runquickexpression(runstate& rt, const quickstmt& q);
+bool runquickexpression(corerun& rt, const quickstmt& q);
 // Runs a form decoded without an exec of its own, by its opcode, in the
 // same way.
-inline bool runquick(runstate& rt, const quickstmt& q) {
+inline bool runquick(corerun& rt, const quickstmt& q) {
     switch (q.opcode) {
     default: return runquickexpression(rt, q);
     }
@@ -467,29 +469,29 @@ extern const std::array<handler, 256> optable;
 // ---- evaluate.cpp
 // Runs the operations of the expression block at runpoint and leaves
 // runpoint on its result reference.
-void evaluate(runstate& rt, int rtcmd);
+void evaluate(corerun& rt, int rtcmd);
 // Read the result reference at runpoint (and its subscripts or arguments).
-int16_t getintresult(runstate& rt);
-float getdresult(runstate& rt);
-void getstringresult(runstate& rt, std::string& name1);
+int16_t getintresult(corerun& rt);
+float getdresult(corerun& rt);
+void getstringresult(corerun& rt, std::string& name1);
 // Evaluates the block at runpoint and reads its result.
-int16_t intexpression(runstate& rt, int rtcmd);
-float floatexpression(runstate& rt, int rtcmd);
-void stringexpression(runstate& rt, int rtcmd, std::string& name1);
+int16_t intexpression(corerun& rt, int rtcmd);
+float floatexpression(corerun& rt, int rtcmd);
+void stringexpression(corerun& rt, int rtcmd, std::string& name1);
 
 // ---- numbers.cpp
 // Fetches operand r (consuming its subscripts or arguments).
-void getdata(runstate& rt, common::operandref r, datum& out);
+void getdata(corerun& rt, common::operandref r, datum& out);
 // Stores a number into a numeric operand (integers truncated); other kinds ignored.
-void putdata(runstate& rt, common::operandref r, float rtresult);
+void putdata(corerun& rt, common::operandref r, float rtresult);
 // Stores a 16-bit integer: integer kinds as it is, float kinds converted.
-void putint(runstate& rt, common::operandref r, int16_t value);
+void putint(corerun& rt, common::operandref r, int16_t value);
 // Fetches an operand as a 16-bit integer (float kinds truncated). The
 // integer variables, constants and temporaries are read here directly;
 // everything else goes through fetchintslow.
-int16_t fetchintslow(runstate& rt, common::operandref r);
-int16_t roundedint(runstate& rt, common::operandref r);
-inline int16_t fetchint(runstate& rt, common::operandref r) {
+int16_t fetchintslow(corerun& rt, common::operandref r);
+int16_t roundedint(corerun& rt, common::operandref r);
+inline int16_t fetchint(corerun& rt, common::operandref r) {
     const corestate& c = rt.core;
     switch (r.type) {
     case common::otintvar:
@@ -556,35 +558,35 @@ inline bool simpleint(const corestate& c, uint8_t type, uint16_t n, int16_t& v) 
     }
 }
 // Variable n of a kind (a run-time error when there is none).
-inline float& floatvar(runstate& rt, uint16_t n) {
+inline float& floatvar(corerun& rt, uint16_t n) {
     if (n >= rt.core.runtimedvars.size()) displayrterror(rt, errbadreference);
     return rt.core.runtimedvars[n];
 }
-inline int16_t& intvar(runstate& rt, uint16_t n) {
+inline int16_t& intvar(corerun& rt, uint16_t n) {
     if (n >= rt.core.runtimeintvars.size()) displayrterror(rt, errbadreference);
     return rt.core.runtimeintvars[n];
 }
 // Steps over the subscript list or arguments that follow reference r.
-void skiplist(runstate& rt, common::operandref r);
+void skiplist(corerun& rt, common::operandref r);
 // Reads the subscript list at runpoint; returns the heap offset of the element.
-uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
+uint32_t pointtoarrayelement(corerun& rt, uint8_t type, uint16_t number);
 // DIM with runpoint on the type byte; returns 0 or 524.
-[[nodiscard]] int makedim(runstate& rt);
+[[nodiscard]] int makedim(corerun& rt);
 // Grows the array heap by at least need bytes (error 524 at the limit).
-void morefreedata(runstate& rt, uint32_t need);
+void morefreedata(corerun& rt, uint32_t need);
 
 // ---- strings.cpp
 // Assigns s to string variable `number`, or to the string array element
 // whose descriptor is at heap offset thedata: the old chain goes back to
 // the heap, s takes the lowest free blocks.
-void putstring(runstate& rt, uint16_t number, std::string_view s);
-void putastring(runstate& rt, uint32_t thedata, std::string_view s);
+void putstring(corerun& rt, uint16_t number, std::string_view s);
+void putastring(corerun& rt, uint32_t thedata, std::string_view s);
 // Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
 // the already fetched source string.
-void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name);
+void stringtosv(corerun& rt, int addnew, uint16_t tonum, std::string_view name);
 // Sets string temporary tonum to a followed by b: the same blocks and the
 // same result as setting it to a and extending it with b, in one pass.
-void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b);
+void concatenate(corerun& rt, uint16_t tonum, std::string_view a, std::string_view b);
 // S$ = S$ + X + Y ... in place (see appendtrack). appendinplace sets
 // temporary tonum to r1's string followed by b when r1 is a member holding
 // all of the tracked text and the temporary is a member whose chain can
@@ -596,12 +598,12 @@ void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_v
 // tonum to variable number in the same way (false: nothing changed).
 // notecopy records, after the variable was assigned from the temporary,
 // whether they are members.
-bool appendinplace(runstate& rt, uint16_t tonum, common::operandref r1, std::string_view b);
+bool appendinplace(corerun& rt, uint16_t tonum, common::operandref r1, std::string_view b);
 bool appendtracked(const corestate& c, common::operandref r1);
 bool appendread(const corestate& c, common::operandref r1, std::string& out);
-void noteappend(runstate& rt, uint16_t tonum, common::operandref r1, std::string_view b);
-bool assignappended(runstate& rt, uint16_t number, uint16_t tonum);
-void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
+void noteappend(corerun& rt, uint16_t tonum, common::operandref r1, std::string_view b);
+bool assignappended(corerun& rt, uint16_t number, uint16_t tonum);
+void notecopy(corerun& rt, uint16_t number, uint16_t tonum);
 // The member that is variable (var) or temporary `number`, or null; a
 // change to a string outside the in-place paths drops it.
 appendmember* findmember(appendtrack& t, bool var, uint16_t number);
@@ -609,37 +611,37 @@ void dropmember(appendtrack& t, bool var, uint16_t number);
 // LSET: the value padded with blanks to the target's current length, then
 // assigned. The target is string variable `number` (type 2) or the element
 // at heap offset thedata (type 5).
-void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
+void putsbuffer(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
 // 0 equal, 1 first less, 2 first greater; a shorter string is always less.
 int comparestring(std::string_view a, std::string_view b);
 // Frees the chain of a string of `length` characters starting at heap block `block`.
-void erasestring(runstate& rt, uint32_t block, uint32_t length);
+void erasestring(corerun& rt, uint32_t block, uint32_t length);
 // Grows the string heap by at least theneed bytes (error 501 at the limit).
-void moresvdata(runstate& rt, uint32_t theneed);
+void moresvdata(corerun& rt, uint32_t theneed);
 // Makes the block bits describe the heap as it stands (after a load).
 void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
-void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+void readdescriptor(corerun& rt, const uint8_t* desc, bool temporary, std::string& out);
 // The characters of string variable descriptor desc, as readdescriptor
 // reads them, where they lie: in the descriptor or in the flat copy, which
 // they then are. The view holds until the next string is read or changed.
 std::string_view flatview(corestate& c, const uint8_t* desc);
 // Characters from..from+count-1 of that string (fewer at its end), the
 // same as reading it whole and taking the part, without reading the rest.
-void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
+void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
 // The characters of string literal `number` (error 522 when there is none).
-void getliteraltext(runstate& rt, uint16_t number, std::string& out);
+void getliteraltext(corerun& rt, uint16_t number, std::string& out);
 // Descriptors: string variable n, string temporary n (errors when out of range).
-uint8_t* svdescriptor(runstate& rt, uint16_t number, int error);
-uint8_t* ssvdescriptor(runstate& rt, uint16_t number, int error);
+uint8_t* svdescriptor(corerun& rt, uint16_t number, int error);
+uint8_t* ssvdescriptor(corerun& rt, uint16_t number, int error);
 
 // ---- functions.cpp
 // Runs built-in function `code` with runpoint on its first argument; a
 // float result goes to out.number, a string to out.text.
-void callfunction(runstate& rt, uint16_t code, datum& out);
+void callfunction(corerun& rt, uint16_t code, datum& out);
 // The MID$ statement: replaces part of the string variable named by the
 // arguments at runpoint with `source`.
-void rtsmid(runstate& rt, std::string_view source);
+void rtsmid(corerun& rt, std::string_view source);
 
 } // namespace runtime

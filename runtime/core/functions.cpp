@@ -12,20 +12,20 @@
 
 namespace runtime {
 
-using fnhandler = void (*)(runstate& rt, int code, datum& out);
+using fnhandler = void (*)(corerun& rt, int code, datum& out);
 
 namespace {
 
 // Functions of subsystems not built yet: step over the arguments and give
 // 0 or the empty string.
-void rtfskip(runstate& rt, int code, datum& out) {
+void rtfskip(corerun& rt, int code, datum& out) {
     for (int i = 0; i < common::getfunctioninfo(uint16_t(code)).args; ++i) skipref(rt);
     out.number = 0;
     out.text.clear();
 }
 
 // LEN(a$): the length of the argument string.
-void rtflen(runstate& rt, int, datum& out) {
+void rtflen(corerun& rt, int, datum& out) {
     // The string is read into the result's buffer, which keeps its room.
     uint32_t sarraye = out.sarraye;
     getdata(rt, nextref(rt), out);
@@ -35,7 +35,7 @@ void rtflen(runstate& rt, int, datum& out) {
 }
 
 // FREEMEM: free bytes of memory available to the program.
-void rtffreemem(runstate&, int, datum& out) {
+void rtffreemem(corerun&, int, datum& out) {
     long pages = sysconf(_SC_AVPHYS_PAGES);
     long pagesize = sysconf(_SC_PAGESIZE);
     out.number = pages > 0 && pagesize > 0 ? float(double(pages) * double(pagesize)) : 0.0f;
@@ -93,7 +93,7 @@ constexpr std::array<fnhandler, 256> fntable = makefntable();
 
 } // namespace
 
-void callfunction(runstate& rt, uint16_t code, datum& out) {
+void callfunction(corerun& rt, uint16_t code, datum& out) {
     // Any other code yields no value and reads no arguments.
     if (code < fntable.size() && fntable[code]) fntable[code](rt, code, out);
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t initialcapacity = 1000; // both heaps; the blocks are twice as large
 
 // Empties every string element of array a (its blocks go back to the heap).
-void emptystringarray(runstate& rt, const arrayheader& a) {
+void emptystringarray(corerun& rt, const arrayheader& a) {
     uint32_t at = a.apointer + 3 * uint32_t(a.adimensions);
     for (; at + descriptorsize <= a.aend && at + descriptorsize <= rt.core.freespace.size();
          at += descriptorsize)
@@ -30,7 +30,7 @@ void emptystringarray(runstate& rt, const arrayheader& a) {
 // After a CHAIN: the non-COMMON string arrays give back their strings, the
 // COMMON arrays move down to the bottom of the heap in their order, and every
 // other array becomes undefined (it must be dimensioned again).
-void chainarrays(runstate& rt) {
+void chainarrays(corerun& rt) {
     corestate& c = rt.core;
     for (int n = c.endcomarray; n < maxarrays; ++n)
         if (c.arrayindex[size_t(n)].atype == otstringarray) emptystringarray(rt, c.arrayindex[size_t(n)]);
@@ -63,7 +63,7 @@ void chainarrays(runstate& rt) {
 
 } // namespace
 
-int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
+int readrtimage(corerun& rt, const uint8_t* data, size_t size, int readtype) {
     corestate& c = rt.core;
     c.debuglevel = 0;
     programimage img;
@@ -150,7 +150,7 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
     return 0;
 }
 
-int readrt(runstate& rt, const char* path, int readtype) {
+int readrt(corerun& rt, const char* path, int readtype) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return errbadimage;
     // Read in pieces, so a small program does not cost a buffer of the
@@ -206,7 +206,7 @@ void releasecore(corestate& c) {
 // Every subsystem lets go of what it holds, in one place: the files are
 // closed (output files get their end mark), the buttons and the menu bar
 // leave the window, the printer file is closed, the memory is freed.
-void cleanup(runstate& rt) {
+void cleanup(corerun& rt) {
     releasefiles(rt.files);
     releaseshell(rt);
     releaseconsole(rt.console);

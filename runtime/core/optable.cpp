@@ -10,24 +10,24 @@
 namespace runtime {
 
 // Handlers of the interpreter loop (execute.cpp).
-void procend(runstate& rt, int rtcmd);
-void procchain(runstate& rt, int rtcmd);
-void procassign(runstate& rt, int rtcmd);
-void procgoto(runstate& rt, int rtcmd);
-void procif(runstate& rt, int rtcmd);
-void procon(runstate& rt, int rtcmd);
-void procclassic(runstate& rt, int rtcmd);
-void procdim(runstate& rt, int rtcmd);
-void procgosub(runstate& rt, int rtcmd);
-void procreturn(runstate& rt, int rtcmd);
-void procstop(runstate& rt, int rtcmd);
-void procdata(runstate& rt, int rtcmd);
-void procrestore(runstate& rt, int rtcmd);
-void rtfread(runstate& rt, int rtcmd);
-void procfilenum(runstate& rt, int rtcmd);
-void procfor(runstate& rt, int rtcmd);
-void procnext(runstate& rt, int rtcmd);
-void procseterrlevel(runstate& rt, int rtcmd);
+void procend(corerun& rt, int rtcmd);
+void procchain(corerun& rt, int rtcmd);
+void procassign(corerun& rt, int rtcmd);
+void procgoto(corerun& rt, int rtcmd);
+void procif(corerun& rt, int rtcmd);
+void procon(corerun& rt, int rtcmd);
+void procclassic(corerun& rt, int rtcmd);
+void procdim(corerun& rt, int rtcmd);
+void procgosub(corerun& rt, int rtcmd);
+void procreturn(corerun& rt, int rtcmd);
+void procstop(corerun& rt, int rtcmd);
+void procdata(corerun& rt, int rtcmd);
+void procrestore(corerun& rt, int rtcmd);
+void rtfread(corerun& rt, int rtcmd);
+void procfilenum(corerun& rt, int rtcmd);
+void procfor(corerun& rt, int rtcmd);
+void procnext(corerun& rt, int rtcmd);
+void procseterrlevel(corerun& rt, int rtcmd);
 
 constexpr std::array<handler, 256> makeoptable() {
     std::array<handler, 256> t{};

@@ -500,7 +500,7 @@ bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; 
 
 // LET of a plain number (after its operations) into a plain variable: the
 // kinds of source and target chosen at decoding.
-template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate& rt, const quickstmt& q) {
+template <uint8_t source, uint8_t target> const quickstmt* execletplain(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
     if constexpr (target == qkfloat)
@@ -517,7 +517,7 @@ template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate
 // operation's result being the source: the operator, the mode and the
 // kinds of operands and target chosen at decoding.
 template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
-[[gnu::flatten]] const quickstmt* execletop(runstate& rt, const quickstmt& q) {
+[[gnu::flatten]] const quickstmt* execletop(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     const quickop& o = c.quickops[q.ops];
     if constexpr (mode == modeinteger) {
@@ -542,7 +542,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
 }
 
 // LET into an element of a number array whose subscripts are plain.
-template <uint8_t target> const quickstmt* execletelement(runstate& rt, const quickstmt& q) {
+template <uint8_t target> const quickstmt* execletelement(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
     uint8_t* e;
@@ -570,13 +570,13 @@ template <uint8_t target> const quickstmt* execletelement(runstate& rt, const qu
 }
 
 // Any other number assignment.
-const quickstmt* execlet(runstate& rt, const quickstmt& q) {
+const quickstmt* execlet(corerun& rt, const quickstmt& q) {
     if (!runquickexpression(rt, q)) return runhandler(rt, q);
     return q.follow;
 }
 
 // IF E, L: only -1 is true.
-const quickstmt* execif(runstate& rt, const quickstmt& q) {
+const quickstmt* execif(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     int16_t v;
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
@@ -589,7 +589,7 @@ const quickstmt* execif(runstate& rt, const quickstmt& q) {
 // IF of one comparison of two plain numbers, its result being the
 // condition.
 template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
-[[gnu::flatten]] const quickstmt* execifcompare(runstate& rt, const quickstmt& q) {
+[[gnu::flatten]] const quickstmt* execifcompare(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     const quickop& o = c.quickops[q.ops];
     if constexpr (mode == modeinteger)
@@ -603,14 +603,14 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     return q.jumpto;
 }
 
-const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
+const quickstmt* execgoto(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     c.runpoint = q.next;
     jump(c, q.label);
     return q.jumpto;
 }
 
-const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
+const quickstmt* execgosub(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.runtimegosubp >= maxgosub) return runhandler(rt, q);
     c.gosubforindex[size_t(c.runtimegosubp)] = c.forindex;
@@ -620,7 +620,7 @@ const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
     return q.jumpto;
 }
 
-const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
+const quickstmt* execreturn(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.runtimegosubp <= 0) return runhandler(rt, q);
     --c.runtimegosubp;
@@ -646,7 +646,7 @@ const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
 // NEXT as its handler steps the innermost loop, giving up where the
 // handler would report an error or an integer variable would leave its
 // range.
-const quickstmt* execnext(runstate& rt, const quickstmt& q) {
+const quickstmt* execnext(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     int level = c.forindex;
     if (level <= 0) return runhandler(rt, q);
@@ -678,7 +678,7 @@ const quickstmt* execnext(runstate& rt, const quickstmt& q) {
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
 // the same values; a loop that is not entered goes on behind its NEXT.
-const quickstmt* execfor(runstate& rt, const quickstmt& q) {
+const quickstmt* execfor(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.forindex >= maxfor) return runhandler(rt, q);
     forlevel f;
@@ -724,7 +724,7 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
 }
 
 // A form without an exec of its own: runquick runs it by its opcode.
-const quickstmt* execbyopcode(runstate& rt, const quickstmt& q) {
+const quickstmt* execbyopcode(corerun& rt, const quickstmt& q) {
     if (!runquick(rt, q)) return runhandler(rt, q);
     return rt.core.done ? nullptr : quickat(rt.core, rt.core.runpoint);
 }
@@ -839,7 +839,7 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
 
 } // namespace
 
-void buildquick(runstate& rt) {
+void buildquick(corerun& rt) {
     corestate& c = rt.core;
     c.quickindex.assign(c.runtime.size(), 0);
     c.quickstmts.clear();
@@ -879,7 +879,7 @@ void buildquick(runstate& rt) {
     }
 }
 
-bool runquickexpression(runstate& rt, const quickstmt& q) {
+bool runquickexpression(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (q.target.kind >= qkstringvar) return runquickstring(rt, q); // a string target
     if (!runops(c, q.ops, q.nops)) return false;
