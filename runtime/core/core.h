@@ -17,15 +17,11 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/operands.h"
-#include "runtime/console/console.h"
-#include "runtime/core/window.h"
-#include "runtime/files/files.h"
 
 namespace runtime {
 
 struct host;
-struct runstate;
-using corerun = runstate; // the core's view of a run
+struct corerun;
 
 // Capacities.
 constexpr int maxarrays = 100;
@@ -67,10 +63,18 @@ enum rterrornumber : int {
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read
 
-// Unwinds a run to the shell: a fatal error (the number) or STOP (200).
+// Unwinds a run to the shell: a fatal error (the number, and report set:
+// the shell shows it), STOP (200), or a run the user ended (0) or a failed
+// CHAIN (its initialization error, already shown).
 struct runend {
     int code;
+    bool report = false;
 };
+// Reports run-time error n (rterror.cpp): traps it into ERR (n >= 1000
+// under SETERRLEVEL 5) and returns, or ends the run (throws runend{n,
+// true}); the shell's catch shows it, from runpoint and statementstart as
+// the error left them.
+void displayrterror(corerun& rt, int n);
 
 // Array descriptor; atype 0 = undefined, 4 float, 5 string, 7 integer.
 struct arrayheader {
@@ -303,23 +307,51 @@ struct corestate {
     std::array<quickshape, maxarrays> quickshapes{};
 };
 
-struct runstate {
-    explicit runstate(runtime::host& h) : host(h) {}
+using handler = void (*)(corerun& rt, int rtcmd);
+using fnhandler = void (*)(corerun& rt, int code, datum& out);
+
+// The core's view of a run: the core's state, the host the run shows itself
+// on, and what the layer on top supplies: the statement and function tables
+// and the poll of the host. Each layer above derives its own view from this
+// one, adding its state; the top layer's view is the whole run.
+struct corerun {
+    explicit corerun(runtime::host& h) : host(h) {}
     corestate core;
-    consolestate console;
-    filesstate files;
-    shellstate shell;
     runtime::host& host;
+    int messagecheckcount = 0; // calls since the host was last polled
+    // Asks the host for at most one event and handles it; positive when the
+    // program must end.
+    int (*poll)(corerun& rt, int waitms) = nullptr;
+    const handler* optable = nullptr;   // 256 statement handlers, by opcode
+    const fnhandler* fntable = nullptr; // 256 function routines, by function code (null: none)
+    // Called after LSET assigned `value` to a string variable (type 2,
+    // number) or array element (type 5, heap offset thedata): the record
+    // fields laid over that target take it too. Null: there are none.
+    void (*lsetstored)(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value) =
+        nullptr;
 };
 
-using handler = void (*)(corerun& rt, int rtcmd);
+// The host is asked for an event only on every pollinterval-th statement,
+// so a tight loop pays a counter increment per statement and still sees a
+// close request within microseconds. Setting messagecheckcount to
+// pollinterval (as a scroll does) makes the next check ask. Counting
+// statements rather than time keeps a run the same from one machine to the
+// next; a host whose poll is expensive limits itself further.
+constexpr int pollinterval = 100;
+// How long one check inside a wait for a key may block in the host; the
+// waiting statement checks again until the key comes or the run ends.
+constexpr int keywaitms = 100;
+// Asks the host for at most one event now. Returns a positive value when
+// the program must end.
+inline int messagepoll(corerun& rt, int waitms) { return rt.poll(rt, waitms); }
+
 
 // Called before every statement and inside every wait: polls the host on
 // every pollinterval-th call, and on every call with waitms > 0 (the
 // program waits for a key; the host may block that long). Returns a
 // positive value when the program must end.
 inline int messagecheck(corerun& rt, int waitms = 0) {
-    if (waitms <= 0 && ++rt.shell.messagecheckcount < pollinterval) return 0;
+    if (waitms <= 0 && ++rt.messagecheckcount < pollinterval) return 0;
     return messagepoll(rt, waitms);
 }
 
@@ -368,30 +400,42 @@ void skipoperands(corerun& rt, uint8_t op);
 void skipref(corerun& rt);
 
 // ---- loader.cpp
-// Loads the image of the executable at path; readtype 0 is the first load,
-// 1 a CHAIN. Returns 0 or an initialization error number.
-[[nodiscard]] int readrt(corerun& rt, const char* path, int readtype);
-// Loads an image already in memory (the bytes after the stub).
-[[nodiscard]] int readrtimage(corerun& rt, const uint8_t* data, size_t size, int readtype);
-// The shell's part of the first load: the window geometry and caption.
-void loadwindow(shellstate& sh, const common::programimage& img);
+// The core's part of a load of the checked image img (its bytecode and
+// tables are moved out of it): the first load, or a CHAIN (first false).
+void loadcore(corerun& rt, common::programimage& img, bool first);
 // The core's memory given back (cleanup).
 void releasecore(corestate& c);
-// Releases everything the run holds: every subsystem's release, in one place.
-void cleanup(corerun& rt);
 
 // ---- execute.cpp
-// Runs the loaded program until it ends; a fatal error or STOP throws runend.
+// Runs the loaded program, its start of execution done, until it ends,
+// dispatching every statement through rt.optable; a fatal error or STOP
+// throws runend.
 void execute(corerun& rt);
-// The start of execution: every subsystem's reset, in one place, then the
-// quick forms of the bytecode.
-void startexecution(corerun& rt);
+// The core's part of the start of execution.
 void resetcore(corestate& c);
 // Stub handler for statements of subsystems not built yet: consumes exactly
 // the operands of rtcmd.
 void rtskip(corerun& rt, int rtcmd);
 // Opcode outside the table: error 999.
 void badopcode(corerun& rt, int rtcmd);
+// The loop's own statements, each named for its statement (procgoto is
+// GOTO, rtfread READ); their operands are those of their opcodes.
+void procend(corerun& rt, int rtcmd);
+void procassign(corerun& rt, int rtcmd);
+void procgoto(corerun& rt, int rtcmd);
+void procif(corerun& rt, int rtcmd);
+void procon(corerun& rt, int rtcmd);
+void procclassic(corerun& rt, int rtcmd);
+void procdim(corerun& rt, int rtcmd);
+void procgosub(corerun& rt, int rtcmd);
+void procreturn(corerun& rt, int rtcmd);
+void procstop(corerun& rt, int rtcmd);
+void procdata(corerun& rt, int rtcmd);
+void procrestore(corerun& rt, int rtcmd);
+void rtfread(corerun& rt, int rtcmd);
+void procfor(corerun& rt, int rtcmd);
+void procnext(corerun& rt, int rtcmd);
+void procseterrlevel(corerun& rt, int rtcmd);
 
 // One item of a DATA text (and, later, of an INPUT # line), from text[p]
 // up to a zero byte or `size`: blanks skipped, a quoted item up to its
@@ -462,9 +506,6 @@ inline bool runquick(corerun& rt, const quickstmt& q) {
     default: return runquickexpression(rt, q);
     }
 }
-
-// ---- optable.cpp
-extern const std::array<handler, 256> optable;
 
 // ---- evaluate.cpp
 // Runs the operations of the expression block at runpoint and leaves
@@ -637,9 +678,26 @@ uint8_t* svdescriptor(corerun& rt, uint16_t number, int error);
 uint8_t* ssvdescriptor(corerun& rt, uint16_t number, int error);
 
 // ---- functions.cpp
-// Runs built-in function `code` with runpoint on its first argument; a
-// float result goes to out.number, a string to out.text.
+// Runs built-in function `code` with runpoint on its first argument
+// through rt.fntable; a float result goes to out.number, a string to
+// out.text.
 void callfunction(corerun& rt, uint16_t code, datum& out);
+// The core's functions: LEN and FREEMEM, and the routine of a function of
+// no subsystem (its arguments stepped over, 0 or "").
+void rtflen(corerun& rt, int code, datum& out);
+void rtffreemem(corerun& rt, int code, datum& out);
+void rtfskip(corerun& rt, int code, datum& out);
+
+// ---- textparts.cpp
+constexpr size_t maxresult = 2048; // the most characters a string function makes
+// A count truncated toward zero and kept within 0..limit (NaN gives 0).
+size_t truncount(double n, size_t limit);
+// Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.
+double scannumber(std::string_view s);
+// What MID$(s, p, n) and INSTR(p, s, t) give of strings already read (the
+// part a view into s); the string functions and the quick forms share them.
+std::string_view midpart(std::string_view s, float p, float n);
+float instrposition(std::string_view s, std::string_view t, float p);
 // The MID$ statement: replaces part of the string variable named by the
 // arguments at runpoint with `source`.
 void rtsmid(corerun& rt, std::string_view source);

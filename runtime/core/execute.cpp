@@ -9,7 +9,6 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/walk.h"
-#include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
@@ -93,19 +92,6 @@ void badopcode(corerun& rt, int) { displayrterror(rt, errbadopcode); }
 
 // 0: the end of the program.
 void procend(corerun& rt, int) { rt.core.done = 1; }
-
-// CHAIN E: loads the named program in place of this one and goes on at its
-// first statement.
-void procchain(corerun& rt, int rtcmd) {
-    std::string name;
-    stringexpression(rt, rtcmd, name);
-    int rc = readrt(rt, name.c_str(), 1);
-    if (rc != 0) {
-        twerror(rt, rc, name.c_str());
-        throw runend{rc};
-    }
-    buildquick(rt);
-}
 
 // LET / LSET: E source, E target. The source is fetched before the target
 // block computes its subscripts.
@@ -322,9 +308,6 @@ void rtfread(corerun& rt, int rtcmd) {
     }
 }
 
-// #n E: selects the channel of the statement that follows.
-void procfilenum(corerun& rt, int rtcmd) { rt.files.currentfile = intexpression(rt, rtcmd); }
-
 // FOR E start, E limit, E step, V loop variable, L exit.
 void procfor(corerun& rt, int rtcmd) {
     corestate& c = rt.core;
@@ -418,19 +401,11 @@ void resetcore(corestate& c) {
     c.done = 0;
 }
 
-void startexecution(corerun& rt) {
-    resetcore(rt.core);
-    resetconsole(rt.console);
-    resetfiles(rt.files);
-    resetshell(rt.shell);
-    buildquick(rt);
-}
-
 const quickstmt* runhandler(corerun& rt, const quickstmt&) {
     corestate& c = rt.core;
     c.statementstart = c.runpoint;
     int op = nextbyte(rt);
-    optable[size_t(op)](rt, op);
+    rt.optable[size_t(op)](rt, op);
     return c.done ? nullptr : quickat(c, c.runpoint);
 }
 
@@ -440,7 +415,6 @@ const quickstmt* runhandler(corerun& rt, const quickstmt&) {
 // polled between statements as everywhere else (messagecheck).
 void execute(corerun& rt) {
     corestate& c = rt.core;
-    startexecution(rt);
     const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
     while (q) {
         if (messagecheck(rt) > 0) {

@@ -547,7 +547,7 @@ void putsbuffer(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, st
         putstring(rt, number, padded);
     else
         putastring(rt, thedata, padded);
-    fieldstore(rt, type, number, thedata, padded);
+    if (rt.lsetstored) rt.lsetstored(rt, type, number, thedata, padded);
 }
 
 // Reads the chain of a long string of `length` characters into out.

@@ -8,6 +8,7 @@
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -49,7 +50,7 @@ void freebutton(runstate& rt, int slot) {
 // the window meanwhile ends the run.
 void settle(runstate& rt) {
     for (int k = 0; k < 5; ++k) {
-        rt.shell.messagecheckcount = pollinterval;
+        rt.messagecheckcount = pollinterval;
         if (messagecheck(rt) > 0) throw runend{0};
     }
 }
@@ -113,8 +114,8 @@ void rtcbutton(runstate& rt, int rtcmd) {
     std::memcpy(b.name.data(), label.data(), n);
     b.kbchar = v[0];
     b.buttontype = uint16_t(v[2]);
-    b.leftx = uint16_t(v[4] - sh.leftcol);
-    b.topy = uint16_t(v[5] - sh.toprow);
+    b.leftx = uint16_t(v[4] - rt.console.leftcol);
+    b.topy = uint16_t(v[5] - rt.console.toprow);
     b.sizex = uint16_t(v[6]);
     b.sizey = uint16_t(v[7]);
     b.forecolor = v[8];
