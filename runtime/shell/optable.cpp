@@ -32,82 +32,97 @@ template <auto f> constexpr auto lift() {
         return &lifted<f>::run;
 }
 
-constexpr std::array<handler, 256> makeoptable() {
-    std::array<handler, 256> t{};
-    for (auto& h : t) h = badopcode;
+// The handler of each opcode of the list. A new opcode in the list without
+// a case here is a warning (-Wswitch), and one an image may hold that is
+// left to badopcode fails the assertion below.
+constexpr handler handlerof(common::opcode op) {
     using namespace common;
-    t[opend] = lift<procend>();
-    t[opchain] = lift<procchain>();
-    t[opfield] = lift<rtfield>();
-    t[opfieldnext] = lift<rtfield>();
-    t[opputrec] = lift<rtput>();
-    t[opputrecx] = lift<rtput>();
-    t[opgetrec] = lift<rtget>();
-    t[opgetrecx] = lift<rtget>();
-    t[opsetcom] = lift<rtsetcom>();
-    t[opcbutton] = lift<rtcbutton>();
-    t[opdbutton] = lift<rtbutton>();
-    t[opradioon] = lift<rtbutton>();
-    t[opradiooff] = lift<rtbutton>();
-    t[opscrollarea] = lift<rtscrollarea>();
-    t[opmainmenu] = lift<rtmainmenu>();
-    t[opaddsubmenu] = lift<rtaddsubmenu>();
-    t[opmenuitemgray] = lift<rtmenuitem>();
-    t[opmenuitemon] = lift<rtmenuitem>();
-    t[opassign] = lift<procassign>();
-    t[opongoto] = lift<procon>();
-    t[opongosub] = lift<procon>();
-    t[oprandomize] = lift<procrandomize>();
-    t[opclockseed] = lift<procrandomize>();
-    t[opclassic] = lift<procclassic>();
-    t[opinputlist] = lift<procinputlist>();
-    t[opprint] = lift<rtprint>();
-    t[opgoto] = lift<procgoto>();
-    t[opif] = lift<procif>();
-    t[opprintsemi] = lift<rtprint>();
-    t[opdim] = lift<procdim>();
-    t[opprintcomma] = lift<rtprint>();
-    t[opinput] = lift<procinput>();
-    t[oplineinput] = lift<procinput>();
-    t[opgosub] = lift<procgosub>();
-    t[opreturn] = lift<procreturn>();
-    t[opstop] = lift<procstop>();
-    t[oplocate] = lift<proclocate>();
-    t[opcls] = lift<proccls>();
-    t[opbeep] = lift<procbeep>();
-    t[opdata] = lift<procdata>();
-    t[oprestore] = lift<procrestore>();
-    t[opread] = lift<rtfread>();
-    t[opprintusing] = lift<rtprintu>();
-    t[opprintuc] = lift<rtprintuc>();
-    t[opcolor] = lift<proccolor>();
-    t[opopen] = lift<rtopen>();
-    t[opprintulast] = lift<rtprintuc>();
-    t[opfprintusing] = lift<rtprintu>();
-    t[opclose] = lift<rtclose>();
-    t[opfprint] = lift<rtfprint>();
-    t[opfprintsemi] = lift<rtfprint>();
-    t[opfprintcomma] = lift<rtfprint>();
-    t[opfilenum] = lift<procfilenum>();
-    t[opinputcomma] = lift<procinput>();
-    t[opfinput] = lift<rtfinput>();
-    t[opfor] = lift<procfor>();
-    t[opnext] = lift<procnext>();
-    t[oplprint] = lift<proclprint>();
-    t[opseterrlevel] = lift<procseterrlevel>();
-    t[opflineinput] = lift<rtflineinput>();
-    t[opgetfile] = lift<rtget>();
-    t[opputfile] = lift<rtput>();
-    t[opmkdir] = lift<rtfilestuff>();
-    t[oprmdir] = lift<rtfilestuff>();
-    t[opkill] = lift<rtfilestuff>();
-    t[oplprintend] = lift<proclprint>();
-    t[opwrite] = lift<rtfwrite>();
-    t[opwritesep] = lift<rtfwrite>();
-    t[oplset] = lift<procassign>();
-    return t;
+    switch (op) {
+    case opend: return lift<procend>();
+    case opchain: return lift<procchain>();
+    case opfield:
+    case opfieldnext: return lift<rtfield>();
+    case opputrec:
+    case opputrecx:
+    case opputfile: return lift<rtput>();
+    case opgetrec:
+    case opgetrecx:
+    case opgetfile: return lift<rtget>();
+    case opsetcom: return lift<rtsetcom>();
+    case opcbutton: return lift<rtcbutton>();
+    case opdbutton:
+    case opradioon:
+    case opradiooff: return lift<rtbutton>();
+    case opscrollarea: return lift<rtscrollarea>();
+    case opmainmenu: return lift<rtmainmenu>();
+    case opaddsubmenu: return lift<rtaddsubmenu>();
+    case opmenuitemgray:
+    case opmenuitemon: return lift<rtmenuitem>();
+    case opassign:
+    case oplset: return lift<procassign>();
+    case opongoto:
+    case opongosub: return lift<procon>();
+    case oprandomize:
+    case opclockseed: return lift<procrandomize>();
+    case opclassic: return lift<procclassic>();
+    case opinputlist: return lift<procinputlist>();
+    case opprint:
+    case opprintsemi:
+    case opprintcomma: return lift<rtprint>();
+    case opgoto: return lift<procgoto>();
+    case opif: return lift<procif>();
+    case opdim: return lift<procdim>();
+    case opinput:
+    case oplineinput:
+    case opinputcomma: return lift<procinput>();
+    case opgosub: return lift<procgosub>();
+    case opreturn: return lift<procreturn>();
+    case opstop: return lift<procstop>();
+    case oplocate: return lift<proclocate>();
+    case opcls: return lift<proccls>();
+    case opbeep: return lift<procbeep>();
+    case opdata: return lift<procdata>();
+    case oprestore: return lift<procrestore>();
+    case opread: return lift<rtfread>();
+    case opprintusing:
+    case opfprintusing: return lift<rtprintu>();
+    case opprintuc:
+    case opprintulast: return lift<rtprintuc>();
+    case opcolor: return lift<proccolor>();
+    case opopen: return lift<rtopen>();
+    case opclose: return lift<rtclose>();
+    case opfprint:
+    case opfprintsemi:
+    case opfprintcomma: return lift<rtfprint>();
+    case opfilenum: return lift<procfilenum>();
+    case opfinput: return lift<rtfinput>();
+    case opfor: return lift<procfor>();
+    case opnext: return lift<procnext>();
+    case oplprint:
+    case oplprintend: return lift<proclprint>();
+    case opseterrlevel: return lift<procseterrlevel>();
+    case opflineinput: return lift<rtflineinput>();
+    case opmkdir:
+    case oprmdir:
+    case opkill: return lift<rtfilestuff>();
+    case opwrite:
+    case opwritesep: return lift<rtfwrite>();
+    case opendif: // never written
+    case opelseif:
+    case opelse:
+    case opunused208: return badopcode;
+    }
+    return badopcode;
 }
 
+constexpr std::array<handler, 256> makeoptable() {
+    std::array<handler, 256> t{};
+    for (auto& h : t)
+        h = badopcode;
+    for (uint8_t op : common::opcodelist)
+        t[op] = handlerof(common::opcode(op));
+    return t;
+}
 
 constexpr std::array<fnhandler, 256> makefntable() {
     std::array<fnhandler, 256> t{};
@@ -161,6 +176,14 @@ constexpr std::array<fnhandler, 256> makefntable() {
 
 constexpr std::array<handler, 256> optable = makeoptable();
 constexpr std::array<fnhandler, 256> fntable = makefntable();
+
+// Every opcode an image may hold runs a handler of its own.
+constexpr bool everyopcodehandled() {
+    for (uint8_t op : common::opcodelist)
+        if (common::opcodetable[op].inimage && optable[op] == badopcode) return false;
+    return true;
+}
+static_assert(everyopcodehandled(), "an opcode of the list that an image may hold has no handler");
 
 runstate::runstate(runtime::host& h) : filesrun(h) {
     poll = pollhost;
