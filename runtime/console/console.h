@@ -108,7 +108,8 @@ void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 size_t formatfixed6(float x, char* buf);
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
 // Prints a number in its field (formatusing's text) to the current destination.
-void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
+void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,
+                   std::string_view formatstring);
 
 // Closes the printer: the file, or the pipe to the printer command, which
 // is then waited for (pid is the command's process, 0 for a file).

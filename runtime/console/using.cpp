@@ -186,7 +186,8 @@ std::string formatusing(float rtresult, int l, int d, int commacount, std::strin
     return out;
 }
 
-void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring) {
+void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,
+                   std::string_view formatstring) {
     printstring(rt, formatusing(rtresult, l, d, commacount, formatstring));
 }
 

@@ -327,8 +327,8 @@ struct corerun {
     // Called after LSET assigned `value` to a string variable (type 2,
     // number) or array element (type 5, heap offset thedata): the record
     // fields laid over that target take it too. Null: there are none.
-    void (*lsetstored)(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value) =
-        nullptr;
+    void (*lsetstored)(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata,
+                       std::string_view value) = nullptr;
 };
 
 // The host is asked for an event only on every pollinterval-th statement,
@@ -344,7 +344,6 @@ constexpr int keywaitms = 100;
 // Asks the host for at most one event now. Returns a positive value when
 // the program must end.
 inline int messagepoll(corerun& rt, int waitms) { return rt.poll(rt, waitms); }
-
 
 // Called before every statement and inside every wait: polls the host on
 // every pollinterval-th call, and on every call with waitms > 0 (the

@@ -622,8 +622,7 @@ void readchain(const corestate& c, const uint8_t* desc, size_t length, std::stri
     out.resize(pos);
 }
 
-void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, size_t count,
-              std::string& out) {
+void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out) {
     corestate& c = rt.core;
     out.clear();
     size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);

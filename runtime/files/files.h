@@ -311,5 +311,4 @@ bool dirmatch(std::string_view pattern, std::string_view name);
 // files nor directories.
 bool dirattribute(const std::string& path, std::string_view name, uint8_t& attribute);
 
-
 } // namespace runtime

@@ -87,9 +87,9 @@ constexpr size_t windownamesize = 30;
 struct shellstate {
     int mousex = 0; // last pointer position in client pixels
     int mousey = 0;
-    int mousebstate = 0;       // held buttons: 1 left, 2 right, 4 middle
-    int mousestate = 0;        // 1 after MOUSEON found a mouse; commands are delivered only then
-    int charxsize = 0;         // font cell in pixels; the image's, until selectcellfont measures it
+    int mousebstate = 0; // held buttons: 1 left, 2 right, 4 middle
+    int mousestate = 0;  // 1 after MOUSEON found a mouse; commands are delivered only then
+    int charxsize = 0;   // font cell in pixels; the image's, until selectcellfont measures it
     int charysize = 0;
     int systemxsize = 0; // the system fixed font's cell
     int systemysize = 0;

@@ -148,7 +148,7 @@ TEST(Robust, RandomProgramsEndWithANumber) {
         int rc = 0;
         try {
             startexecution(rt);
-        execute(rt);
+            execute(rt);
         } catch (const runend& e) {
             rc = e.code;
         }
