@@ -32,87 +32,97 @@ template <auto f> constexpr auto lift() {
         return &lifted<f>::run;
 }
 
-// The handler of each opcode of the list. A new opcode in the list without
-// a case here is a warning (-Wswitch), and one an image may hold that is
-// left to badopcode fails the assertion below.
-constexpr handler handlerof(common::opcode op) {
+// An opcode's entry: its handler, and whether that is a handler of its own
+// (not badopcode; told apart without comparing addresses, which a sanitizer
+// build does not allow at compile time).
+struct handlerentry {
+    handler run = badopcode;
+    bool own = false;
+};
+template <auto f> constexpr handlerentry runs() { return {lift<f>(), true}; }
+
+// The handler of each opcode of the list; badopcode for the opcodes no
+// image holds. A new opcode in the list without a case here is a warning
+// (-Wswitch), and one an image may hold that is left without a handler
+// fails the assertion below.
+constexpr handlerentry handlerof(common::opcode op) {
     using namespace common;
     switch (op) {
-    case opend: return lift<procend>();
-    case opchain: return lift<procchain>();
+    case opend: return runs<procend>();
+    case opchain: return runs<procchain>();
     case opfield:
-    case opfieldnext: return lift<rtfield>();
+    case opfieldnext: return runs<rtfield>();
     case opputrec:
     case opputrecx:
-    case opputfile: return lift<rtput>();
+    case opputfile: return runs<rtput>();
     case opgetrec:
     case opgetrecx:
-    case opgetfile: return lift<rtget>();
-    case opsetcom: return lift<rtsetcom>();
-    case opcbutton: return lift<rtcbutton>();
+    case opgetfile: return runs<rtget>();
+    case opsetcom: return runs<rtsetcom>();
+    case opcbutton: return runs<rtcbutton>();
     case opdbutton:
     case opradioon:
-    case opradiooff: return lift<rtbutton>();
-    case opscrollarea: return lift<rtscrollarea>();
-    case opmainmenu: return lift<rtmainmenu>();
-    case opaddsubmenu: return lift<rtaddsubmenu>();
+    case opradiooff: return runs<rtbutton>();
+    case opscrollarea: return runs<rtscrollarea>();
+    case opmainmenu: return runs<rtmainmenu>();
+    case opaddsubmenu: return runs<rtaddsubmenu>();
     case opmenuitemgray:
-    case opmenuitemon: return lift<rtmenuitem>();
+    case opmenuitemon: return runs<rtmenuitem>();
     case opassign:
-    case oplset: return lift<procassign>();
+    case oplset: return runs<procassign>();
     case opongoto:
-    case opongosub: return lift<procon>();
+    case opongosub: return runs<procon>();
     case oprandomize:
-    case opclockseed: return lift<procrandomize>();
-    case opclassic: return lift<procclassic>();
-    case opinputlist: return lift<procinputlist>();
+    case opclockseed: return runs<procrandomize>();
+    case opclassic: return runs<procclassic>();
+    case opinputlist: return runs<procinputlist>();
     case opprint:
     case opprintsemi:
-    case opprintcomma: return lift<rtprint>();
-    case opgoto: return lift<procgoto>();
-    case opif: return lift<procif>();
-    case opdim: return lift<procdim>();
+    case opprintcomma: return runs<rtprint>();
+    case opgoto: return runs<procgoto>();
+    case opif: return runs<procif>();
+    case opdim: return runs<procdim>();
     case opinput:
     case oplineinput:
-    case opinputcomma: return lift<procinput>();
-    case opgosub: return lift<procgosub>();
-    case opreturn: return lift<procreturn>();
-    case opstop: return lift<procstop>();
-    case oplocate: return lift<proclocate>();
-    case opcls: return lift<proccls>();
-    case opbeep: return lift<procbeep>();
-    case opdata: return lift<procdata>();
-    case oprestore: return lift<procrestore>();
-    case opread: return lift<rtfread>();
+    case opinputcomma: return runs<procinput>();
+    case opgosub: return runs<procgosub>();
+    case opreturn: return runs<procreturn>();
+    case opstop: return runs<procstop>();
+    case oplocate: return runs<proclocate>();
+    case opcls: return runs<proccls>();
+    case opbeep: return runs<procbeep>();
+    case opdata: return runs<procdata>();
+    case oprestore: return runs<procrestore>();
+    case opread: return runs<rtfread>();
     case opprintusing:
-    case opfprintusing: return lift<rtprintu>();
+    case opfprintusing: return runs<rtprintu>();
     case opprintuc:
-    case opprintulast: return lift<rtprintuc>();
-    case opcolor: return lift<proccolor>();
-    case opopen: return lift<rtopen>();
-    case opclose: return lift<rtclose>();
+    case opprintulast: return runs<rtprintuc>();
+    case opcolor: return runs<proccolor>();
+    case opopen: return runs<rtopen>();
+    case opclose: return runs<rtclose>();
     case opfprint:
     case opfprintsemi:
-    case opfprintcomma: return lift<rtfprint>();
-    case opfilenum: return lift<procfilenum>();
-    case opfinput: return lift<rtfinput>();
-    case opfor: return lift<procfor>();
-    case opnext: return lift<procnext>();
+    case opfprintcomma: return runs<rtfprint>();
+    case opfilenum: return runs<procfilenum>();
+    case opfinput: return runs<rtfinput>();
+    case opfor: return runs<procfor>();
+    case opnext: return runs<procnext>();
     case oplprint:
-    case oplprintend: return lift<proclprint>();
-    case opseterrlevel: return lift<procseterrlevel>();
-    case opflineinput: return lift<rtflineinput>();
+    case oplprintend: return runs<proclprint>();
+    case opseterrlevel: return runs<procseterrlevel>();
+    case opflineinput: return runs<rtflineinput>();
     case opmkdir:
     case oprmdir:
-    case opkill: return lift<rtfilestuff>();
+    case opkill: return runs<rtfilestuff>();
     case opwrite:
-    case opwritesep: return lift<rtfwrite>();
+    case opwritesep: return runs<rtfwrite>();
     case opendif: // never written
     case opelseif:
     case opelse:
-    case opunused208: return badopcode;
+    case opunused208: return {};
     }
-    return badopcode;
+    return {};
 }
 
 constexpr std::array<handler, 256> makeoptable() {
@@ -120,7 +130,7 @@ constexpr std::array<handler, 256> makeoptable() {
     for (auto& h : t)
         h = badopcode;
     for (uint8_t op : common::opcodelist)
-        t[op] = handlerof(common::opcode(op));
+        t[op] = handlerof(common::opcode(op)).run;
     return t;
 }
 
@@ -180,7 +190,7 @@ constexpr std::array<fnhandler, 256> fntable = makefntable();
 // Every opcode an image may hold runs a handler of its own.
 constexpr bool everyopcodehandled() {
     for (uint8_t op : common::opcodelist)
-        if (common::opcodetable[op].inimage && optable[op] == badopcode) return false;
+        if (common::opcodetable[op].inimage && !handlerof(common::opcode(op)).own) return false;
     return true;
 }
 static_assert(everyopcodehandled(), "an opcode of the list that an image may hold has no handler");
