@@ -164,4 +164,11 @@ void removebuttons(runstate& rt) {
         if (rt.shell.mybuttons[i].buttontype != buttonfree) freebutton(rt, int(i));
 }
 
+bool buttoncarries(const shellstate& sh, int code) {
+    if (sh.buttoncount == 0) return false;
+    for (const buttonlayout& b : sh.mybuttons)
+        if (b.buttontype != buttonfree && b.kbchar == code) return true;
+    return false;
+}
+
 } // namespace runtime

@@ -200,11 +200,7 @@ runstate::runstate(runtime::host& h) : filesrun(h) {
     optable = runtime::optable.data();
     fntable = runtime::fntable.data();
     buttonkey = [](const consolerun& rt, int code) {
-        const shellstate& sh = static_cast<const runstate&>(rt).shell;
-        if (sh.buttoncount == 0) return false;
-        for (const buttonlayout& b : sh.mybuttons)
-            if (b.buttontype != buttonfree && b.kbchar == code) return true;
-        return false;
+        return buttoncarries(static_cast<const runstate&>(rt).shell, code);
     };
     clearbuttons = [](consolerun& rt) { removebuttons(static_cast<runstate&>(rt)); };
     lsetstored = [](corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value) {

@@ -161,6 +161,9 @@ void buttonoff(runstate& rt);
 void buttonsize(runstate& rt);
 // CLS and cleanup: every slot in use freed, its button taken off the window.
 void removebuttons(runstate& rt);
+// Whether a button in use carries key code `code` (INPUT then leaves the
+// key for INKEY$).
+bool buttoncarries(const shellstate& sh, int code);
 // The slot whose push or option button (or other control) covers the cell
 // at column col, row row of the text window, counted from 0; -1 for none.
 // kind: the kind of button wanted, 0 for any that is a control.
