@@ -1,5 +1,5 @@
-// Statement opcodes and their operand layouts. This table is the one
-// description of what follows each opcode: the interpreter's handlers
+// Statement opcodes and their operand layouts. The opcode list below is the
+// one description of what follows each opcode: the interpreter's handlers
 // consume exactly these operands in this order, and the walker (walk.h)
 // steps over them for the link pass, image validation and the disassembler.
 //
@@ -29,78 +29,85 @@ namespace common {
 // X(name, number, listing name, layout, in an image)   comment: the operands
 // clang-format off
 #define WTW_OPCODES(X) \
-    X(opend, 0, "END", "", true)                     /* end of program */                                                      \
-    X(opchain, 2, "CHAIN", "E", true)                /* E file name */                                                         \
-    X(opfield, 3, "FIELD", "EE", true)               /* E width, E target: FIELD, first entry */                               \
-    X(opfieldnext, 4, "FIELD+", "EE", true)          /* E width, E target: FIELD, each further entry */                        \
-    X(opputrec, 5, "PUT", "EE", true)                /* E n, E record */                                                       \
-    X(opputrecx, 6, "PUT", "EEE", true)              /* E n, E record, E x */                                                  \
-    X(opgetrec, 7, "GET", "EE", true)                /* E n, E record */                                                       \
-    X(opgetrecx, 8, "GET", "EEE", true)              /* E n, E record, E x */                                                  \
-    X(opsetcom, 10, "SETCOM", "EE", true)            /* E n, E settings */                                                     \
-    X(opcbutton, 11, "CBUTTON", "EEEEEEEEEEE", true) /* 11 x E */                                                              \
-    X(opdbutton, 12, "DBUTTON", "E", true)           /* E button */                                                            \
-    X(opradioon, 13, "RADIOON", "E", true)           /* E button */                                                            \
-    X(opradiooff, 14, "RADIOOFF", "E", true)         /* E button */                                                            \
-    X(opscrollarea, 15, "SCROLLAREA", "EEEE", true)  /* 4 x E */                                                               \
-    X(opmainmenu, 16, "MAINMENU", "EEEEEE", true)    /* 6 x E */                                                               \
-    X(opaddsubmenu, 17, "ADDSUBMENU", "EEE", true)   /* 3 x E */                                                               \
-    X(opmenuitemgray, 18, "MENUITEMGRAY", "E", true) /* E item */                                                              \
-    X(opmenuitemon, 19, "MENUITEMON", "E", true)     /* E item */                                                              \
-    X(opassign, 61, "LET", "EE", true)               /* E source, E target */                                                  \
-    X(opongoto, 160, "ONGOTO", "EBT", true)          /* E selector, B 1: out of range is an error, T targets */                \
-    X(opongosub, 161, "ONGOSUB", "EBT", true)        /* E selector, B 1: out of range is an error, T targets */                \
-    X(oprandomize, 162, "RANDOMIZE", "E", true)      /* E seed: RND starts a sequence of its own */                            \
-    X(opclockseed, 163, "RANDOMIZE", "", true)       /* - RANDOMIZE alone: seeded from the clock */                            \
-    X(opclassic, 164, "CLASSIC", "B", true)          /* B OPTION BASE: a classic program from here on (see procclassic) */     \
-    X(opinputlist, 165, "INPUTLIST", "N", true)      /* N the variables: INPUT of a classic program, one reply line for all */ \
-    X(opprint, 200, "PRINT", "E", true)              /* E item, then end of line */                                            \
-    X(opgoto, 201, "GOTO", "L", true)                /* L target */                                                            \
-    X(opif, 202, "IF", "EL", true)                   /* E condition, L false target */                                         \
-    X(opendif, 203, "(203)", "", false)              /* never written: no operands */                                          \
-    X(opelseif, 204, "(204)", "", false)             /* never written: no operands */                                          \
-    X(opelse, 205, "(205)", "", false)               /* never written: no operands */                                          \
-    X(opprintsemi, 206, "PRINT;", "E", true)         /* E item followed by ';' (also INPUT's prompt) */                        \
-    X(opdim, 207, "DIM", "BWN", true)                /* B type, W array number, N upper bounds */                              \
-    X(opunused208, 208, "(208)", "", false)          /* never written: no operands */                                          \
-    X(opprintcomma, 209, "PRINT,", "E", true)        /* E item followed by ',' */                                              \
-    X(opinput, 210, "INPUT", "E", true)              /* E variable: INPUT, last variable */                                    \
-    X(oplineinput, 211, "LINEINPUT", "E", true)      /* E string variable: LINE INPUT from the keyboard, the whole line */     \
-    X(opgosub, 212, "GOSUB", "L", true)              /* L target */                                                            \
-    X(opreturn, 213, "RETURN", "", true)             /* - */                                                                   \
-    X(opstop, 214, "STOP", "", true)                 /* - */                                                                   \
-    X(oplocate, 215, "LOCATE", "EEE", true)          /* E row, E column, E cursor */                                           \
-    X(opcls, 221, "CLS", "", true)                   /* - */                                                                   \
-    X(opbeep, 222, "BEEP", "", true)                 /* - */                                                                   \
-    X(opdata, 223, "DATA", "D", true)                /* D item text, 0, 0 0 next DATA offset */                                \
-    X(oprestore, 224, "RESTORE", "L", true)          /* L DATA statement */                                                    \
-    X(opread, 225, "READ", "E", true)                /* E variable */                                                          \
-    X(opprintusing, 226, "USING", "E", true)         /* E format */                                                            \
-    X(opprintuc, 227, "USING,", "E", true)           /* E item followed by a separator */                                      \
-    X(opcolor, 228, "COLOR", "EE", true)             /* E foreground, E background */                                          \
-    X(opopen, 229, "OPEN", "EEEBBB", true)           /* E name, E file number, E record length, B mode, B 0, B 0 */            \
-    X(opprintulast, 230, "USINGEND", "E", true)      /* E last item */                                                         \
-    X(opclose, 231, "CLOSE", "E", true)              /* E file number (0 for all) */                                           \
-    X(opfprint, 232, "PRINT#", "E", true)            /* E item, then end of line */                                            \
-    X(opfprintusing, 233, "USING#", "E", true)       /* E format: PRINT # USING, on the channel of the # prefix */             \
-    X(opfprintsemi, 234, "PRINT#;", "E", true)       /* E item followed by ';' */                                              \
-    X(opfprintcomma, 235, "PRINT#,", "E", true)      /* E item followed by ',' */                                              \
-    X(opfilenum, 236, "#", "E", true)                /* E file number: selects the current file */                             \
-    X(opinputcomma, 237, "INPUT,", "E", true)        /* E variable followed by ',' */                                          \
-    X(opfinput, 238, "INPUT#", "E", true)            /* E variable */                                                          \
-    X(opfor, 239, "FOR", "EEEVL", true)              /* E start, E limit, E step, V loop variable, L exit */                   \
-    X(opnext, 240, "NEXT", "", true)                 /* - */                                                                   \
-    X(oplprint, 241, "LPRINT", "", true)             /* - printer echo on */                                                   \
-    X(opseterrlevel, 242, "SETERRLEVEL", "E", true)  /* E level */                                                             \
-    X(opflineinput, 243, "LINEINPUT#", "E", true)    /* E variable */                                                          \
-    X(opgetfile, 244, "GET", "E", true)              /* E file number */                                                       \
-    X(opputfile, 245, "PUT", "E", true)              /* E file number */                                                       \
-    X(opmkdir, 246, "MKDIR", "E", true)              /* E path */                                                              \
-    X(oprmdir, 247, "RMDIR", "E", true)              /* E path */                                                              \
-    X(opkill, 248, "KILL", "E", true)                /* E file name */                                                         \
-    X(oplprintend, 249, "LPRINTEND", "", true)       /* - printer echo off */                                                  \
-    X(opwrite, 250, "WRITE", "E", true)              /* E last item */                                                         \
-    X(opwritesep, 251, "WRITE,", "E", true)          /* E item followed by a separator */                                      \
+    X(opend, 0, "END", "", true)                     /* end of program */ \
+    X(opchain, 2, "CHAIN", "E", true)                /* E file name */ \
+    X(opfield, 3, "FIELD", "EE", true)               /* E width, E target: FIELD, first entry */ \
+    X(opfieldnext, 4, "FIELD+", "EE", true)          /* E width, E target: FIELD, each further entry */ \
+    X(opputrec, 5, "PUT", "EE", true)                /* E n, E record */ \
+    X(opputrecx, 6, "PUT", "EEE", true)              /* E n, E record, E x */ \
+    X(opgetrec, 7, "GET", "EE", true)                /* E n, E record */ \
+    X(opgetrecx, 8, "GET", "EEE", true)              /* E n, E record, E x */ \
+    X(opsetcom, 10, "SETCOM", "EE", true)            /* E n, E settings */ \
+    X(opcbutton, 11, "CBUTTON", "EEEEEEEEEEE", true) /* 11 x E */ \
+    X(opdbutton, 12, "DBUTTON", "E", true)           /* E button */ \
+    X(opradioon, 13, "RADIOON", "E", true)           /* E button */ \
+    X(opradiooff, 14, "RADIOOFF", "E", true)         /* E button */ \
+    X(opscrollarea, 15, "SCROLLAREA", "EEEE", true)  /* 4 x E */ \
+    X(opmainmenu, 16, "MAINMENU", "EEEEEE", true)    /* 6 x E */ \
+    X(opaddsubmenu, 17, "ADDSUBMENU", "EEE", true)   /* 3 x E */ \
+    X(opmenuitemgray, 18, "MENUITEMGRAY", "E", true) /* E item */ \
+    X(opmenuitemon, 19, "MENUITEMON", "E", true)     /* E item */ \
+    X(opassign, 61, "LET", "EE", true)               /* E source, E target */ \
+    X(opongoto, 160, "ONGOTO", "EBT", true)          /* E selector, B 1: out of range is an error, T \
+                                                        targets */ \
+    X(opongosub, 161, "ONGOSUB", "EBT", true)        /* E selector, B 1: out of range is an error, T \
+                                                        targets */ \
+    X(oprandomize, 162, "RANDOMIZE", "E", true)      /* E seed: RND starts a sequence of its own */ \
+    X(opclockseed, 163, "RANDOMIZE", "", true)       /* - RANDOMIZE alone: seeded from the clock */ \
+    X(opclassic, 164, "CLASSIC", "B", true)          /* B OPTION BASE: a classic program from here on (see \
+                                                        procclassic) */ \
+    X(opinputlist, 165, "INPUTLIST", "N", true)      /* N the variables: INPUT of a classic program, one \
+                                                        reply line for all */ \
+    X(opprint, 200, "PRINT", "E", true)              /* E item, then end of line */ \
+    X(opgoto, 201, "GOTO", "L", true)                /* L target */ \
+    X(opif, 202, "IF", "EL", true)                   /* E condition, L false target */ \
+    X(opendif, 203, "(203)", "", false)              /* never written: no operands */ \
+    X(opelseif, 204, "(204)", "", false)             /* never written: no operands */ \
+    X(opelse, 205, "(205)", "", false)               /* never written: no operands */ \
+    X(opprintsemi, 206, "PRINT;", "E", true)         /* E item followed by ';' (also INPUT's prompt) */ \
+    X(opdim, 207, "DIM", "BWN", true)                /* B type, W array number, N upper bounds */ \
+    X(opunused208, 208, "(208)", "", false)          /* never written: no operands */ \
+    X(opprintcomma, 209, "PRINT,", "E", true)        /* E item followed by ',' */ \
+    X(opinput, 210, "INPUT", "E", true)              /* E variable: INPUT, last variable */ \
+    X(oplineinput, 211, "LINEINPUT", "E", true)      /* E string variable: LINE INPUT from the keyboard, \
+                                                        the whole line */ \
+    X(opgosub, 212, "GOSUB", "L", true)              /* L target */ \
+    X(opreturn, 213, "RETURN", "", true)             /* - */ \
+    X(opstop, 214, "STOP", "", true)                 /* - */ \
+    X(oplocate, 215, "LOCATE", "EEE", true)          /* E row, E column, E cursor */ \
+    X(opcls, 221, "CLS", "", true)                   /* - */ \
+    X(opbeep, 222, "BEEP", "", true)                 /* - */ \
+    X(opdata, 223, "DATA", "D", true)                /* D item text, 0, 0 0 next DATA offset */ \
+    X(oprestore, 224, "RESTORE", "L", true)          /* L DATA statement */ \
+    X(opread, 225, "READ", "E", true)                /* E variable */ \
+    X(opprintusing, 226, "USING", "E", true)         /* E format */ \
+    X(opprintuc, 227, "USING,", "E", true)           /* E item followed by a separator */ \
+    X(opcolor, 228, "COLOR", "EE", true)             /* E foreground, E background */ \
+    X(opopen, 229, "OPEN", "EEEBBB", true)           /* E name, E file number, E record length, B mode, B \
+                                                        0, B 0 */ \
+    X(opprintulast, 230, "USINGEND", "E", true)      /* E last item */ \
+    X(opclose, 231, "CLOSE", "E", true)              /* E file number (0 for all) */ \
+    X(opfprint, 232, "PRINT#", "E", true)            /* E item, then end of line */ \
+    X(opfprintusing, 233, "USING#", "E", true)       /* E format: PRINT # USING, on the channel of the # \
+                                                        prefix */ \
+    X(opfprintsemi, 234, "PRINT#;", "E", true)       /* E item followed by ';' */ \
+    X(opfprintcomma, 235, "PRINT#,", "E", true)      /* E item followed by ',' */ \
+    X(opfilenum, 236, "#", "E", true)                /* E file number: selects the current file */ \
+    X(opinputcomma, 237, "INPUT,", "E", true)        /* E variable followed by ',' */ \
+    X(opfinput, 238, "INPUT#", "E", true)            /* E variable */ \
+    X(opfor, 239, "FOR", "EEEVL", true)              /* E start, E limit, E step, V loop variable, L exit */ \
+    X(opnext, 240, "NEXT", "", true)                 /* - */ \
+    X(oplprint, 241, "LPRINT", "", true)             /* - printer echo on */ \
+    X(opseterrlevel, 242, "SETERRLEVEL", "E", true)  /* E level */ \
+    X(opflineinput, 243, "LINEINPUT#", "E", true)    /* E variable */ \
+    X(opgetfile, 244, "GET", "E", true)              /* E file number */ \
+    X(opputfile, 245, "PUT", "E", true)              /* E file number */ \
+    X(opmkdir, 246, "MKDIR", "E", true)              /* E path */ \
+    X(oprmdir, 247, "RMDIR", "E", true)              /* E path */ \
+    X(opkill, 248, "KILL", "E", true)                /* E file name */ \
+    X(oplprintend, 249, "LPRINTEND", "", true)       /* - printer echo off */ \
+    X(opwrite, 250, "WRITE", "E", true)              /* E last item */ \
+    X(opwritesep, 251, "WRITE,", "E", true)          /* E item followed by a separator */ \
     X(oplset, 252, "LSET", "EE", true)               /* E source, E target */
 // clang-format on
 
