@@ -1,5 +1,5 @@
-// Statement opcodes and their operand layouts. This table is the one
-// description of what follows each opcode: the interpreter's handlers
+// Statement opcodes and their operand layouts. The opcode list below is the
+// one description of what follows each opcode: the interpreter's handlers
 // consume exactly these operands in this order, and the walker (walk.h)
 // steps over them for the link pass, image validation and the disassembler.
 //
@@ -22,165 +22,140 @@
 
 namespace common {
 
+// The opcode list, the one place an opcode's facts are written: its name
+// and number, its name in listings, its operand layout, and whether an
+// image may hold it (false: never written, no handler runs it). The enum,
+// the layout table and the run time's statement table are made from it.
+// X(name, number, listing name, layout, in an image)   comment: the operands
+// clang-format off
+#define WTW_OPCODES(X) \
+    X(opend, 0, "END", "", true)                     /* end of program */ \
+    X(opchain, 2, "CHAIN", "E", true)                /* E file name */ \
+    X(opfield, 3, "FIELD", "EE", true)               /* E width, E target: FIELD, first entry */ \
+    X(opfieldnext, 4, "FIELD+", "EE", true)          /* E width, E target: FIELD, each further entry */ \
+    X(opputrec, 5, "PUT", "EE", true)                /* E n, E record */ \
+    X(opputrecx, 6, "PUT", "EEE", true)              /* E n, E record, E x */ \
+    X(opgetrec, 7, "GET", "EE", true)                /* E n, E record */ \
+    X(opgetrecx, 8, "GET", "EEE", true)              /* E n, E record, E x */ \
+    X(opsetcom, 10, "SETCOM", "EE", true)            /* E n, E settings */ \
+    X(opcbutton, 11, "CBUTTON", "EEEEEEEEEEE", true) /* 11 x E */ \
+    X(opdbutton, 12, "DBUTTON", "E", true)           /* E button */ \
+    X(opradioon, 13, "RADIOON", "E", true)           /* E button */ \
+    X(opradiooff, 14, "RADIOOFF", "E", true)         /* E button */ \
+    X(opscrollarea, 15, "SCROLLAREA", "EEEE", true)  /* 4 x E */ \
+    X(opmainmenu, 16, "MAINMENU", "EEEEEE", true)    /* 6 x E */ \
+    X(opaddsubmenu, 17, "ADDSUBMENU", "EEE", true)   /* 3 x E */ \
+    X(opmenuitemgray, 18, "MENUITEMGRAY", "E", true) /* E item */ \
+    X(opmenuitemon, 19, "MENUITEMON", "E", true)     /* E item */ \
+    X(opassign, 61, "LET", "EE", true)               /* E source, E target */ \
+    X(opongoto, 160, "ONGOTO", "EBT", true)          /* E selector, B 1: out of range is an error, T \
+                                                        targets */ \
+    X(opongosub, 161, "ONGOSUB", "EBT", true)        /* E selector, B 1: out of range is an error, T \
+                                                        targets */ \
+    X(oprandomize, 162, "RANDOMIZE", "E", true)      /* E seed: RND starts a sequence of its own */ \
+    X(opclockseed, 163, "RANDOMIZE", "", true)       /* - RANDOMIZE alone: seeded from the clock */ \
+    X(opclassic, 164, "CLASSIC", "B", true)          /* B OPTION BASE: a classic program from here on (see \
+                                                        procclassic) */ \
+    X(opinputlist, 165, "INPUTLIST", "N", true)      /* N the variables: INPUT of a classic program, one \
+                                                        reply line for all */ \
+    X(opprint, 200, "PRINT", "E", true)              /* E item, then end of line */ \
+    X(opgoto, 201, "GOTO", "L", true)                /* L target */ \
+    X(opif, 202, "IF", "EL", true)                   /* E condition, L false target */ \
+    X(opendif, 203, "(203)", "", false)              /* never written: no operands */ \
+    X(opelseif, 204, "(204)", "", false)             /* never written: no operands */ \
+    X(opelse, 205, "(205)", "", false)               /* never written: no operands */ \
+    X(opprintsemi, 206, "PRINT;", "E", true)         /* E item followed by ';' (also INPUT's prompt) */ \
+    X(opdim, 207, "DIM", "BWN", true)                /* B type, W array number, N upper bounds */ \
+    X(opunused208, 208, "(208)", "", false)          /* never written: no operands */ \
+    X(opprintcomma, 209, "PRINT,", "E", true)        /* E item followed by ',' */ \
+    X(opinput, 210, "INPUT", "E", true)              /* E variable: INPUT, last variable */ \
+    X(oplineinput, 211, "LINEINPUT", "E", true)      /* E string variable: LINE INPUT from the keyboard, \
+                                                        the whole line */ \
+    X(opgosub, 212, "GOSUB", "L", true)              /* L target */ \
+    X(opreturn, 213, "RETURN", "", true)             /* - */ \
+    X(opstop, 214, "STOP", "", true)                 /* - */ \
+    X(oplocate, 215, "LOCATE", "EEE", true)          /* E row, E column, E cursor */ \
+    X(opcls, 221, "CLS", "", true)                   /* - */ \
+    X(opbeep, 222, "BEEP", "", true)                 /* - */ \
+    X(opdata, 223, "DATA", "D", true)                /* D item text, 0, 0 0 next DATA offset */ \
+    X(oprestore, 224, "RESTORE", "L", true)          /* L DATA statement */ \
+    X(opread, 225, "READ", "E", true)                /* E variable */ \
+    X(opprintusing, 226, "USING", "E", true)         /* E format */ \
+    X(opprintuc, 227, "USING,", "E", true)           /* E item followed by a separator */ \
+    X(opcolor, 228, "COLOR", "EE", true)             /* E foreground, E background */ \
+    X(opopen, 229, "OPEN", "EEEBBB", true)           /* E name, E file number, E record length, B mode, B \
+                                                        0, B 0 */ \
+    X(opprintulast, 230, "USINGEND", "E", true)      /* E last item */ \
+    X(opclose, 231, "CLOSE", "E", true)              /* E file number (0 for all) */ \
+    X(opfprint, 232, "PRINT#", "E", true)            /* E item, then end of line */ \
+    X(opfprintusing, 233, "USING#", "E", true)       /* E format: PRINT # USING, on the channel of the # \
+                                                        prefix */ \
+    X(opfprintsemi, 234, "PRINT#;", "E", true)       /* E item followed by ';' */ \
+    X(opfprintcomma, 235, "PRINT#,", "E", true)      /* E item followed by ',' */ \
+    X(opfilenum, 236, "#", "E", true)                /* E file number: selects the current file */ \
+    X(opinputcomma, 237, "INPUT,", "E", true)        /* E variable followed by ',' */ \
+    X(opfinput, 238, "INPUT#", "E", true)            /* E variable */ \
+    X(opfor, 239, "FOR", "EEEVL", true)              /* E start, E limit, E step, V loop variable, L exit */ \
+    X(opnext, 240, "NEXT", "", true)                 /* - */ \
+    X(oplprint, 241, "LPRINT", "", true)             /* - printer echo on */ \
+    X(opseterrlevel, 242, "SETERRLEVEL", "E", true)  /* E level */ \
+    X(opflineinput, 243, "LINEINPUT#", "E", true)    /* E variable */ \
+    X(opgetfile, 244, "GET", "E", true)              /* E file number */ \
+    X(opputfile, 245, "PUT", "E", true)              /* E file number */ \
+    X(opmkdir, 246, "MKDIR", "E", true)              /* E path */ \
+    X(oprmdir, 247, "RMDIR", "E", true)              /* E path */ \
+    X(opkill, 248, "KILL", "E", true)                /* E file name */ \
+    X(oplprintend, 249, "LPRINTEND", "", true)       /* - printer echo off */ \
+    X(opwrite, 250, "WRITE", "E", true)              /* E last item */ \
+    X(opwritesep, 251, "WRITE,", "E", true)          /* E item followed by a separator */ \
+    X(oplset, 252, "LSET", "EE", true)               /* E source, E target */
+// clang-format on
+
 enum opcode : uint8_t {
-    opend = 0,          // end of program
-    opchain = 2,        // E file name
-    opfield = 3,        // E width, E target: FIELD, first entry
-    opfieldnext = 4,    // E width, E target: FIELD, each further entry
-    opputrec = 5,       // E n, E record
-    opputrecx = 6,      // E n, E record, E x
-    opgetrec = 7,       // E n, E record
-    opgetrecx = 8,      // E n, E record, E x
-    opsetcom = 10,      // E n, E settings
-    opcbutton = 11,     // 11 x E
-    opdbutton = 12,     // E button
-    opradioon = 13,     // E button
-    opradiooff = 14,    // E button
-    opscrollarea = 15,  // 4 x E
-    opmainmenu = 16,    // 6 x E
-    opaddsubmenu = 17,  // 3 x E
-    opmenuitemgray = 18,// E item
-    opmenuitemon = 19,  // E item
-    opassign = 61,      // E source, E target
-    opongoto = 160,     // E selector, B 1: out of range is an error, T targets
-    opongosub = 161,    // E selector, B 1: out of range is an error, T targets
-    oprandomize = 162,  // E seed: RND starts a sequence of its own
-    opclockseed = 163,  // - RANDOMIZE alone: seeded from the clock
-    opclassic = 164,    // B OPTION BASE: a classic program from here on (see procclassic)
-    opinputlist = 165,  // N the variables: INPUT of a classic program, one reply line for all
-    opprint = 200,      // E item, then end of line
-    opgoto = 201,       // L target
-    opif = 202,         // E condition, L false target
-    opendif = 203,      // never written: no operands
-    opelseif = 204,     // never written: no operands
-    opelse = 205,       // never written: no operands
-    opprintsemi = 206,  // E item followed by ';' (also INPUT's prompt)
-    opdim = 207,        // B type, W array number, N upper bounds
-    opunused208 = 208,  // never written: no operands
-    opprintcomma = 209, // E item followed by ','
-    opinput = 210,      // E variable: INPUT, last variable
-    oplineinput = 211,  // E string variable: LINE INPUT from the keyboard, the whole line
-    opgosub = 212,      // L target
-    opreturn = 213,     // -
-    opstop = 214,       // -
-    oplocate = 215,     // E row, E column, E cursor
-    opcls = 221,        // -
-    opbeep = 222,       // -
-    opdata = 223,       // D item text, 0, 0 0 next DATA offset
-    oprestore = 224,    // L DATA statement
-    opread = 225,       // E variable
-    opprintusing = 226, // E format
-    opprintuc = 227,    // E item followed by a separator
-    opcolor = 228,      // E foreground, E background
-    opopen = 229,       // E name, E file number, E record length, B mode, B 0, B 0
-    opprintulast = 230, // E last item
-    opclose = 231,      // E file number (0 for all)
-    opfprint = 232,     // E item, then end of line
-    opfprintusing = 233,// E format: PRINT # USING, on the channel of the # prefix
-    opfprintsemi = 234, // E item followed by ';'
-    opfprintcomma = 235,// E item followed by ','
-    opfilenum = 236,    // E file number: selects the current file
-    opinputcomma = 237, // E variable followed by ','
-    opfinput = 238,     // E variable
-    opfor = 239,        // E start, E limit, E step, V loop variable, L exit
-    opnext = 240,       // -
-    oplprint = 241,     // - printer echo on
-    opseterrlevel = 242,// E level
-    opflineinput = 243, // E variable
-    opgetfile = 244,    // E file number
-    opputfile = 245,    // E file number
-    opmkdir = 246,      // E path
-    oprmdir = 247,      // E path
-    opkill = 248,       // E file name
-    oplprintend = 249,  // - printer echo off
-    opwrite = 250,      // E last item
-    opwritesep = 251,   // E item followed by a separator
-    oplset = 252,       // E source, E target
+#define WTW_OPCODE_ENUM(name, number, text, layout, inimage) name = number,
+    WTW_OPCODES(WTW_OPCODE_ENUM)
+#undef WTW_OPCODE_ENUM
 };
 
 struct opcodeinfo {
     const char* name = nullptr;   // nullptr: not an opcode of the bytecode
     const char* layout = nullptr; // operand layout letters, see above
+    bool inimage = false;         // the compiler writes it
 };
 
 constexpr std::array<opcodeinfo, 256> makeopcodetable() {
     std::array<opcodeinfo, 256> t{};
-    t[opend] = {"END", ""};
-    t[opchain] = {"CHAIN", "E"};
-    t[opfield] = {"FIELD", "EE"};
-    t[opfieldnext] = {"FIELD+", "EE"};
-    t[opputrec] = {"PUT", "EE"};
-    t[opputrecx] = {"PUT", "EEE"};
-    t[opgetrec] = {"GET", "EE"};
-    t[opgetrecx] = {"GET", "EEE"};
-    t[opsetcom] = {"SETCOM", "EE"};
-    t[opcbutton] = {"CBUTTON", "EEEEEEEEEEE"};
-    t[opdbutton] = {"DBUTTON", "E"};
-    t[opradioon] = {"RADIOON", "E"};
-    t[opradiooff] = {"RADIOOFF", "E"};
-    t[opscrollarea] = {"SCROLLAREA", "EEEE"};
-    t[opmainmenu] = {"MAINMENU", "EEEEEE"};
-    t[opaddsubmenu] = {"ADDSUBMENU", "EEE"};
-    t[opmenuitemgray] = {"MENUITEMGRAY", "E"};
-    t[opmenuitemon] = {"MENUITEMON", "E"};
-    t[opassign] = {"LET", "EE"};
-    t[opongoto] = {"ONGOTO", "EBT"};
-    t[opongosub] = {"ONGOSUB", "EBT"};
-    t[oprandomize] = {"RANDOMIZE", "E"};
-    t[opclockseed] = {"RANDOMIZE", ""};
-    t[opclassic] = {"CLASSIC", "B"};
-    t[opinputlist] = {"INPUTLIST", "N"};
-    t[opprint] = {"PRINT", "E"};
-    t[opgoto] = {"GOTO", "L"};
-    t[opif] = {"IF", "EL"};
-    t[opendif] = {"(203)", ""};
-    t[opelseif] = {"(204)", ""};
-    t[opelse] = {"(205)", ""};
-    t[opprintsemi] = {"PRINT;", "E"};
-    t[opdim] = {"DIM", "BWN"};
-    t[opunused208] = {"(208)", ""};
-    t[opprintcomma] = {"PRINT,", "E"};
-    t[opinput] = {"INPUT", "E"};
-    t[oplineinput] = {"LINEINPUT", "E"};
-    t[opgosub] = {"GOSUB", "L"};
-    t[opreturn] = {"RETURN", ""};
-    t[opstop] = {"STOP", ""};
-    t[oplocate] = {"LOCATE", "EEE"};
-    t[opcls] = {"CLS", ""};
-    t[opbeep] = {"BEEP", ""};
-    t[opdata] = {"DATA", "D"};
-    t[oprestore] = {"RESTORE", "L"};
-    t[opread] = {"READ", "E"};
-    t[opprintusing] = {"USING", "E"};
-    t[opprintuc] = {"USING,", "E"};
-    t[opcolor] = {"COLOR", "EE"};
-    t[opopen] = {"OPEN", "EEEBBB"};
-    t[opprintulast] = {"USINGEND", "E"};
-    t[opclose] = {"CLOSE", "E"};
-    t[opfprint] = {"PRINT#", "E"};
-    t[opfprintusing] = {"USING#", "E"};
-    t[opfprintsemi] = {"PRINT#;", "E"};
-    t[opfprintcomma] = {"PRINT#,", "E"};
-    t[opfilenum] = {"#", "E"};
-    t[opinputcomma] = {"INPUT,", "E"};
-    t[opfinput] = {"INPUT#", "E"};
-    t[opfor] = {"FOR", "EEEVL"};
-    t[opnext] = {"NEXT", ""};
-    t[oplprint] = {"LPRINT", ""};
-    t[opseterrlevel] = {"SETERRLEVEL", "E"};
-    t[opflineinput] = {"LINEINPUT#", "E"};
-    t[opgetfile] = {"GET", "E"};
-    t[opputfile] = {"PUT", "E"};
-    t[opmkdir] = {"MKDIR", "E"};
-    t[oprmdir] = {"RMDIR", "E"};
-    t[opkill] = {"KILL", "E"};
-    t[oplprintend] = {"LPRINTEND", ""};
-    t[opwrite] = {"WRITE", "E"};
-    t[opwritesep] = {"WRITE,", "E"};
-    t[oplset] = {"LSET", "EE"};
+#define WTW_OPCODE_INFO(name, number, text, layout, inimage) t[name] = {text, layout, inimage};
+    WTW_OPCODES(WTW_OPCODE_INFO)
+#undef WTW_OPCODE_INFO
     return t;
 }
 inline constexpr std::array<opcodeinfo, 256> opcodetable = makeopcodetable();
+
+// Every opcode of the list once: no number is given twice, and every
+// layout is made of the letters above.
+constexpr bool opcodelistsound() {
+    std::array<int, 256> uses{};
+#define WTW_OPCODE_USE(name, number, text, layout, inimage) ++uses[number];
+    WTW_OPCODES(WTW_OPCODE_USE)
+#undef WTW_OPCODE_USE
+    for (int n : uses)
+        if (n > 1) return false;
+    for (const opcodeinfo& o : opcodetable)
+        for (const char* p = o.layout; p && *p; ++p)
+            if (*p != 'E' && *p != 'L' && *p != 'V' && *p != 'B' && *p != 'W' && *p != 'N' && *p != 'D' &&
+                *p != 'T')
+                return false;
+    return true;
+}
+static_assert(opcodelistsound(), "an opcode number given twice, or a layout letter not described above");
+
+// The opcodes of the list, in list order.
+inline constexpr uint8_t opcodelist[] = {
+#define WTW_OPCODE_NUMBER(name, number, text, layout, inimage) name,
+    WTW_OPCODES(WTW_OPCODE_NUMBER)
+#undef WTW_OPCODE_NUMBER
+};
 
 // An opcode the walker and the interpreter know.
 inline bool isknownopcode(uint8_t op) { return opcodetable[op].layout != nullptr; }

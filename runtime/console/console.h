@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/core.h"
+
 namespace runtime {
 
-struct runstate;
-struct datum;
+struct consolerun;
 struct event;
 struct outputdest;
 
@@ -107,9 +108,8 @@ void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 size_t formatfixed6(float x, char* buf);
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
 // Prints a number in its field (formatusing's text) to the current destination.
-void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring);
-void rtprintu(runstate& rt, int rtcmd);  // 226, 233: E format
-void rtprintuc(runstate& rt, int rtcmd); // 227, 230: E item
+void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,
+                   std::string_view formatstring);
 
 // Closes the printer: the file, or the pipe to the printer command, which
 // is then waited for (pid is the command's process, 0 for a file).
@@ -127,6 +127,13 @@ struct consolestate {
     int imincol = 1;
     int imaxrow = screenrows;
     int imaxcol = screencols;
+    // The text window of the image, counted from 1: the part of the grid the
+    // window shows (set at the first load).
+    int leftcol = 1;
+    int toprow = 1;
+    int rightcol = 80;
+    int bottomrow = 25;
+    int bitready = 0; // 1 once the first caret exists; paints draw nothing before
     uint32_t forergb = palettebase + 7;
     uint32_t backrgb = palettebase + 0;
 
@@ -156,6 +163,18 @@ struct consolestate {
     const outputdest* itemdest = nullptr;
 };
 
+// The console's view of a run: the core's, and the screen, the keyboard and
+// the printer. The buttons belong to the layer above; the console asks it
+// through the two routines that layer puts here (null: there are none).
+struct consolerun : corerun {
+    using corerun::corerun;
+    consolestate console;
+    // Whether a button in use carries key code `code`.
+    bool (*buttonkey)(const consolerun& rt, int code) = nullptr;
+    // CLS: every button in use freed and taken off the window.
+    void (*clearbuttons)(consolerun& rt) = nullptr;
+};
+
 // ---- screen.cpp
 // The console's part of a run: reset at the start of execution (cursor
 // column, printer column, printer echo off), at every load (the PRINT USING
@@ -165,42 +184,42 @@ void resetconsole(consolestate& con);
 void loadconsole(consolestate& con, bool first);
 void releaseconsole(consolestate& con);
 // Writes one character at the cursor, acting on the control codes 7, 10-13 and 28-31.
-void cprint(runstate& rt, uint8_t c);
+void cprint(consolerun& rt, uint8_t c);
 // Line feed on the screen: to the start of the next line, scrolling the
 // region once when needed.
-void screenlinefeed(runstate& rt);
+void screenlinefeed(consolerun& rt);
 // Draws rows itoprow..ibottomrow, columns ileftc..irightc from the grids.
-void redraw(runstate& rt, int itoprow, int ibottomrow, int ileftc, int irightc);
+void redraw(consolerun& rt, int itoprow, int ibottomrow, int ileftc, int irightc);
 // Blanks the whole grid in the current colours; draws nothing.
 void bitcls(consolestate& con);
 // CLS: clears the screen and the buttons, cursor home.
-void cls(runstate& rt);
+void cls(consolerun& rt);
 // COLOR rta, rtb, folded into 0..15 on 0..7.
-void rtcolor(runstate& rt, int rta, int rtb);
+void rtcolor(consolerun& rt, int rta, int rtb);
 // The colour reference of colour number i (palettebase + i), as forergb and backrgb hold it.
 uint32_t setrgbcolor(int i);
 // The colour word of the current colours.
 uint16_t colorword(const consolestate& con);
 // Switches the cursor mark off (0) or on.
-void setcursor(runstate& rt, float rtresult);
+void setcursor(consolerun& rt, float rtresult);
 // Moves the caret to the cursor cell and shows it.
-void locate(runstate& rt);
+void locate(consolerun& rt);
 // Zero-based row in the high byte, zero-based column in the low byte.
 int16_t csrlin(const consolestate& con);
 // The caret while output is drawn.
-void hidecaret(runstate& rt);
-void showcaret(runstate& rt);
-void movecaret(runstate& rt);
+void hidecaret(consolerun& rt);
+void showcaret(consolerun& rt);
+void movecaret(consolerun& rt);
 // Focus changes and the first caret at start-up.
-void dosetfocus(runstate& rt);
-void dokillfocus(runstate& rt);
-void firstcaret(runstate& rt);
+void dosetfocus(consolerun& rt);
+void dokillfocus(consolerun& rt);
+void firstcaret(consolerun& rt);
 // Start-up of the screen: colours 7 on 0, a blank grid drawn, cursor home, the first caret.
-void screenstart(runstate& rt);
+void screenstart(consolerun& rt);
 // Statement handlers: LOCATE (215), COLOR (228), CLS (221).
-void proclocate(runstate& rt, int rtcmd);
-void proccolor(runstate& rt, int rtcmd);
-void proccls(runstate& rt, int rtcmd);
+void proclocate(consolerun& rt, int rtcmd);
+void proccolor(consolerun& rt, int rtcmd);
+void proccls(consolerun& rt, int rtcmd);
 
 // ---- print.cpp
 // Where PRINT-like output goes: the screen, the printer, and later a file
@@ -209,22 +228,22 @@ void proccls(runstate& rt, int rtcmd);
 // only through it.
 struct outputdest {
     // The output column, 1 = first.
-    virtual int column(runstate& rt) const = 0;
+    virtual int column(consolerun& rt) const = 0;
     // Writes text; what control characters do is the destination's affair.
-    virtual void put(runstate& rt, std::string_view text) const = 0;
+    virtual void put(consolerun& rt, std::string_view text) const = 0;
     // A line end (CR LF on a device), the column back to 1.
-    virtual void newline(runstate& rt) const = 0;
+    virtual void newline(consolerun& rt) const = 0;
     // The column TAB counts from.
-    virtual int tabcolumn(runstate& rt) const { return column(rt); }
+    virtual int tabcolumn(consolerun& rt) const { return column(rt); }
     // The last column of a line, for the line rules of a classic program;
     // 0 when the destination has none.
-    virtual int margin(runstate&) const { return 0; }
+    virtual int margin(consolerun&) const { return 0; }
     // Where TAB in an item of this destination moves: here, or (for a file
     // channel) the screen or the printer.
-    virtual const outputdest& tabdest(const runstate&) const { return *this; }
+    virtual const outputdest& tabdest(const consolerun&) const { return *this; }
     // The line end of a PRINT statement, and of a PRINT USING statement.
-    virtual void endprint(runstate& rt) const { newline(rt); }
-    virtual void endusing(runstate& rt) const { newline(rt); }
+    virtual void endprint(consolerun& rt) const { newline(rt); }
+    virtual void endusing(consolerun& rt) const { newline(rt); }
 
   protected:
     ~outputdest() = default;
@@ -234,48 +253,48 @@ struct outputdest {
 // scroll region starts further right; PRINT USING ends as character 10 does
 // (a line feed still pending from the region's last cell comes first).
 struct screenoutput final : outputdest {
-    int column(runstate& rt) const override;
-    void put(runstate& rt, std::string_view text) const override;
-    void newline(runstate& rt) const override;
-    int tabcolumn(runstate& rt) const override;
-    int margin(runstate& rt) const override;
-    void endprint(runstate& rt) const override;
-    void endusing(runstate& rt) const override;
+    int column(consolerun& rt) const override;
+    void put(consolerun& rt, std::string_view text) const override;
+    void newline(consolerun& rt) const override;
+    int tabcolumn(consolerun& rt) const override;
+    int margin(consolerun& rt) const override;
+    void endprint(consolerun& rt) const override;
+    void endusing(consolerun& rt) const override;
 };
 // The printer (WTW_PRINTER): bytes unchanged, its own column, CR LF.
 struct printeroutput final : outputdest {
-    int column(runstate& rt) const override;
-    void put(runstate& rt, std::string_view text) const override;
-    void newline(runstate& rt) const override;
+    int column(consolerun& rt) const override;
+    void put(consolerun& rt, std::string_view text) const override;
+    void newline(consolerun& rt) const override;
 };
 // The destination of the statement running: the printer while the echo of
 // LPRINT is on, else the screen.
-const outputdest& printdest(const runstate& rt);
+const outputdest& printdest(const consolerun& rt);
 // A line end on the current destination.
-void docrlf(runstate& rt);
+void docrlf(consolerun& rt);
 // PRINT items (200 line end, 206 nothing, 209 next zone).
-void rtprint(runstate& rt, int rtcmd);
+void rtprint(consolerun& rt, int rtcmd);
 // One item (E item at runpoint) to destination d, then the line end, the
 // zone fill or nothing: what PRINT does for the screen or the printer, and
 // what a channel's PRINT # does for its file.
 enum itemending : int { itemendnone, itemendline, itemendzone };
-void printitem(runstate& rt, const outputdest& d, int rtcmd, int ending);
+void printitem(consolerun& rt, const outputdest& d, int rtcmd, int ending);
 // LPRINT: 241 turns the printer echo on, 249 off.
-void proclprint(runstate& rt, int rtcmd);
+void proclprint(consolerun& rt, int rtcmd);
 // A string, and a number with its blanks, to the current destination.
-void printstring(runstate& rt, std::string_view s);
-void printinteger(runstate& rt, int16_t rtintresult);
-void printfloat(runstate& rt, float rtresult);
-void printinteger(runstate& rt, const outputdest& d, int16_t rtintresult);
-void printfloat(runstate& rt, const outputdest& d, float rtresult);
+void printstring(consolerun& rt, std::string_view s);
+void printinteger(consolerun& rt, int16_t rtintresult);
+void printfloat(consolerun& rt, float rtresult);
+void printinteger(consolerun& rt, const outputdest& d, int16_t rtintresult);
+void printfloat(consolerun& rt, const outputdest& d, float rtresult);
 // Blanks up to the next print zone (columns 15, 29, 43, 57, 71).
-void zonefill(runstate& rt);
-void zonefill(runstate& rt, const outputdest& d);
+void zonefill(consolerun& rt);
+void zonefill(consolerun& rt, const outputdest& d);
 // One byte to the printer: WTW_PRINTER=FILE appends to the file,
 // WTW_PRINTER=|COMMAND writes to the standard input of the command (run by
 // /bin/sh -c at the first byte, closed and waited for at cleanup), unset
 // sends it nowhere.
-void pprint(runstate& rt, uint8_t c);
+void pprint(consolerun& rt, uint8_t c);
 // Number texts: "%d", and "%10.7g" with the blanks removed.
 std::string integertext(int16_t v);
 std::string numbertext(float x);
@@ -284,39 +303,39 @@ std::string numbertext(float x);
 std::string printfinteger(int16_t rtintresult, int pwtype);
 std::string printffloat(float rtresult, int pwtype);
 // TAB(n), function 114: moves the cursor (or the printer column), returns "".
-void rtftab(runstate& rt, int code, datum& out);
+void rtftab(consolerun& rt, int code, datum& out);
 
 // ---- keyboard.cpp
 // Key producers, called for the host's events. Every change of the ring
 // tells the host how much room is left (host::keyroom), so a host that reads
 // keys from a stream reads no more than the ring takes.
-bool keychar(runstate& rt, uint8_t c);        // a character; false when dropped
-bool keyextended(runstate& rt, uint8_t code); // 0 and an extended code; false when dropped
+bool keychar(consolerun& rt, uint8_t c);        // a character; false when dropped
+bool keyextended(consolerun& rt, uint8_t code); // 0 and an extended code; false when dropped
 int extendedcode(int key, int flags);         // the code of a special key, 0 for none
 // Turns one keyboard event (evchar, evkeydown) into ring bytes. Returns
 // false when the event is not a key the ring takes (the host may then
 // produce a character for it).
-bool keyevent(runstate& rt, const event& ev);
+bool keyevent(consolerun& rt, const event& ev);
 // A button's or menu item's key code: below 1000 a character, else 0, code - 1000.
-void keycommand(runstate& rt, int code);
+void keycommand(consolerun& rt, int code);
 // INKEY$, function 100.
-void rtfinkey(runstate& rt, int code, datum& out);
+void rtfinkey(consolerun& rt, int code, datum& out);
 // Waits for a key; returns its code for the line editor.
-int getonechar(runstate& rt);
+int getonechar(consolerun& rt);
 // inbutton when a button in use carries key code theinput2 (INPUT then ends
 // its field and leaves the key for INKEY$), else theinput2.
-int bcheck(runstate& rt, int theinput2);
+int bcheck(consolerun& rt, int theinput2);
 // What the line editor reads: a number's field and a string's field end at
 // a comma, and a string's drops double quotes; a whole line (LINE INPUT)
 // ends only at Enter and keeps every character.
 enum inputfieldkind : int { numberfield = 0, stringfield = 1, wholeline = 2 };
 // The line editor: one INPUT field of the kind stype.
-std::string rtinputstring(runstate& rt, int stype);
+std::string rtinputstring(consolerun& rt, int stype);
 // INPUT of a classic program (165): N variables, one reply line for all.
-void procinputlist(runstate& rt, int rtcmd);
+void procinputlist(consolerun& rt, int rtcmd);
 // INPUT items: 210 ends the statement with a line feed, 237 does not; 211
 // (LINE INPUT) reads a whole line and ends it.
-void procinput(runstate& rt, int rtcmd);
+void procinput(consolerun& rt, int rtcmd);
 
 // Decodes the bytes a terminal or a piped input sends into characters,
 // special keys, the mouse and the window's commands: "\n" and "\r\n" are
@@ -356,46 +375,40 @@ constexpr int maxdecoded = 21;
 inline bool decodepending(const keydecoder& d) { return d.len > 0 || d.incommand; }
 
 // ---- strfuncs.cpp
-// Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.
-double scannumber(std::string_view s);
 // The string functions, each named for its function (rtfasc is ASC,
 // rtfucase UCASE$): arguments at runpoint, the result into out.
-void rtfasc(runstate& rt, int code, datum& out);
-void rtfval(runstate& rt, int code, datum& out);
-void rtfinstr(runstate& rt, int code, datum& out);
-void rtfchr(runstate& rt, int code, datum& out);
-void rtfright(runstate& rt, int code, datum& out);
-void rtfleft(runstate& rt, int code, datum& out);
-void rtfmid(runstate& rt, int code, datum& out);
-void rtfstr(runstate& rt, int code, datum& out);
-void rtfstring(runstate& rt, int code, datum& out);
-void rtfspace(runstate& rt, int code, datum& out);
-void rtfucase(runstate& rt, int code, datum& out);
-// What MID$(s, p, n) and INSTR(p, s, t) give of strings already read (the
-// part a view into s); the quick forms share them.
-std::string_view midpart(std::string_view s, float p, float n);
-float instrposition(std::string_view s, std::string_view t, float p);
+void rtfasc(consolerun& rt, int code, datum& out);
+void rtfval(consolerun& rt, int code, datum& out);
+void rtfinstr(consolerun& rt, int code, datum& out);
+void rtfchr(consolerun& rt, int code, datum& out);
+void rtfright(consolerun& rt, int code, datum& out);
+void rtfleft(consolerun& rt, int code, datum& out);
+void rtfmid(consolerun& rt, int code, datum& out);
+void rtfstr(consolerun& rt, int code, datum& out);
+void rtfstring(consolerun& rt, int code, datum& out);
+void rtfspace(consolerun& rt, int code, datum& out);
+void rtfucase(consolerun& rt, int code, datum& out);
 
 // ---- numfuncs.cpp
 // The numeric, time and system functions, named the same way (rtfostype is
 // OSTYPE, rtfcsrlin CSRLIN).
-void rtfint(runstate& rt, int code, datum& out);
-void rtffix(runstate& rt, int code, datum& out);
-void rtfabs(runstate& rt, int code, datum& out);
-void rtfrnd(runstate& rt, int code, datum& out);
-void rtfrndclassic(runstate& rt, int code, datum& out);
+void rtfint(consolerun& rt, int code, datum& out);
+void rtffix(consolerun& rt, int code, datum& out);
+void rtfabs(consolerun& rt, int code, datum& out);
+void rtfrnd(consolerun& rt, int code, datum& out);
+void rtfrndclassic(consolerun& rt, int code, datum& out);
 // SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
-void rtfmath(runstate& rt, int code, datum& out);
+void rtfmath(consolerun& rt, int code, datum& out);
 // RANDOMIZE E (162) and RANDOMIZE alone (163).
-void procrandomize(runstate& rt, int rtcmd);
-void rtftimer(runstate& rt, int code, datum& out);
-void rtfostype(runstate& rt, int code, datum& out);
-void rtfcsrlin(runstate& rt, int code, datum& out);
-void rtfpos(runstate& rt, int code, datum& out);
-void rtftime(runstate& rt, int code, datum& out);
-void rtfdate(runstate& rt, int code, datum& out);
+void procrandomize(consolerun& rt, int rtcmd);
+void rtftimer(consolerun& rt, int code, datum& out);
+void rtfostype(consolerun& rt, int code, datum& out);
+void rtfcsrlin(consolerun& rt, int code, datum& out);
+void rtfpos(consolerun& rt, int code, datum& out);
+void rtftime(consolerun& rt, int code, datum& out);
+void rtfdate(consolerun& rt, int code, datum& out);
 // BEEP (222).
-void procbeep(runstate& rt, int rtcmd);
+void procbeep(consolerun& rt, int rtcmd);
 // The clock texts for a time of day and a date.
 std::string timetext(int hours, int minutes, int seconds);
 std::string datetext(int month, int day, int year);

@@ -11,13 +11,14 @@
 #include "common/operands.h"
 #include "common/walk.h"
 #include "runtime/console/console.h"
+#include "runtime/console/host.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
 
 namespace {
 
-void kbput(runstate& rt, uint8_t b) {
+void kbput(consolerun& rt, uint8_t b) {
     consolestate& con = rt.console;
     con.kbbuf[size_t(con.kbinpos)] = b;
     con.kbinpos = (con.kbinpos + 1) % kbringsize;
@@ -31,7 +32,7 @@ uint8_t kbtake(consolestate& con) {
     return b;
 }
 
-void tellroom(runstate& rt) { rt.host.keyroom(kbmaxone - rt.console.kbcount); }
+void tellroom(consolerun& rt) { rt.host.keyroom(kbmaxone - rt.console.kbcount); }
 
 // Extended codes by key: plain, with Shift, with Control.
 struct keycodes {
@@ -54,7 +55,7 @@ constexpr keycodes specialkeys[] = {
 
 // ---- producers
 
-bool keychar(runstate& rt, uint8_t c) {
+bool keychar(consolerun& rt, uint8_t c) {
     // A lone 0 in the ring is the first byte of a special key: a NUL
     // character there would make its reader take a second byte that is not
     // there. It is no key a program can read, so it is dropped.
@@ -65,7 +66,7 @@ bool keychar(runstate& rt, uint8_t c) {
     return true;
 }
 
-bool keyextended(runstate& rt, uint8_t code) {
+bool keyextended(consolerun& rt, uint8_t code) {
     if (rt.console.kbcount >= kbmaxtwo) return false; // a two-byte key is never split
     kbput(rt, 0);
     kbput(rt, code);
@@ -82,7 +83,7 @@ int extendedcode(int key, int flags) {
     return ctrl ? k.ctrl : shift ? k.shift : k.plain;
 }
 
-bool keyevent(runstate& rt, const event& ev) {
+bool keyevent(consolerun& rt, const event& ev) {
     if (ev.kind == evchar) {
         keychar(rt, uint8_t(ev.code)); // consumed even when the ring is full
         return true;
@@ -98,7 +99,7 @@ bool keyevent(runstate& rt, const event& ev) {
     return code != 0 && keyextended(rt, uint8_t(code));
 }
 
-void keycommand(runstate& rt, int code) {
+void keycommand(consolerun& rt, int code) {
     if (code < 1000)
         keychar(rt, uint8_t(code));
     else if (code - 1000 != 0)
@@ -109,7 +110,7 @@ void keycommand(runstate& rt, int code) {
 
 // INKEY$: no arguments. The next key without waiting: "" when there is none,
 // one character, or code 0 and the extended code.
-void rtfinkey(runstate& rt, int, datum& out) {
+void rtfinkey(consolerun& rt, int, datum& out) {
     consolestate& con = rt.console;
     out.text.clear();
     if (con.kbcount == 0) return;
@@ -119,15 +120,11 @@ void rtfinkey(runstate& rt, int, datum& out) {
     tellroom(rt);
 }
 
-int bcheck(runstate& rt, int theinput2) {
-    const shellstate& sh = rt.shell;
-    if (sh.buttoncount == 0) return theinput2;
-    for (const buttonlayout& b : sh.mybuttons)
-        if (b.buttontype != buttonfree && b.kbchar == theinput2) return inbutton;
-    return theinput2;
+int bcheck(consolerun& rt, int theinput2) {
+    return rt.buttonkey && rt.buttonkey(rt, theinput2) ? inbutton : theinput2;
 }
 
-int getonechar(runstate& rt) {
+int getonechar(consolerun& rt) {
     consolestate& con = rt.console;
     for (;;) {
         if (con.kbcount == 0) rt.host.flush(); // the prompt is out before the wait
@@ -148,7 +145,7 @@ namespace {
 
 // Delete: the characters after the cursor move one place left, on the
 // screen as in the field, and the screen cursor comes back.
-void deletechar(runstate& rt, std::string& field, int i) {
+void deletechar(consolerun& rt, std::string& field, int i) {
     int imax = int(field.size());
     field.erase(size_t(i), 1);
     for (size_t j = size_t(i); j < field.size(); ++j) cprint(rt, uint8_t(field[j]));
@@ -158,7 +155,7 @@ void deletechar(runstate& rt, std::string& field, int i) {
 
 } // namespace
 
-std::string rtinputstring(runstate& rt, int stype) {
+std::string rtinputstring(consolerun& rt, int stype) {
     consolestate& con = rt.console;
     std::string field; // its length is imax
     int i = 0;
@@ -217,7 +214,7 @@ std::string rtinputstring(runstate& rt, int stype) {
 // An INPUT item: E target. 210 ends the statement with a line feed, 237 is
 // followed by more items; 211, LINE INPUT, reads the whole line into its
 // string, commas and quotes included. Leaves runpoint after the target.
-void procinput(runstate& rt, int rtcmd) {
+void procinput(consolerun& rt, int rtcmd) {
     using namespace common;
     evaluate(rt, rtcmd);
     uint32_t at = rt.core.runpoint;
@@ -317,7 +314,7 @@ bool replynumber(const std::string& item, float& value) {
 // nothing is assigned from it. Then the variables are assigned in order,
 // each target's subscripts computed just before (INPUT I, A(I) uses the
 // new I).
-void procinputlist(runstate& rt, int rtcmd) {
+void procinputlist(consolerun& rt, int rtcmd) {
     corestate& c = rt.core;
     int n = nextbyte(rt);
     uint32_t first = c.runpoint;

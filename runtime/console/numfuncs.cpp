@@ -9,6 +9,7 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
+#include "runtime/console/host.h"
 #include "runtime/core/arith.h"
 #include "runtime/core/core.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr double ticksperday = 1573040.0; // the PC clock's ticks from midnight to midnight
 constexpr double secondsperday = 86400.0;
 
-float argument(runstate& rt) {
+float argument(consolerun& rt) {
     datum d;
     getdata(rt, nextref(rt), d);
     return d.number;
@@ -39,12 +40,12 @@ std::tm localnow(double& seconds) {
 } // namespace
 
 // INT(x), FIX(x), ABS(x): see intfunction, fixfunction and absfunction.
-void rtfint(runstate& rt, int, datum& out) { out.number = intfunction(argument(rt)); }
-void rtffix(runstate& rt, int, datum& out) { out.number = fixfunction(argument(rt)); }
-void rtfabs(runstate& rt, int, datum& out) { out.number = absfunction(argument(rt)); }
+void rtfint(consolerun& rt, int, datum& out) { out.number = intfunction(argument(rt)); }
+void rtffix(consolerun& rt, int, datum& out) { out.number = fixfunction(argument(rt)); }
+void rtfabs(consolerun& rt, int, datum& out) { out.number = absfunction(argument(rt)); }
 
 // RND: the same sequence in every run, from 0 to 1 inclusive.
-void rtfrnd(runstate& rt, int, datum& out) {
+void rtfrnd(consolerun& rt, int, datum& out) {
     uint32_t& state = rt.console.rndstate;
     state = state * 22695477u + 1u;
     uint32_t r = (state >> 16) & 32767;
@@ -58,7 +59,7 @@ void rtfrnd(runstate& rt, int, datum& out) {
 // result the expression goes on with when the error is trapped is 0 (for
 // an overflow the largest single of the right sign). A result too small
 // for a single becomes 0 without an error.
-void rtfmath(runstate& rt, int code, datum& out) {
+void rtfmath(consolerun& rt, int code, datum& out) {
     double x = argument(rt);
     double r = 0;
     int failure = 0;
@@ -96,7 +97,7 @@ void rtfmath(runstate& rt, int code, datum& out) {
 // RANDOMIZE E: the seed's bits start RND's sequence afresh, so equal
 // seeds repeat a sequence and different ones give different sequences.
 // RANDOMIZE alone takes the clock's nanoseconds as the seed.
-void procrandomize(runstate& rt, int rtcmd) {
+void procrandomize(consolerun& rt, int rtcmd) {
     uint32_t seed = 0;
     if (rtcmd == common::oprandomize) {
         float v = floatexpression(rt, rtcmd);
@@ -112,7 +113,7 @@ void procrandomize(runstate& rt, int rtcmd) {
 // RND of a classic program: from 0 up to, not including, 1, as the
 // Minimal BASIC standard has it, with 24 bits of the generator's output
 // (a single holds them exactly).
-void rtfrndclassic(runstate& rt, int, datum& out) {
+void rtfrndclassic(consolerun& rt, int, datum& out) {
     // A permuted congruential generator: the state steps as an LCG and its
     // output is scrambled, which passes the suite's tests of randomness.
     uint32_t& state = rt.console.rndstate;
@@ -124,20 +125,20 @@ void rtfrndclassic(runstate& rt, int, datum& out) {
 
 // TIMER: clock ticks since midnight divided by 18.2, so it runs slightly
 // fast (about 86,430 just before midnight).
-void rtftimer(runstate&, int, datum& out) {
+void rtftimer(consolerun&, int, datum& out) {
     double seconds = 0;
     localnow(seconds);
     double ticks = std::floor(seconds * ticksperday / secondsperday);
     out.number = float(double(float(ticks)) / 18.2);
 }
 
-void rtfostype(runstate&, int, datum& out) { out.number = 2; }
+void rtfostype(consolerun&, int, datum& out) { out.number = 2; }
 
 // CSRLIN: normally the cursor row; imaxrow + 1 during a pending line feed.
-void rtfcsrlin(runstate& rt, int, datum& out) { out.number = float(csrlin(rt.console) / 256 + 1); }
+void rtfcsrlin(consolerun& rt, int, datum& out) { out.number = float(csrlin(rt.console) / 256 + 1); }
 
 // POS(x): the argument is read and ignored; normally the cursor column.
-void rtfpos(runstate& rt, int, datum& out) {
+void rtfpos(consolerun& rt, int, datum& out) {
     argument(rt);
     out.number = float((uint16_t(csrlin(rt.console)) & 0xFF) + 1);
 }
@@ -155,20 +156,20 @@ std::string datetext(int month, int day, int year) {
 }
 
 // TIME$: hh:mm:ss.
-void rtftime(runstate&, int, datum& out) {
+void rtftime(consolerun&, int, datum& out) {
     double seconds = 0;
     std::tm tm = localnow(seconds);
     out.text = timetext(tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 // DATE$: mm/dd/yyyy.
-void rtfdate(runstate&, int, datum& out) {
+void rtfdate(consolerun&, int, datum& out) {
     double seconds = 0;
     std::tm tm = localnow(seconds);
     out.text = datetext(tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
 }
 
 // BEEP: no operands.
-void procbeep(runstate& rt, int) { rt.host.beep(); }
+void procbeep(consolerun& rt, int) { rt.host.beep(); }
 
 } // namespace runtime

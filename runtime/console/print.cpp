@@ -11,6 +11,7 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
+#include "runtime/console/host.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
@@ -147,7 +148,7 @@ int zonetarget(int col) {
 
 // The caret is hidden once per item: the flag is cleared so the character
 // routines leave the caret alone, and restored afterwards.
-int hideforitem(runstate& rt) {
+int hideforitem(consolerun& rt) {
     consolestate& con = rt.console;
     int remembered = con.icaretonoff;
     if (remembered > 0) {
@@ -156,7 +157,7 @@ int hideforitem(runstate& rt) {
     }
     return remembered;
 }
-void restoreafteritem(runstate& rt, int remembered) {
+void restoreafteritem(consolerun& rt, int remembered) {
     if (remembered <= 0) return;
     showcaret(rt);
     rt.console.icaretonoff = 1;
@@ -164,7 +165,7 @@ void restoreafteritem(runstate& rt, int remembered) {
 
 // In a classic program an item that does not fit the rest of the line
 // starts a new one, unless the line is still empty.
-void fitonline(runstate& rt, const outputdest& d, size_t len) {
+void fitonline(consolerun& rt, const outputdest& d, size_t len) {
     if (!rt.core.classic) return;
     int margin = d.margin(rt), col = d.column(rt);
     if (margin > 0 && col > 1 && col + int(len) - 1 > margin) d.newline(rt);
@@ -194,15 +195,15 @@ std::string printffloat(float rtresult, int pwtype) {
 
 // ---- the screen
 
-int screenoutput::column(runstate& rt) const { return rt.console.currentcol; }
+int screenoutput::column(consolerun& rt) const { return rt.console.currentcol; }
 
 // TAB counts the column as POS reports it: the low byte of CSRLIN, plus 1.
-int screenoutput::tabcolumn(runstate& rt) const { return (uint16_t(csrlin(rt.console)) & 0xFF) + 1; }
+int screenoutput::tabcolumn(consolerun& rt) const { return (uint16_t(csrlin(rt.console)) & 0xFF) + 1; }
 
 // The screen's lines end where the cursor wraps.
-int screenoutput::margin(runstate& rt) const { return rt.console.imaxcol; }
+int screenoutput::margin(consolerun& rt) const { return rt.console.imaxcol; }
 
-void screenoutput::put(runstate& rt, std::string_view s) const {
+void screenoutput::put(consolerun& rt, std::string_view s) const {
     consolestate& con = rt.console;
     if (con.currentrow > con.imaxrow) screenlinefeed(rt);
     int remembered = hideforitem(rt);
@@ -210,7 +211,7 @@ void screenoutput::put(runstate& rt, std::string_view s) const {
     for (char c : s)
         if (uint8_t(c) < 32) plain = false;
     int len = int(s.size());
-    if (plain && con.currentcol + len <= std::min(rt.shell.rightcol, con.imaxcol)) {
+    if (plain && con.currentcol + len <= std::min(con.rightcol, con.imaxcol)) {
         // Fits on the line: one draw for the whole string. It ends before
         // the window's last column and the region's, so no wrap is needed.
         // The part of it that lies on the screen goes into the grids.
@@ -233,42 +234,42 @@ void screenoutput::put(runstate& rt, std::string_view s) const {
     restoreafteritem(rt, remembered);
 }
 
-void screenoutput::newline(runstate& rt) const { screenlinefeed(rt); }
+void screenoutput::newline(consolerun& rt) const { screenlinefeed(rt); }
 
-void screenoutput::endprint(runstate& rt) const {
+void screenoutput::endprint(consolerun& rt) const {
     screenlinefeed(rt);
     rt.console.currentcol = 1; // column 1 even when the scroll region starts further right
 }
 
-void screenoutput::endusing(runstate& rt) const { cprint(rt, 10); }
+void screenoutput::endusing(consolerun& rt) const { cprint(rt, 10); }
 
 // ---- the printer
 
-int printeroutput::column(runstate& rt) const { return rt.console.pcurrentcol; }
+int printeroutput::column(consolerun& rt) const { return rt.console.pcurrentcol; }
 
-void printeroutput::put(runstate& rt, std::string_view s) const {
+void printeroutput::put(consolerun& rt, std::string_view s) const {
     for (char c : s)
         pprint(rt, uint8_t(c)); // control characters go unchanged
 }
 
-void printeroutput::newline(runstate& rt) const {
+void printeroutput::newline(consolerun& rt) const {
     pprint(rt, 13);
     pprint(rt, 10);
     rt.console.pcurrentcol = 1;
 }
 
-const outputdest& printdest(const runstate& rt) {
+const outputdest& printdest(const consolerun& rt) {
     static constexpr screenoutput screen;
     static constexpr printeroutput printer;
     if (rt.console.cprinterflag) return printer;
     return screen;
 }
 
-void docrlf(runstate& rt) { printdest(rt).newline(rt); }
+void docrlf(consolerun& rt) { printdest(rt).newline(rt); }
 
-void printstring(runstate& rt, std::string_view s) { printdest(rt).put(rt, s); }
+void printstring(consolerun& rt, std::string_view s) { printdest(rt).put(rt, s); }
 
-void printinteger(runstate& rt, const outputdest& d, int16_t rtintresult) {
+void printinteger(consolerun& rt, const outputdest& d, int16_t rtintresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (rtintresult >= 0) buf[len++] = ' ';
@@ -277,9 +278,9 @@ void printinteger(runstate& rt, const outputdest& d, int16_t rtintresult) {
     fitonline(rt, d, len);
     d.put(rt, {buf, len});
 }
-void printinteger(runstate& rt, int16_t rtintresult) { printinteger(rt, printdest(rt), rtintresult); }
+void printinteger(consolerun& rt, int16_t rtintresult) { printinteger(rt, printdest(rt), rtintresult); }
 
-void printfloat(runstate& rt, const outputdest& d, float rtresult) {
+void printfloat(consolerun& rt, const outputdest& d, float rtresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (!(rtresult < 0)) buf[len++] = ' ';
@@ -288,11 +289,11 @@ void printfloat(runstate& rt, const outputdest& d, float rtresult) {
     fitonline(rt, d, len);
     d.put(rt, {buf, len});
 }
-void printfloat(runstate& rt, float rtresult) { printfloat(rt, printdest(rt), rtresult); }
+void printfloat(consolerun& rt, float rtresult) { printfloat(rt, printdest(rt), rtresult); }
 
-void zonefill(runstate& rt) { zonefill(rt, printdest(rt)); }
+void zonefill(consolerun& rt) { zonefill(rt, printdest(rt)); }
 
-void zonefill(runstate& rt, const outputdest& d) {
+void zonefill(consolerun& rt, const outputdest& d) {
     // A classic program's comma always leaves the zone it stands in, also
     // from the zone's first column; in the last zone it ends the line.
     int col = d.column(rt);
@@ -312,14 +313,14 @@ void zonefill(runstate& rt, const outputdest& d) {
 
 // A PRINT item: E item. 200 ends the line, 209 fills to the next zone, 206
 // does nothing more. Leaves runpoint after the item.
-void rtprint(runstate& rt, int rtcmd) {
+void rtprint(consolerun& rt, int rtcmd) {
     int ending = rtcmd == common::opprint        ? itemendline
                  : rtcmd == common::opprintcomma ? itemendzone
                                                  : itemendnone;
     printitem(rt, printdest(rt), rtcmd, ending);
 }
 
-void printitem(runstate& rt, const outputdest& d, int rtcmd, int ending) {
+void printitem(consolerun& rt, const outputdest& d, int rtcmd, int ending) {
     evaluate(rt, rtcmd);
     common::operandref r = nextref(rt);
     // The item's buffer is kept from one item to the next; a function that
@@ -347,11 +348,11 @@ void printitem(runstate& rt, const outputdest& d, int rtcmd, int ending) {
 }
 
 // 241 starts an LPRINT statement, 249 ends it; no operands.
-void proclprint(runstate& rt, int rtcmd) { rt.console.cprinterflag = rtcmd == common::oplprint ? 1 : 0; }
+void proclprint(consolerun& rt, int rtcmd) { rt.console.cprinterflag = rtcmd == common::oplprint ? 1 : 0; }
 
 // TAB(n): one argument. Blanks up to column n, on the next line when the
 // cursor is already past it; the result is the empty string.
-void rtftab(runstate& rt, int, datum& out) {
+void rtftab(consolerun& rt, int, datum& out) {
     datum arg;
     getdata(rt, nextref(rt), arg);
     out.number = 0;

@@ -112,7 +112,7 @@ void printercloser::operator()(std::FILE* f) const {
         std::fprintf(stderr, "wtwlib11: the printer command ended by signal %d\n", WTERMSIG(status));
 }
 
-void pprint(runstate& rt, uint8_t c) {
+void pprint(consolerun& rt, uint8_t c) {
     consolestate& con = rt.console;
     con.pcurrentcol++;
     if (!con.printeropened) {

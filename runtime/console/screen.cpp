@@ -14,6 +14,7 @@
 
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
+#include "runtime/console/host.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
@@ -45,11 +46,11 @@ void blankcells(consolestate& con, const cellrect& r) {
 int caretrow(const consolestate& con) { return viewof(con).caretrow(); }
 int caretcol(const consolestate& con) { return viewof(con).caretcol(); }
 
-void createcaret(runstate& rt) {
+void createcaret(consolerun& rt) {
     rt.console.caretexists = true;
     rt.console.caretshown = false;
 }
-void destroycaret(runstate& rt) {
+void destroycaret(consolerun& rt) {
     consolestate& con = rt.console;
     if (con.caretexists && con.caretshown) rt.host.caret(caretrow(con), caretcol(con), false);
     con.caretexists = false;
@@ -57,7 +58,7 @@ void destroycaret(runstate& rt) {
 }
 
 // Writes one printable character into its cell and moves the cursor on.
-void putcell(runstate& rt, uint8_t c) {
+void putcell(consolerun& rt, uint8_t c) {
     consolestate& con = rt.console;
     int row = con.currentrow, col = con.currentcol;
     if (ingrid(row, col)) {
@@ -74,7 +75,7 @@ void putcell(runstate& rt, uint8_t c) {
 }
 
 // Form feed: clears the scroll region and homes to its corner.
-void formfeed(runstate& rt) {
+void formfeed(consolerun& rt) {
     consolestate& con = rt.console;
     cellrect r = clipped(con.iminrow, con.imincol, con.imaxrow, con.imaxcol);
     if (!r.empty()) {
@@ -86,7 +87,7 @@ void formfeed(runstate& rt) {
 }
 
 // Moves the scroll region up by one row; its bottom row becomes blank.
-void scrollregion(runstate& rt) {
+void scrollregion(consolerun& rt) {
     consolestate& con = rt.console;
     cellrect r = clipped(con.iminrow, con.imincol, con.imaxrow, con.imaxcol);
     if (r.empty()) return;
@@ -134,7 +135,7 @@ int16_t csrlin(const consolestate& con) {
     return common::wrap16((con.currentrow - 1) * 256 + (con.currentcol - 1));
 }
 
-void hidecaret(runstate& rt) {
+void hidecaret(consolerun& rt) {
     consolestate& con = rt.console;
     if (con.caretexists && con.caretshown) {
         rt.host.caret(caretrow(con), caretcol(con), false);
@@ -142,7 +143,7 @@ void hidecaret(runstate& rt) {
     }
 }
 
-void showcaret(runstate& rt) {
+void showcaret(consolerun& rt) {
     consolestate& con = rt.console;
     if (con.caretexists) {
         rt.host.caret(caretrow(con), caretcol(con), true);
@@ -150,12 +151,12 @@ void showcaret(runstate& rt) {
     }
 }
 
-void movecaret(runstate& rt) {
+void movecaret(consolerun& rt) {
     consolestate& con = rt.console;
     if (con.caretexists) rt.host.caret(caretrow(con), caretcol(con), con.caretshown);
 }
 
-void cprint(runstate& rt, uint8_t c) {
+void cprint(consolerun& rt, uint8_t c) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
@@ -192,7 +193,7 @@ void cprint(runstate& rt, uint8_t c) {
     if (caret) showcaret(rt);
 }
 
-void screenlinefeed(runstate& rt) {
+void screenlinefeed(consolerun& rt) {
     consolestate& con = rt.console;
     rt.host.linefeed();
     con.currentcol = con.imincol;
@@ -202,7 +203,7 @@ void screenlinefeed(runstate& rt) {
         // exactly is not followed by an empty one. A scroll brings the next
         // poll of the host nearer, never further away: a program that
         // scrolls on every statement must still see a close request.
-        rt.shell.messagecheckcount = std::max(rt.shell.messagecheckcount, pollinterval);
+        rt.messagecheckcount = std::max(rt.messagecheckcount, pollinterval);
         scrollregion(rt);
         con.currentrow = con.imaxrow;
         con.currentcol = con.imincol;
@@ -210,7 +211,7 @@ void screenlinefeed(runstate& rt) {
     movecaret(rt);
 }
 
-void redraw(runstate& rt, int itoprow, int ibottomrow, int ileftc, int irightc) {
+void redraw(consolerun& rt, int itoprow, int ibottomrow, int ileftc, int irightc) {
     consolestate& con = rt.console;
     cellrect r = clipped(itoprow, ileftc, ibottomrow, irightc);
     for (int row = r.top; row <= r.bottom; ++row) {
@@ -230,19 +231,19 @@ void redraw(runstate& rt, int itoprow, int ibottomrow, int ileftc, int irightc) 
 
 void bitcls(consolestate& con) { blankcells(con, {1, 1, screenrows, screencols}); }
 
-void cls(runstate& rt) {
+void cls(consolerun& rt) {
     consolestate& con = rt.console;
     bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    removebuttons(rt); // every button in use goes, as DBUTTON takes it away
+    if (rt.clearbuttons) rt.clearbuttons(rt); // every button in use goes, as DBUTTON takes it away
     bitcls(con);
-    redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
+    redraw(rt, rt.console.toprow, rt.console.bottomrow, rt.console.leftcol, rt.console.rightcol);
     con.currentrow = 1; // the grid's home, not the scroll region's
     con.currentcol = 1;
     if (caret) showcaret(rt);
 }
 
-void rtcolor(runstate& rt, int rta, int rtb) {
+void rtcolor(consolerun& rt, int rta, int rtb) {
     consolestate& con = rt.console;
     while (rtb > 7) rtb -= 8;
     while (rta > 31) rta -= 8;
@@ -259,7 +260,7 @@ void rtcolor(runstate& rt, int rta, int rtb) {
     }
 }
 
-void setcursor(runstate& rt, float rtresult) {
+void setcursor(consolerun& rt, float rtresult) {
     consolestate& con = rt.console;
     if (con.icaretonoff == 0) return; // no focus: nothing changes
     if (rtresult == 0) {
@@ -272,12 +273,12 @@ void setcursor(runstate& rt, float rtresult) {
     }
 }
 
-void locate(runstate& rt) {
+void locate(consolerun& rt) {
     if (rt.console.icaretonoff > 0) hidecaret(rt);
     showcaret(rt);
 }
 
-void dosetfocus(runstate& rt) {
+void dosetfocus(consolerun& rt) {
     consolestate& con = rt.console;
     if (con.iwantcaretyesno <= 0) return;
     createcaret(rt);
@@ -285,33 +286,33 @@ void dosetfocus(runstate& rt) {
     con.icaretonoff = 1;
 }
 
-void dokillfocus(runstate& rt) {
+void dokillfocus(consolerun& rt) {
     consolestate& con = rt.console;
     if (con.icaretonoff <= 0) return;
     con.icaretonoff = 0;
     destroycaret(rt);
 }
 
-void firstcaret(runstate& rt) {
+void firstcaret(consolerun& rt) {
     consolestate& con = rt.console;
     createcaret(rt);
     showcaret(rt);
     con.icaretonoff = 1;
     con.iwantcaretyesno = 1;
-    rt.shell.bitready = 1;
+    rt.console.bitready = 1;
 }
 
-void screenstart(runstate& rt) {
+void screenstart(consolerun& rt) {
     rtcolor(rt, 7, 0);
     bitcls(rt.console);
-    redraw(rt, rt.shell.toprow, rt.shell.bottomrow, rt.shell.leftcol, rt.shell.rightcol);
+    redraw(rt, rt.console.toprow, rt.console.bottomrow, rt.console.leftcol, rt.console.rightcol);
     rt.console.currentrow = 1;
     rt.console.currentcol = 1;
     firstcaret(rt);
 }
 
 // LOCATE row, col, cursor: E row, E col, E cursor. Leaves runpoint after the third.
-void proclocate(runstate& rt, int rtcmd) {
+void proclocate(consolerun& rt, int rtcmd) {
     int row = intexpression(rt, rtcmd);
     int col = intexpression(rt, rtcmd);
     int cursor = intexpression(rt, rtcmd);
@@ -322,13 +323,13 @@ void proclocate(runstate& rt, int rtcmd) {
 }
 
 // COLOR fore, back: E fore, E back.
-void proccolor(runstate& rt, int rtcmd) {
+void proccolor(consolerun& rt, int rtcmd) {
     int fore = intexpression(rt, rtcmd);
     int back = intexpression(rt, rtcmd);
     rtcolor(rt, fore, back);
 }
 
 // CLS: no operands.
-void proccls(runstate& rt, int) { cls(rt); }
+void proccls(consolerun& rt, int) { cls(rt); }
 
 } // namespace runtime

@@ -17,16 +17,14 @@ namespace runtime {
 
 namespace {
 
-constexpr size_t maxresult = 2048; // the most characters a string function makes
-
-datum argument(runstate& rt) {
+datum argument(consolerun& rt) {
     datum d;
     getdata(rt, nextref(rt), d);
     return d;
 }
 
 // A number argument; plain numbers are read without a datum.
-float numberargument(runstate& rt) {
+float numberargument(consolerun& rt) {
     common::operandref r = nextref(rt);
     float v;
     if (simplefloat(rt.core, r.type, r.number, v)) return v;
@@ -38,7 +36,7 @@ float numberargument(runstate& rt) {
 // The string argument, read into the result's own buffer, whose room is
 // kept from one call to the next; the result's number stays as it was.
 // A function with a number result empties the buffer again when done.
-void stringargument(runstate& rt, datum& out) {
+void stringargument(consolerun& rt, datum& out) {
     float number = out.number;
     uint32_t sarraye = out.sarraye;
     getdata(rt, nextref(rt), out);
@@ -46,57 +44,11 @@ void stringargument(runstate& rt, datum& out) {
     out.sarraye = sarraye;
 }
 
-// A count truncated toward zero and kept within 0..limit (NaN gives 0).
-size_t truncount(double n, size_t limit) {
-    if (!(n >= 1)) return 0;
-    if (n >= double(limit)) return limit;
-    return size_t(n);
-}
-
-bool isspacechar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
-
 } // namespace
-
-double scannumber(std::string_view s) {
-    size_t i = 0, n = s.size();
-    while (i < n && isspacechar(s[i])) ++i;
-    size_t start = i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && isdigitchar(s[i])) ++i, ++digits;
-    size_t whole = i; // the end of the digits before a point
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && isdigitchar(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0; // no number at the start
-    size_t end = i;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        if (i < n && isdigitchar(s[i])) {
-            while (i < n && isdigitchar(s[i])) ++i;
-            end = i;
-        }
-    }
-    // Up to 15 digits without a point or an exponent are a whole number
-    // that a double holds exactly, so it is strtod's result (a minus sign
-    // before zeros gives minus zero, as there).
-    if (end == whole && digits <= 15) {
-        bool minus = s[start] == '-';
-        double m = 0;
-        for (size_t k = whole - digits; k < whole; ++k)
-            m = m * 10 + (s[k] - '0');
-        return minus ? -m : m;
-    }
-    std::string text(s.substr(start, end - start));
-    return std::strtod(text.c_str(), nullptr);
-}
 
 // ASC(a$): the code of the first character; error 1004 for the empty
 // string, after which (when trapped) the expression sees 0.
-void rtfasc(runstate& rt, int, datum& out) {
+void rtfasc(consolerun& rt, int, datum& out) {
     stringargument(rt, out);
     if (out.text.empty()) {
         out.number = 0;
@@ -108,7 +60,7 @@ void rtfasc(runstate& rt, int, datum& out) {
 }
 
 // VAL(a$): the number at the start of the text, 0 when there is none.
-void rtfval(runstate& rt, int, datum& out) {
+void rtfval(consolerun& rt, int, datum& out) {
     stringargument(rt, out);
     out.number = out.text.empty() ? 0.0f : float(scannumber(out.text));
     out.text.clear();
@@ -116,7 +68,7 @@ void rtfval(runstate& rt, int, datum& out) {
 
 // INSTR([start,] a$, b$): the position of b$ in a$ from start on, 0 when
 // it is not there; an empty b$ gives the start itself.
-void rtfinstr(runstate& rt, int code, datum& out) {
+void rtfinstr(consolerun& rt, int code, datum& out) {
     corestate& c = rt.core;
     float p = 1;
     if (code == common::fninstr3) p = numberargument(rt);
@@ -139,22 +91,14 @@ void rtfinstr(runstate& rt, int code, datum& out) {
     out.text.clear();
 }
 
-float instrposition(std::string_view s, std::string_view t, float p) {
-    if (!(p >= 1)) p = 1;
-    if (t.empty() || t.front() == 0) return p;
-    double k = std::trunc(double(p) - 1);
-    size_t at = s.find(t, size_t(std::min(k, double(s.size()))));
-    return at == std::string_view::npos ? 0.0f : float(at + 1);
-}
-
 // CHR$(n): the character with the low 8 bits of n.
-void rtfchr(runstate& rt, int, datum& out) {
+void rtfchr(consolerun& rt, int, datum& out) {
     float n = argument(rt).number;
     out.text.assign(1, char(uint8_t(common::toint16(n) & 0xFF)));
 }
 
 // RIGHT$(a$, n): the last n characters (all of a$ when n exceeds its length).
-void rtfright(runstate& rt, int, datum& out) {
+void rtfright(consolerun& rt, int, datum& out) {
     stringargument(rt, out);
     float n = numberargument(rt);
     std::string& s = out.text;
@@ -172,7 +116,7 @@ void rtfright(runstate& rt, int, datum& out) {
 }
 
 // LEFT$(a$, n): the first n characters.
-void rtfleft(runstate& rt, int, datum& out) {
+void rtfleft(consolerun& rt, int, datum& out) {
     stringargument(rt, out);
     float n = numberargument(rt);
     std::string& s = out.text;
@@ -181,7 +125,7 @@ void rtfleft(runstate& rt, int, datum& out) {
 
 // MID$(a$, start, n): n characters from position start; positions past the
 // end give nothing.
-void rtfmid(runstate& rt, int, datum& out) {
+void rtfmid(consolerun& rt, int, datum& out) {
     corestate& c = rt.core;
     common::operandref r = peekref(rt);
     bool variable = r.type == common::otstringvar && r.number < c.svindexmax;
@@ -210,15 +154,9 @@ void rtfmid(runstate& rt, int, datum& out) {
     s.resize(part.size());
 }
 
-std::string_view midpart(std::string_view s, float p, float n) {
-    double k = std::trunc(double(p) - 1);
-    if (!(p >= 1) || k >= double(s.size())) return s.substr(s.size());
-    return s.substr(size_t(k), truncount(n, maxresult));
-}
-
 // STR$(x): a blank for a value not below 0, then "%d" for an integer
 // operand, or "%f" with the trailing zeros (and a bare point) cut off.
-void rtfstr(runstate& rt, int, datum& out) {
+void rtfstr(consolerun& rt, int, datum& out) {
     common::operandref r = nextref(rt);
     datum x;
     getdata(rt, r, x);
@@ -252,7 +190,7 @@ void rtfstr(runstate& rt, int, datum& out) {
 
 // STRING$(n, x): n times the first character of the string x, or the
 // character with the low 8 bits of the number x.
-void rtfstring(runstate& rt, int, datum& out) {
+void rtfstring(consolerun& rt, int, datum& out) {
     float n = argument(rt).number;
     common::operandref r = nextref(rt);
     datum x;
@@ -266,43 +204,16 @@ void rtfstring(runstate& rt, int, datum& out) {
 }
 
 // SPACE$(n): n blanks.
-void rtfspace(runstate& rt, int, datum& out) {
+void rtfspace(consolerun& rt, int, datum& out) {
     float n = argument(rt).number;
     out.text.assign(truncount(n, maxresult), ' ');
 }
 
 // UCASE$(a$): a to z become capitals; every other code stays.
-void rtfucase(runstate& rt, int, datum& out) {
+void rtfucase(consolerun& rt, int, datum& out) {
     stringargument(rt, out);
     for (char& c : out.text)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
-}
-
-// MID$(v$, start, n) = source: the three MID$ arguments follow at runpoint.
-// Replaces at most n characters of v$ from position start with those of
-// source; v$ keeps its length. A start past the end (or below 1) changes nothing.
-void rtsmid(runstate& rt, std::string_view source) {
-    common::operandref v = nextref(rt);
-    datum target;
-    getdata(rt, v, target); // an array element's descriptor offset comes back in sarraye
-    float p = argument(rt).number;
-    float n = argument(rt).number;
-    if (n > float(maxresult)) n = float(maxresult);
-    std::string& s = target.text;
-    double k = std::trunc(double(p));
-    if (!(k >= 1) || k > double(s.size())) return;
-    size_t pos = size_t(k), j = 0;
-    // n stays a single: a count of 2.5 replaces up to 3 characters.
-    while (n > 0 && pos <= s.size() && j < source.size()) {
-        s[pos - 1] = source[j];
-        ++pos;
-        ++j;
-        n -= 1;
-    }
-    if (v.type == common::otstringvar)
-        putstring(rt, v.number, s);
-    else if (v.type == common::otstringarray)
-        putastring(rt, target.sarraye, s);
 }
 
 } // namespace runtime

@@ -186,61 +186,9 @@ std::string formatusing(float rtresult, int l, int d, int commacount, std::strin
     return out;
 }
 
-void printuinteger(runstate& rt, float rtresult, int l, int d, int commacount, std::string_view formatstring) {
+void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,
+                   std::string_view formatstring) {
     printstring(rt, formatusing(rtresult, l, d, commacount, formatstring));
-}
-
-namespace {
-
-// Where a PRINT USING statement writes: the channel of PRINT # USING (its
-// number was taken from the # prefix by 233), else the screen, or the
-// printer while LPRINT's echo is on.
-const outputdest& usingdest(runstate& rt) {
-    int n = rt.console.printusing.usingfile;
-    if (n == 0) return printdest(rt);
-    rt.files.currentfile = n;
-    return channeldest();
-}
-
-} // namespace
-
-// 226 (PRINT USING) and 233 (PRINT # USING): E format. A string result
-// becomes the format and its text up to the first field is written; any
-// other result leaves no field.
-void rtprintu(runstate& rt, int rtcmd) {
-    evaluate(rt, rtcmd);
-    common::operandref r = nextref(rt);
-    datum format;
-    getdata(rt, r, format);
-    usingstate& u = rt.console.printusing;
-    u.usingfile = rtcmd == common::opfprintusing ? rt.files.currentfile : 0;
-    if (!common::isstringkind(r.type, r.number)) {
-        clearusing(u);
-        return;
-    }
-    std::string literal;
-    setusing(u, format.text, literal);
-    usingdest(rt).put(rt, literal);
-}
-
-// 227, 230: E item. The item takes the next field; 230 ends the line after
-// the literal text that follows the field.
-void rtprintuc(runstate& rt, int rtcmd) {
-    usingstate& u = rt.console.printusing;
-    usingfield f = readusingfield(u);
-    evaluate(rt, rtcmd);
-    common::operandref r = nextref(rt);
-    datum item;
-    getdata(rt, r, item);
-    const outputdest& d = usingdest(rt);
-    if (common::isstringkind(r.type, r.number))
-        d.put(rt, item.text); // strings are not shaped by the field
-    else
-        d.put(rt, formatusing(item.number, f.w, f.d, f.k, f.formatstring));
-    std::string literal;
-    nextusingliteral(u, f, literal);
-    d.put(rt, literal);
-    if (rtcmd == common::opprintulast) d.endusing(rt);
 }
 
 } // namespace runtime

@@ -20,13 +20,11 @@
 #include "common/opcodes.h"
 #include "common/operands.h"
 #include "common/walk.h"
-#include "runtime/console/console.h"
-#include "runtime/core/window.h"
-#include "runtime/files/files.h"
 
 namespace runtime {
 
 struct host;
+struct corerun;
 
 // Capacities.
 constexpr int maxarrays = 100;
@@ -68,10 +66,18 @@ enum rterrornumber : int {
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read
 
-// Unwinds a run to the shell: a fatal error (the number) or STOP (200).
+// Unwinds a run to the shell: a fatal error (the number, and report set:
+// the shell shows it), STOP (200), or a run the user ended (0) or a failed
+// CHAIN (its initialization error, already shown).
 struct runend {
     int code;
+    bool report = false;
 };
+// Reports run-time error n (rterror.cpp): traps it into ERR (n >= 1000
+// under SETERRLEVEL 5) and returns, or ends the run (throws runend{n,
+// true}); the shell's catch shows it, from runpoint and statementstart as
+// the error left them.
+void displayrterror(corerun& rt, int n);
 
 // Array descriptor; atype 0 = undefined, 4 float, 5 string, 7 integer.
 struct arrayheader {
@@ -141,7 +147,7 @@ struct quickstmt;
 // Where the handler would do anything more than the form (report or trap
 // an error, anything unusual), the form stores nothing and runs the handler
 // instead, which then runs the statement from its start.
-using quickexec = const quickstmt* (*)(runstate& rt, const quickstmt& q);
+using quickexec = const quickstmt* (*)(corerun& rt, const quickstmt& q);
 struct quickstmt {
     uint8_t opcode = 0; // the statement's opcode
     uint32_t ops = 0;   // source (condition, FOR start) operations in quickops
@@ -305,76 +311,115 @@ struct corestate {
     std::array<quickshape, maxarrays> quickshapes{};
 };
 
-struct runstate {
-    explicit runstate(runtime::host& h) : host(h) {}
+using handler = void (*)(corerun& rt, int rtcmd);
+using fnhandler = void (*)(corerun& rt, int code, datum& out);
+
+// The core's view of a run: the core's state, the host the run shows itself
+// on, and what the layer on top supplies: the statement and function tables
+// and the poll of the host. Each layer above derives its own view from this
+// one, adding its state; the top layer's view is the whole run.
+struct corerun {
+    explicit corerun(runtime::host& h) : host(h) {}
     corestate core;
-    consolestate console;
-    filesstate files;
-    shellstate shell;
     runtime::host& host;
+    int messagecheckcount = 0; // calls since the host was last polled
+    // Asks the host for at most one event and handles it; positive when the
+    // program must end.
+    int (*poll)(corerun& rt, int waitms) = nullptr;
+    const handler* optable = nullptr;   // 256 statement handlers, by opcode
+    const fnhandler* fntable = nullptr; // 256 function routines, by function code (null: none)
+    // Called after LSET assigned `value` to a string variable (type 2,
+    // number) or array element (type 5, heap offset thedata): the record
+    // fields laid over that target take it too. Null: there are none.
+    void (*lsetstored)(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata,
+                       std::string_view value) = nullptr;
 };
 
-using handler = void (*)(runstate& rt, int rtcmd);
+// The host is asked for an event only on every pollinterval-th statement,
+// so a tight loop pays a counter increment per statement and still sees a
+// close request within microseconds. Setting messagecheckcount to
+// pollinterval (as a scroll does) makes the next check ask. Counting
+// statements rather than time keeps a run the same from one machine to the
+// next; a host whose poll is expensive limits itself further.
+constexpr int pollinterval = 100;
+// How long one check inside a wait for a key may block in the host; the
+// waiting statement checks again until the key comes or the run ends.
+constexpr int keywaitms = 100;
+// Asks the host for at most one event now. Returns a positive value when
+// the program must end.
+inline int messagepoll(corerun& rt, int waitms) { return rt.poll(rt, waitms); }
 
 // Called before every statement and inside every wait: polls the host on
 // every pollinterval-th call, and on every call with waitms > 0 (the
 // program waits for a key; the host may block that long). Returns a
 // positive value when the program must end.
-inline int messagecheck(runstate& rt, int waitms = 0) {
-    if (waitms <= 0 && ++rt.shell.messagecheckcount < pollinterval) return 0;
+inline int messagecheck(corerun& rt, int waitms = 0) {
+    if (waitms <= 0 && ++rt.messagecheckcount < pollinterval) return 0;
     return messagepoll(rt, waitms);
 }
 
 // ---- bytecode reading, by the reader of common/walk.h: reads past the end
 // give 0, and runpoint advances by the layout.
-inline uint8_t nextbyte(runstate& rt) {
+inline uint8_t nextbyte(corerun& rt) {
     return common::readbyte(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
-inline uint16_t nextword(runstate& rt) {
+inline uint16_t nextword(corerun& rt) {
     return common::readword(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
-inline common::operandref nextref(runstate& rt) {
+inline common::operandref nextref(corerun& rt) {
     return common::readref(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 // A label reference: 0, 0, then the target offset.
-inline uint16_t nextlabel(runstate& rt) {
+inline uint16_t nextlabel(corerun& rt) {
     return common::readlabel(rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint);
 }
 // The operand reference at runpoint, without advancing.
-inline common::operandref peekref(runstate& rt) {
+inline common::operandref peekref(corerun& rt) {
     uint32_t p = rt.core.runpoint;
     return common::readref(rt.core.runtime.data(), rt.core.runtime.size(), p);
 }
 // Steps over the operands of opcode op (runpoint just past the opcode).
-void skipoperands(runstate& rt, uint8_t op);
+void skipoperands(corerun& rt, uint8_t op);
 // Steps over one operand reference with its subscripts or arguments.
-void skipref(runstate& rt);
+void skipref(corerun& rt);
 
 // ---- loader.cpp
-// Loads the image of the executable at path; readtype 0 is the first load,
-// 1 a CHAIN. Returns 0 or an initialization error number.
-[[nodiscard]] int readrt(runstate& rt, const char* path, int readtype);
-// Loads an image already in memory (the bytes after the stub).
-[[nodiscard]] int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype);
-// The shell's part of the first load: the window geometry and caption.
-void loadwindow(shellstate& sh, const common::programimage& img);
+// The core's part of a load of the checked image img (its bytecode and
+// tables are moved out of it): the first load, or a CHAIN (first false).
+void loadcore(corerun& rt, common::programimage& img, bool first);
 // The core's memory given back (cleanup).
 void releasecore(corestate& c);
-// Releases everything the run holds: every subsystem's release, in one place.
-void cleanup(runstate& rt);
 
 // ---- execute.cpp
-// Runs the loaded program until it ends; a fatal error or STOP throws runend.
-void execute(runstate& rt);
-// The start of execution: every subsystem's reset, in one place, then the
-// quick forms of the bytecode.
-void startexecution(runstate& rt);
+// Runs the loaded program, its start of execution done, until it ends,
+// dispatching every statement through rt.optable; a fatal error or STOP
+// throws runend.
+void execute(corerun& rt);
+// The core's part of the start of execution.
 void resetcore(corestate& c);
 // Stub handler for statements of subsystems not built yet: consumes exactly
 // the operands of rtcmd.
-void rtskip(runstate& rt, int rtcmd);
+void rtskip(corerun& rt, int rtcmd);
 // Opcode outside the table: error 999.
-void badopcode(runstate& rt, int rtcmd);
+void badopcode(corerun& rt, int rtcmd);
+// The loop's own statements, each named for its statement (procgoto is
+// GOTO, rtfread READ); their operands are those of their opcodes.
+void procend(corerun& rt, int rtcmd);
+void procassign(corerun& rt, int rtcmd);
+void procgoto(corerun& rt, int rtcmd);
+void procif(corerun& rt, int rtcmd);
+void procon(corerun& rt, int rtcmd);
+void procclassic(corerun& rt, int rtcmd);
+void procdim(corerun& rt, int rtcmd);
+void procgosub(corerun& rt, int rtcmd);
+void procreturn(corerun& rt, int rtcmd);
+void procstop(corerun& rt, int rtcmd);
+void procdata(corerun& rt, int rtcmd);
+void procrestore(corerun& rt, int rtcmd);
+void rtfread(corerun& rt, int rtcmd);
+void procfor(corerun& rt, int rtcmd);
+void procnext(corerun& rt, int rtcmd);
+void procseterrlevel(corerun& rt, int rtcmd);
 
 // One item of a DATA text (and, later, of an INPUT # line), from text[p]
 // up to a zero byte or `size`: blanks skipped, a quoted item up to its
@@ -399,14 +444,14 @@ inline void jump(corestate& c, uint32_t t) {
 // Runs the statement at runpoint by its handler; returns the form of the
 // statement that comes next, or null when the run is done. It is the exec
 // of quickgeneral, and every quick form that gives up ends with it.
-const quickstmt* runhandler(runstate& rt, const quickstmt& q);
+const quickstmt* runhandler(corerun& rt, const quickstmt& q);
 
 // ---- quick.cpp
 // Decodes the number assignments, IFs, FORs and statements of flow of the
 // bytecode now in `runtime` into quick forms (again after every change of
 // the bytecode or of the variable and constant tables: a start of execute,
 // a CHAIN).
-void buildquick(runstate& rt);
+void buildquick(corerun& rt);
 // The form of the statement at offset p: its own, or quickgeneral.
 inline const quickstmt* quickat(const corestate& c, uint32_t p) {
     if (p < c.quickindex.size())
@@ -553,44 +598,41 @@ inline void endnext(corestate& c, const quickloop& l, int level, bool ended, con
 // handler must deal with itself (an error to report, an array that does
 // not fit its subscripts); the handler then runs the statement from its
 // start.
-bool runquickexpression(runstate& rt, const quickstmt& q);
+bool runquickexpression(corerun& rt, const quickstmt& q);
 // Runs a form decoded without an exec of its own, by its opcode, in the
 // same way.
-inline bool runquick(runstate& rt, const quickstmt& q) {
+inline bool runquick(corerun& rt, const quickstmt& q) {
     switch (q.opcode) {
     default: return runquickexpression(rt, q);
     }
 }
 
-// ---- optable.cpp
-extern const std::array<handler, 256> optable;
-
 // ---- evaluate.cpp
 // Runs the operations of the expression block at runpoint and leaves
 // runpoint on its result reference.
-void evaluate(runstate& rt, int rtcmd);
+void evaluate(corerun& rt, int rtcmd);
 // Read the result reference at runpoint (and its subscripts or arguments).
-int16_t getintresult(runstate& rt);
-float getdresult(runstate& rt);
-void getstringresult(runstate& rt, std::string& name1);
+int16_t getintresult(corerun& rt);
+float getdresult(corerun& rt);
+void getstringresult(corerun& rt, std::string& name1);
 // Evaluates the block at runpoint and reads its result.
-int16_t intexpression(runstate& rt, int rtcmd);
-float floatexpression(runstate& rt, int rtcmd);
-void stringexpression(runstate& rt, int rtcmd, std::string& name1);
+int16_t intexpression(corerun& rt, int rtcmd);
+float floatexpression(corerun& rt, int rtcmd);
+void stringexpression(corerun& rt, int rtcmd, std::string& name1);
 
 // ---- numbers.cpp
 // Fetches operand r (consuming its subscripts or arguments).
-void getdata(runstate& rt, common::operandref r, datum& out);
+void getdata(corerun& rt, common::operandref r, datum& out);
 // Stores a number into a numeric operand (integers truncated); other kinds ignored.
-void putdata(runstate& rt, common::operandref r, float rtresult);
+void putdata(corerun& rt, common::operandref r, float rtresult);
 // Stores a 16-bit integer: integer kinds as it is, float kinds converted.
-void putint(runstate& rt, common::operandref r, int16_t value);
+void putint(corerun& rt, common::operandref r, int16_t value);
 // Fetches an operand as a 16-bit integer (float kinds truncated). The
 // integer variables, constants and temporaries are read here directly;
 // everything else goes through fetchintslow.
-int16_t fetchintslow(runstate& rt, common::operandref r);
-int16_t roundedint(runstate& rt, common::operandref r);
-inline int16_t fetchint(runstate& rt, common::operandref r) {
+int16_t fetchintslow(corerun& rt, common::operandref r);
+int16_t roundedint(corerun& rt, common::operandref r);
+inline int16_t fetchint(corerun& rt, common::operandref r) {
     const corestate& c = rt.core;
     switch (r.type) {
     case common::otintvar:
@@ -657,35 +699,35 @@ inline bool simpleint(const corestate& c, uint8_t type, uint16_t n, int16_t& v) 
     }
 }
 // Variable n of a kind (a run-time error when there is none).
-inline float& floatvar(runstate& rt, uint16_t n) {
+inline float& floatvar(corerun& rt, uint16_t n) {
     if (n >= rt.core.runtimedvars.size()) displayrterror(rt, errbadreference);
     return rt.core.runtimedvars[n];
 }
-inline int16_t& intvar(runstate& rt, uint16_t n) {
+inline int16_t& intvar(corerun& rt, uint16_t n) {
     if (n >= rt.core.runtimeintvars.size()) displayrterror(rt, errbadreference);
     return rt.core.runtimeintvars[n];
 }
 // Steps over the subscript list or arguments that follow reference r.
-void skiplist(runstate& rt, common::operandref r);
+void skiplist(corerun& rt, common::operandref r);
 // Reads the subscript list at runpoint; returns the heap offset of the element.
-uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number);
+uint32_t pointtoarrayelement(corerun& rt, uint8_t type, uint16_t number);
 // DIM with runpoint on the type byte; returns 0 or 524.
-[[nodiscard]] int makedim(runstate& rt);
+[[nodiscard]] int makedim(corerun& rt);
 // Grows the array heap by at least need bytes (error 524 at the limit).
-void morefreedata(runstate& rt, uint32_t need);
+void morefreedata(corerun& rt, uint32_t need);
 
 // ---- strings.cpp
 // Assigns s to string variable `number`, or to the string array element
 // whose descriptor is at heap offset thedata: the old chain goes back to
 // the heap, s takes the lowest free blocks.
-void putstring(runstate& rt, uint16_t number, std::string_view s);
-void putastring(runstate& rt, uint32_t thedata, std::string_view s);
+void putstring(corerun& rt, uint16_t number, std::string_view s);
+void putastring(corerun& rt, uint32_t thedata, std::string_view s);
 // Sets (addnew 0) or extends (addnew 1) string temporary tonum with `name`,
 // the already fetched source string.
-void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name);
+void stringtosv(corerun& rt, int addnew, uint16_t tonum, std::string_view name);
 // Sets string temporary tonum to a followed by b: the same blocks and the
 // same result as setting it to a and extending it with b, in one pass.
-void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b);
+void concatenate(corerun& rt, uint16_t tonum, std::string_view a, std::string_view b);
 // S$ = S$ + X + Y ... in place (see appendtrack). appendinplace sets
 // temporary tonum to r1's string followed by b when r1 is a member holding
 // all of the tracked text and the temporary is a member whose chain can
@@ -697,12 +739,12 @@ void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_v
 // tonum to variable number in the same way (false: nothing changed).
 // notecopy records, after the variable was assigned from the temporary,
 // whether they are members.
-bool appendinplace(runstate& rt, uint16_t tonum, common::operandref r1, std::string_view b);
+bool appendinplace(corerun& rt, uint16_t tonum, common::operandref r1, std::string_view b);
 bool appendtracked(const corestate& c, common::operandref r1);
 bool appendread(const corestate& c, common::operandref r1, std::string& out);
-void noteappend(runstate& rt, uint16_t tonum, common::operandref r1, std::string_view b);
-bool assignappended(runstate& rt, uint16_t number, uint16_t tonum);
-void notecopy(runstate& rt, uint16_t number, uint16_t tonum);
+void noteappend(corerun& rt, uint16_t tonum, common::operandref r1, std::string_view b);
+bool assignappended(corerun& rt, uint16_t number, uint16_t tonum);
+void notecopy(corerun& rt, uint16_t number, uint16_t tonum);
 // The member that is variable (var) or temporary `number`, or null; a
 // change to a string outside the in-place paths drops it.
 appendmember* findmember(appendtrack& t, bool var, uint16_t number);
@@ -710,37 +752,54 @@ void dropmember(appendtrack& t, bool var, uint16_t number);
 // LSET: the value padded with blanks to the target's current length, then
 // assigned. The target is string variable `number` (type 2) or the element
 // at heap offset thedata (type 5).
-void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
+void putsbuffer(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
 // 0 equal, 1 first less, 2 first greater; a shorter string is always less.
 int comparestring(std::string_view a, std::string_view b);
 // Frees the chain of a string of `length` characters starting at heap block `block`.
-void erasestring(runstate& rt, uint32_t block, uint32_t length);
+void erasestring(corerun& rt, uint32_t block, uint32_t length);
 // Grows the string heap by at least theneed bytes (error 501 at the limit).
-void moresvdata(runstate& rt, uint32_t theneed);
+void moresvdata(corerun& rt, uint32_t theneed);
 // Makes the block bits describe the heap as it stands (after a load).
 void resetblockmap(corestate& c);
 // Reads the string of a descriptor (variable, temporary or array element),
 // at most maxstringlen characters.
-void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out);
+void readdescriptor(corerun& rt, const uint8_t* desc, bool temporary, std::string& out);
 // The characters of string variable descriptor desc, as readdescriptor
 // reads them, where they lie: in the descriptor or in the flat copy, which
 // they then are. The view holds until the next string is read or changed.
 std::string_view flatview(corestate& c, const uint8_t* desc);
 // Characters from..from+count-1 of that string (fewer at its end), the
 // same as reading it whole and taking the part, without reading the rest.
-void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
+void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
 // The characters of string literal `number` (error 522 when there is none).
-void getliteraltext(runstate& rt, uint16_t number, std::string& out);
+void getliteraltext(corerun& rt, uint16_t number, std::string& out);
 // Descriptors: string variable n, string temporary n (errors when out of range).
-uint8_t* svdescriptor(runstate& rt, uint16_t number, int error);
-uint8_t* ssvdescriptor(runstate& rt, uint16_t number, int error);
+uint8_t* svdescriptor(corerun& rt, uint16_t number, int error);
+uint8_t* ssvdescriptor(corerun& rt, uint16_t number, int error);
 
 // ---- functions.cpp
-// Runs built-in function `code` with runpoint on its first argument; a
-// float result goes to out.number, a string to out.text.
-void callfunction(runstate& rt, uint16_t code, datum& out);
+// Runs built-in function `code` with runpoint on its first argument
+// through rt.fntable; a float result goes to out.number, a string to
+// out.text.
+void callfunction(corerun& rt, uint16_t code, datum& out);
+// The core's functions: LEN and FREEMEM, and the routine of a function of
+// no subsystem (its arguments stepped over, 0 or "").
+void rtflen(corerun& rt, int code, datum& out);
+void rtffreemem(corerun& rt, int code, datum& out);
+void rtfskip(corerun& rt, int code, datum& out);
+
+// ---- textparts.cpp
+constexpr size_t maxresult = 2048; // the most characters a string function makes
+// A count truncated toward zero and kept within 0..limit (NaN gives 0).
+size_t truncount(double n, size_t limit);
+// Text to number as VAL and INPUT read it: blanks, sign, digits, point, exponent.
+double scannumber(std::string_view s);
+// What MID$(s, p, n) and INSTR(p, s, t) give of strings already read (the
+// part a view into s); the string functions and the quick forms share them.
+std::string_view midpart(std::string_view s, float p, float n);
+float instrposition(std::string_view s, std::string_view t, float p);
 // The MID$ statement: replaces part of the string variable named by the
 // arguments at runpoint with `source`.
-void rtsmid(runstate& rt, std::string_view source);
+void rtsmid(corerun& rt, std::string_view source);
 
 } // namespace runtime

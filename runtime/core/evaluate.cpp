@@ -18,7 +18,7 @@ namespace {
 
 // Float mode with fetched operands: a string first operand makes + a concatenation and
 // the comparisons string comparisons.
-void mixedoperation(runstate& rt, uint8_t op, uint8_t s, operandref r1, datum& d1, operandref r2, datum& d2) {
+void mixedoperation(corerun& rt, uint8_t op, uint8_t s, operandref r1, datum& d1, operandref r2, datum& d2) {
     float a = d1.number;
     float b = d2.number;
     if (isstringkind(r1.type, r1.number)) {
@@ -42,7 +42,7 @@ void mixedoperation(runstate& rt, uint8_t op, uint8_t s, operandref r1, datum& d
 
 } // namespace
 
-void evaluate(runstate& rt, int) {
+void evaluate(corerun& rt, int) {
     corestate& c = rt.core;
     ++c.runpoint; // the block marker
     // The evaluator never runs inside itself (function arguments are plain
@@ -121,7 +121,7 @@ void evaluate(runstate& rt, int) {
     }
 }
 
-int16_t getintresult(runstate& rt) {
+int16_t getintresult(corerun& rt) {
     operandref r = nextref(rt);
     if (isintkind(r.type)) return fetchint(rt, r);
     float v;
@@ -131,7 +131,7 @@ int16_t getintresult(runstate& rt) {
     return isstringkind(r.type, r.number) ? 0 : toint16(d.number);
 }
 
-float getdresult(runstate& rt) {
+float getdresult(corerun& rt) {
     operandref r = nextref(rt);
     float v;
     if (simplefloat(rt.core, r.type, r.number, v)) return v;
@@ -141,23 +141,23 @@ float getdresult(runstate& rt) {
     return d.number;
 }
 
-void getstringresult(runstate& rt, std::string& name1) {
+void getstringresult(corerun& rt, std::string& name1) {
     datum d;
     getdata(rt, nextref(rt), d);
     name1.swap(d.text);
 }
 
-int16_t intexpression(runstate& rt, int rtcmd) {
+int16_t intexpression(corerun& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     return getintresult(rt);
 }
 
-float floatexpression(runstate& rt, int rtcmd) {
+float floatexpression(corerun& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     return getdresult(rt);
 }
 
-void stringexpression(runstate& rt, int rtcmd, std::string& name1) {
+void stringexpression(corerun& rt, int rtcmd, std::string& name1) {
     evaluate(rt, rtcmd);
     getstringresult(rt, name1);
 }

@@ -9,7 +9,6 @@
 #include "common/numconv.h"
 #include "common/opcodes.h"
 #include "common/walk.h"
-#include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
@@ -30,7 +29,7 @@ bool plaintarget(const corestate& c, operandref& target) {
 }
 
 // Stores a string into a string target whose reference was just read.
-void storestring(runstate& rt, int rtcmd, operandref target, std::string_view text) {
+void storestring(corerun& rt, int rtcmd, operandref target, std::string_view text) {
     if (target.type == otstringvar) {
         if (rtcmd == oplset)
             putsbuffer(rt, target.type, target.number, 0, text);
@@ -72,41 +71,28 @@ size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, b
     return more ? p + 1 : p;
 }
 
-void skipoperands(runstate& rt, uint8_t op) {
+void skipoperands(corerun& rt, uint8_t op) {
     codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
     common::skipoperands(c, op);
     rt.core.runpoint = uint32_t(c.pos);
 }
 
-void skipref(runstate& rt) {
+void skipref(corerun& rt) {
     codecursor c{rt.core.runtime.data(), rt.core.runtime.size(), rt.core.runpoint};
     common::skipref(c);
     rt.core.runpoint = uint32_t(c.pos);
 }
 
-void rtskip(runstate& rt, int rtcmd) { skipoperands(rt, uint8_t(rtcmd)); }
+void rtskip(corerun& rt, int rtcmd) { skipoperands(rt, uint8_t(rtcmd)); }
 
-void badopcode(runstate& rt, int) { displayrterror(rt, errbadopcode); }
+void badopcode(corerun& rt, int) { displayrterror(rt, errbadopcode); }
 
 // 0: the end of the program.
-void procend(runstate& rt, int) { rt.core.done = 1; }
-
-// CHAIN E: loads the named program in place of this one and goes on at its
-// first statement.
-void procchain(runstate& rt, int rtcmd) {
-    std::string name;
-    stringexpression(rt, rtcmd, name);
-    int rc = readrt(rt, name.c_str(), 1);
-    if (rc != 0) {
-        twerror(rt, rc, name.c_str());
-        throw runend{rc};
-    }
-    buildquick(rt);
-}
+void procend(corerun& rt, int) { rt.core.done = 1; }
 
 // LET / LSET: E source, E target. The source is fetched before the target
 // block computes its subscripts.
-void procassign(runstate& rt, int rtcmd) {
+void procassign(corerun& rt, int rtcmd) {
     corestate& c = rt.core;
     evaluate(rt, rtcmd);
     operandref source = nextref(rt);
@@ -168,13 +154,13 @@ void procassign(runstate& rt, int rtcmd) {
 }
 
 // GOTO L.
-void procgoto(runstate& rt, int) { jump(rt.core, nextlabel(rt)); }
+void procgoto(corerun& rt, int) { jump(rt.core, nextlabel(rt)); }
 
 // ON E GOTO / ON E GOSUB: E selector, B range flag, T targets. The
 // selector is rounded to the nearest whole number; target k is taken for
 // k = 1..n. Out of range the statement does nothing, or (flag 1, a
 // classic program) raises 1040 and then does nothing when it is trapped.
-void procon(runstate& rt, int rtcmd) {
+void procon(corerun& rt, int rtcmd) {
     corestate& c = rt.core;
     float v = floatexpression(rt, rtcmd);
     uint8_t strictrange = nextbyte(rt);
@@ -197,7 +183,7 @@ void procon(runstate& rt, int rtcmd) {
 }
 
 // IF E, L false target. Only -1 is true.
-void procif(runstate& rt, int rtcmd) {
+void procif(corerun& rt, int rtcmd) {
     int16_t v = intexpression(rt, rtcmd);
     uint16_t t = nextlabel(rt);
     if (!istrue(v)) jump(rt.core, t);
@@ -206,19 +192,19 @@ void procif(runstate& rt, int rtcmd) {
 // The rules of a classic program: B the lowest subscript of the arrays
 // dimensioned after it (OPTION BASE); from here on subscripts are rounded
 // to the nearest whole number and numbers print in the standard's forms.
-void procclassic(runstate& rt, int) {
+void procclassic(corerun& rt, int) {
     rt.core.arraybase = nextbyte(rt);
     rt.core.classic = true;
 }
 
 // DIM B type, W array, N upper bounds.
-void procdim(runstate& rt, int) {
+void procdim(corerun& rt, int) {
     int status = makedim(rt);
     if (status != 0) displayrterror(rt, status);
 }
 
 // GOSUB L: the return offset is the position after the label.
-void procgosub(runstate& rt, int) {
+void procgosub(corerun& rt, int) {
     corestate& c = rt.core;
     uint16_t t = nextlabel(rt);
     if (!pushgosub(c, c.runpoint, quickat(c, c.runpoint), t)) displayrterror(rt, errgosuboverflow);
@@ -226,17 +212,17 @@ void procgosub(runstate& rt, int) {
 
 // RETURN: back behind the GOSUB, leaving the loops the subroutine started
 // (popgosub).
-void procreturn(runstate& rt, int) {
+void procreturn(corerun& rt, int) {
     const quickstmt* to;
     if (!popgosub(rt.core, to)) displayrterror(rt, errreturn);
 }
 
 // STOP: ends the run with exit code 200.
-void procstop(runstate&, int) { throw runend{errstop}; }
+void procstop(corerun&, int) { throw runend{errstop}; }
 
 // DATA: skipped when executed: the item text, its zero byte, then 0, 0 and
 // the offset of the next DATA statement.
-void procdata(runstate& rt, int) {
+void procdata(corerun& rt, int) {
     corestate& c = rt.core;
     while (c.runpoint < c.runtime.size() && c.runtime[c.runpoint] != 0)
         ++c.runpoint;
@@ -244,10 +230,10 @@ void procdata(runstate& rt, int) {
 }
 
 // RESTORE L: reading starts again at the first item of that DATA statement.
-void procrestore(runstate& rt, int) { rt.core.datapointer = uint32_t(nextlabel(rt)) + 1; }
+void procrestore(corerun& rt, int) { rt.core.datapointer = uint32_t(nextlabel(rt)) + 1; }
 
 // READ E target: the next DATA item into the target.
-void rtfread(runstate& rt, int rtcmd) {
+void rtfread(corerun& rt, int rtcmd) {
     corestate& c = rt.core;
     evaluate(rt, rtcmd);
     operandref target = nextref(rt);
@@ -305,11 +291,8 @@ void rtfread(runstate& rt, int rtcmd) {
     }
 }
 
-// #n E: selects the channel of the statement that follows.
-void procfilenum(runstate& rt, int rtcmd) { rt.files.currentfile = intexpression(rt, rtcmd); }
-
 // FOR E start, E limit, E step, V loop variable, L exit.
-void procfor(runstate& rt, int rtcmd) {
+void procfor(corerun& rt, int rtcmd) {
     corestate& c = rt.core;
     if (c.forindex >= maxfor) displayrterror(rt, errforoverflow);
     forlevel f;
@@ -361,14 +344,14 @@ bool nextlevel(corestate& c, const quickstmt*& to) {
 
 // NEXT: steps the loop variable of the innermost FOR and tests it
 // (nextlevel).
-void procnext(runstate& rt, int) {
+void procnext(corerun& rt, int) {
     corestate& c = rt.core;
     const quickstmt* to;
     if (!nextlevel(c, to)) displayrterror(rt, c.forindex <= 0 ? errnextwithoutfor : errbadreference);
 }
 
 // SETERRLEVEL E: 5 traps errors from 1000 up; any other value is 7.
-void procseterrlevel(runstate& rt, int rtcmd) {
+void procseterrlevel(corerun& rt, int rtcmd) {
     int16_t v = intexpression(rt, rtcmd);
     rt.core.debuglevel = v == 5 || v == 7 ? v : 7;
 }
@@ -383,19 +366,11 @@ void resetcore(corestate& c) {
     c.done = 0;
 }
 
-void startexecution(runstate& rt) {
-    resetcore(rt.core);
-    resetconsole(rt.console);
-    resetfiles(rt.files);
-    resetshell(rt.shell);
-    buildquick(rt);
-}
-
-const quickstmt* runhandler(runstate& rt, const quickstmt&) {
+const quickstmt* runhandler(corerun& rt, const quickstmt&) {
     corestate& c = rt.core;
     c.statementstart = c.runpoint;
     int op = nextbyte(rt);
-    optable[size_t(op)](rt, op);
+    rt.optable[size_t(op)](rt, op);
     return c.done ? nullptr : quickat(c, c.runpoint);
 }
 
@@ -403,9 +378,8 @@ const quickstmt* runhandler(runstate& rt, const quickstmt&) {
 // the form of the statement after it is known from the form, so a run of
 // quick statements reads no bytecode and looks nothing up. The host is
 // polled between statements as everywhere else (messagecheck).
-void execute(runstate& rt) {
+void execute(corerun& rt) {
     corestate& c = rt.core;
-    startexecution(rt);
     const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
     while (q) {
         if (messagecheck(rt) > 0) {

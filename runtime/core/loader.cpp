@@ -1,6 +1,6 @@
-// The program loader: the first load at start-up and every CHAIN, which
-// replaces the program but keeps the variables and arrays named in COMMON,
-// the string heap and the array heap. And cleanup, which releases a run.
+// The core's part of a load: the first load at start-up and every CHAIN,
+// which replaces the program but keeps the variables and arrays named in
+// COMMON, the string heap and the array heap. And the core's release.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,6 @@
 #include "common/bytes.h"
 #include "common/image.h"
 #include "common/walk.h"
-#include "runtime/console/console.h"
 #include "runtime/core/core.h"
 
 namespace runtime {
@@ -20,7 +19,7 @@ namespace {
 constexpr uint32_t initialcapacity = 1000; // both heaps; the blocks are twice as large
 
 // Empties every string element of array a (its blocks go back to the heap).
-void emptystringarray(runstate& rt, const arrayheader& a) {
+void emptystringarray(corerun& rt, const arrayheader& a) {
     uint32_t at = a.apointer + 3 * uint32_t(a.adimensions);
     for (; at + descriptorsize <= a.aend && at + descriptorsize <= rt.core.freespace.size();
          at += descriptorsize)
@@ -30,7 +29,7 @@ void emptystringarray(runstate& rt, const arrayheader& a) {
 // After a CHAIN: the non-COMMON string arrays give back their strings, the
 // COMMON arrays move down to the bottom of the heap in their order, and every
 // other array becomes undefined (it must be dimensioned again).
-void chainarrays(runstate& rt) {
+void chainarrays(corerun& rt) {
     corestate& c = rt.core;
     for (int n = c.endcomarray; n < maxarrays; ++n)
         if (c.arrayindex[size_t(n)].atype == otstringarray) emptystringarray(rt, c.arrayindex[size_t(n)]);
@@ -63,21 +62,10 @@ void chainarrays(runstate& rt) {
 
 } // namespace
 
-int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
+void loadcore(corerun& rt, programimage& img, bool first) {
     corestate& c = rt.core;
-    c.debuglevel = 0;
-    programimage img;
-    // The image is read and checked completely before anything changes, so
-    // a bad image never leaves half a program behind.
-    if (readimage(data, size, img) != 0 || validateimage(img) != 0) return errbadimage;
-    bool first = readtype == 0 || !c.loaded;
     c.append.valid = false;
     c.flat.desc = nullptr; // the variables and temporaries are laid out anew
-    loadconsole(rt.console, first);
-    if (first) {
-        loadwindow(rt.shell, img);
-        initfcbs(rt.files);
-    }
     c.endcomint = img.endcomint;
     c.endcomfloat = img.endcomfloat;
     c.endcomarray = img.endcomarray;
@@ -147,37 +135,6 @@ int readrtimage(runstate& rt, const uint8_t* data, size_t size, int readtype) {
 
     if (!first) chainarrays(rt);
     c.loaded = true;
-    return 0;
-}
-
-int readrt(runstate& rt, const char* path, int readtype) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return errbadimage;
-    // Read in pieces, so a small program does not cost a buffer of the
-    // largest possible image; nothing past that size can be part of one.
-    std::vector<uint8_t> data;
-    uint8_t piece[4096];
-    size_t n;
-    while (data.size() < stubsize + maximagesize && (n = std::fread(piece, 1, sizeof piece, f)) > 0)
-        data.insert(data.end(), piece, piece + std::min(n, stubsize + maximagesize - data.size()));
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed || data.size() < stubsize) return errbadimage;
-    int rc = readrtimage(rt, data.data() + stubsize, data.size() - stubsize, readtype);
-    if (rc == 0) rt.core.programfile = path;
-    return rc;
-}
-
-// The window geometry and caption of the first image.
-void loadwindow(shellstate& sh, const programimage& img) {
-    sh.charxsize = img.charxsize;
-    sh.charysize = img.charysize;
-    sh.leftcol = img.leftcol;
-    sh.toprow = img.toprow;
-    sh.rightcol = img.rightcol;
-    sh.bottomrow = img.bottomrow;
-    sh.windowname.fill(0);
-    std::memcpy(sh.windowname.data(), img.windowname.data(), windownamesize);
 }
 
 void releasecore(corestate& c) {
@@ -201,16 +158,6 @@ void releasecore(corestate& c) {
     c.maxfreespace = 0;
     c.arrayindex.fill(arrayheader{});
     c.loaded = false;
-}
-
-// Every subsystem lets go of what it holds, in one place: the files are
-// closed (output files get their end mark), the buttons and the menu bar
-// leave the window, the printer file is closed, the memory is freed.
-void cleanup(runstate& rt) {
-    releasefiles(rt.files);
-    releaseshell(rt);
-    releaseconsole(rt.console);
-    releasecore(rt.core);
 }
 
 } // namespace runtime

@@ -47,7 +47,7 @@ void writeint(uint8_t* p, int16_t v) { std::memcpy(p, &v, sizeof v); }
 
 // A 16-bit integer from an operand of an integer kind; anything else is
 // fetched in general and truncated.
-int16_t fetchintslow(runstate& rt, operandref r) {
+int16_t fetchintslow(corerun& rt, operandref r) {
     corestate& c = rt.core;
     switch (r.type) {
     case otintvar: return intvar(rt, r.number);
@@ -68,13 +68,13 @@ int16_t fetchintslow(runstate& rt, operandref r) {
 
 // A subscript of a classic program: the number rounded to the nearest
 // whole number, then kept to 16 bits.
-int16_t roundedint(runstate& rt, operandref r) {
+int16_t roundedint(corerun& rt, operandref r) {
     datum d;
     getdata(rt, r, d);
     return toint16(std::floor(double(d.number) + 0.5));
 }
 
-void skiplist(runstate& rt, operandref r) {
+void skiplist(corerun& rt, operandref r) {
     int count = 0;
     if (isarraykind(r.type))
         count = nextbyte(rt);
@@ -84,7 +84,7 @@ void skiplist(runstate& rt, operandref r) {
         skipref(rt);
 }
 
-uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
+uint32_t pointtoarrayelement(corerun& rt, uint8_t type, uint16_t number) {
     corestate& c = rt.core;
     if (number >= maxarrays) displayrterror(rt, errbadreference);
     int count = nextbyte(rt);
@@ -114,7 +114,7 @@ uint32_t pointtoarrayelement(runstate& rt, uint8_t type, uint16_t number) {
     return at;
 }
 
-void getdata(runstate& rt, operandref r, datum& out) {
+void getdata(corerun& rt, operandref r, datum& out) {
     corestate& c = rt.core;
     // A number has no text: compared with a string it is the empty string,
     // whatever the buffer held before.
@@ -160,7 +160,7 @@ void getdata(runstate& rt, operandref r, datum& out) {
     }
 }
 
-void putdata(runstate& rt, operandref r, float rtresult) {
+void putdata(corerun& rt, operandref r, float rtresult) {
     corestate& c = rt.core;
     switch (r.type) {
     case otfloatvar: floatvar(rt, r.number) = rtresult; return;
@@ -173,7 +173,7 @@ void putdata(runstate& rt, operandref r, float rtresult) {
     }
 }
 
-void putint(runstate& rt, operandref r, int16_t value) {
+void putint(corerun& rt, operandref r, int16_t value) {
     corestate& c = rt.core;
     switch (r.type) {
     case otintvar: intvar(rt, r.number) = value; return;
@@ -182,7 +182,7 @@ void putint(runstate& rt, operandref r, int16_t value) {
     }
 }
 
-void morefreedata(runstate& rt, uint32_t need) {
+void morefreedata(corerun& rt, uint32_t need) {
     corestate& c = rt.core;
     if (c.maxfreespace > heaplimit) displayrterror(rt, errarrayheap);
     uint32_t g = std::max(need, growstep);
@@ -194,7 +194,7 @@ void morefreedata(runstate& rt, uint32_t need) {
 }
 
 // DIM: type byte, array number, dimension count n, then n upper bounds.
-int makedim(runstate& rt) {
+int makedim(corerun& rt) {
     corestate& c = rt.core;
     uint8_t type = nextbyte(rt);
     uint16_t number = nextword(rt);

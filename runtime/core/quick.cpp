@@ -476,7 +476,7 @@ bool isint(const quickref& r) { return r.kind == qkint || r.kind == qkintarray; 
 
 // LET of a plain number (after its operations) into a plain variable: the
 // kinds of source and target chosen at decoding.
-template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate& rt, const quickstmt& q) {
+template <uint8_t source, uint8_t target> const quickstmt* execletplain(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
     if constexpr (target == qkfloat)
@@ -493,7 +493,7 @@ template <uint8_t source, uint8_t target> const quickstmt* execletplain(runstate
 // operation's result being the source: the operator, the mode and the
 // kinds of operands and target chosen at decoding.
 template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
-[[gnu::flatten]] const quickstmt* execletop(runstate& rt, const quickstmt& q) {
+[[gnu::flatten]] const quickstmt* execletop(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     const quickop& o = c.quickops[q.ops];
     if constexpr (mode == modeinteger) {
@@ -518,7 +518,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
 }
 
 // LET into an element of a number array whose subscripts are plain.
-template <uint8_t target> const quickstmt* execletelement(runstate& rt, const quickstmt& q) {
+template <uint8_t target> const quickstmt* execletelement(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
     uint8_t* e;
@@ -546,13 +546,13 @@ template <uint8_t target> const quickstmt* execletelement(runstate& rt, const qu
 }
 
 // Any other number assignment.
-const quickstmt* execlet(runstate& rt, const quickstmt& q) {
+const quickstmt* execlet(corerun& rt, const quickstmt& q) {
     if (!runquickexpression(rt, q)) return runhandler(rt, q);
     return q.follow;
 }
 
 // IF E, L: only -1 is true.
-const quickstmt* execif(runstate& rt, const quickstmt& q) {
+const quickstmt* execif(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     int16_t v;
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
@@ -565,7 +565,7 @@ const quickstmt* execif(runstate& rt, const quickstmt& q) {
 // IF of one comparison of two plain numbers, its result being the
 // condition.
 template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
-[[gnu::flatten]] const quickstmt* execifcompare(runstate& rt, const quickstmt& q) {
+[[gnu::flatten]] const quickstmt* execifcompare(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     const quickop& o = c.quickops[q.ops];
     if constexpr (mode == modeinteger)
@@ -579,7 +579,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     return q.jumpto;
 }
 
-const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
+const quickstmt* execgoto(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     c.runpoint = q.next;
     jump(c, q.label);
@@ -587,24 +587,24 @@ const quickstmt* execgoto(runstate& rt, const quickstmt& q) {
 }
 
 // GOSUB, RETURN and NEXT by their rules (pushgosub, popgosub, stepnext).
-const quickstmt* execgosub(runstate& rt, const quickstmt& q) {
+const quickstmt* execgosub(corerun& rt, const quickstmt& q) {
     if (!pushgosub(rt.core, q.next, q.follow, q.label)) return runhandler(rt, q);
     return q.jumpto;
 }
 
-const quickstmt* execreturn(runstate& rt, const quickstmt& q) {
+const quickstmt* execreturn(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
     return popgosub(rt.core, to) ? to : runhandler(rt, q);
 }
 
-const quickstmt* execnext(runstate& rt, const quickstmt& q) {
+const quickstmt* execnext(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
     return stepnext(rt.core, to) ? to : runhandler(rt, q);
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
 // the same values, entered by the same rule (enterfor).
-const quickstmt* execfor(runstate& rt, const quickstmt& q) {
+const quickstmt* execfor(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.forindex >= maxfor) return runhandler(rt, q);
     forlevel f;
@@ -639,7 +639,7 @@ const quickstmt* execfor(runstate& rt, const quickstmt& q) {
 }
 
 // A form without an exec of its own: runquick runs it by its opcode.
-const quickstmt* execbyopcode(runstate& rt, const quickstmt& q) {
+const quickstmt* execbyopcode(corerun& rt, const quickstmt& q) {
     if (!runquick(rt, q)) return runhandler(rt, q);
     return rt.core.done ? nullptr : quickat(rt.core, rt.core.runpoint);
 }
@@ -754,7 +754,7 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
 
 } // namespace
 
-void buildquick(runstate& rt) {
+void buildquick(corerun& rt) {
     corestate& c = rt.core;
     c.quickindex.assign(c.runtime.size(), 0);
     c.quickstmts.clear();
@@ -794,7 +794,7 @@ void buildquick(runstate& rt) {
     }
 }
 
-bool runquickexpression(runstate& rt, const quickstmt& q) {
+bool runquickexpression(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (q.target.kind >= qkstringvar) return runquickstring(rt, q); // a string target
     if (!runops(c, q.ops, q.nops)) return false;

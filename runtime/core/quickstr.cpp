@@ -153,7 +153,7 @@ constexpr uint32_t maxappends = 3;
 // the appending tracks both strings, else afresh), then the assignment of
 // the last temporary as procassign makes it. The same routines run, in the
 // same order, so the heap and the tracking end the same.
-bool runappend(runstate& rt, const quickstmt& q) {
+bool runappend(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (c.svdatamax + maxappends * stringheapstep > heaplimit) return false;
     const quickop* op = c.quickops.data() + q.ops;
@@ -309,7 +309,7 @@ bool decodestringassign(corestate& c, quickstmt& q) {
     return true;
 }
 
-bool runquickstring(runstate& rt, const quickstmt& q) {
+bool runquickstring(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     if (q.value.kind == qkstringtemp) return runappend(rt, q);
     if (!runops(c, q.ops, q.nops)) return false;

@@ -89,7 +89,7 @@ bool decodestringassign(corestate& c, quickstmt& q);
 bool (*choosestringop(const quickop& q))(corestate&, const quickop&);
 // Runs an assignment whose source and target are strings (q.value and
 // q.target of the string kinds), its operations included.
-bool runquickstring(runstate& rt, const quickstmt& q);
+bool runquickstring(corerun& rt, const quickstmt& q);
 
 // ---- strings.cpp
 // Reads the chain of a long string of `length` characters into out.

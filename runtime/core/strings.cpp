@@ -28,7 +28,7 @@ constexpr size_t maxlength = 65535; // the length field is 16 bits
 uint32_t blockcount(uint32_t length) { return uint32_t((length + charsperblock - 1) / charsperblock); }
 
 // Makes sure block k lies inside the heap's capacity.
-void ensureblock(runstate& rt, uint32_t k) {
+void ensureblock(corerun& rt, uint32_t k) {
     corestate& c = rt.core;
     if (8 * k + 16 > c.svdatamax) moresvdata(rt, 8 * k + 16 - c.svdatamax);
 }
@@ -62,7 +62,7 @@ uint32_t firstclear(const corestate& c, uint32_t k) {
 // The first free block at or above k, growing the heap as needed. Blocks
 // in use all lie inside the capacity already, so only the block found can
 // make the heap grow, exactly as when every block is looked at in turn.
-uint32_t freeblockfrom(runstate& rt, uint32_t k) {
+uint32_t freeblockfrom(corerun& rt, uint32_t k) {
     corestate& c = rt.core;
     for (;;) {
         k = firstclear(c, k);
@@ -77,7 +77,7 @@ uint32_t freeblockfrom(runstate& rt, uint32_t k) {
 // first characters going into block `first` after its `used` characters
 // when first is not lastblock. Returns the first block of the new part
 // (lastblock when none was needed); `last` receives the chain's last block.
-uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, std::string_view s,
+uint32_t writechain(corerun& rt, uint32_t from, uint32_t first, size_t used, std::string_view s,
                     uint32_t& last) {
     corestate& c = rt.core;
     uint32_t head = lastblock;
@@ -143,7 +143,7 @@ uint32_t writechain(runstate& rt, uint32_t from, uint32_t first, size_t used, st
 // Appends s to a chain whose last block `last` holds `used` characters,
 // going on into free blocks upward from the next one as an append does;
 // returns the chain's new last block.
-uint32_t extendchain(runstate& rt, uint32_t last, size_t used, std::string_view s) {
+uint32_t extendchain(corerun& rt, uint32_t last, size_t used, std::string_view s) {
     corestate& c = rt.core;
     if (s.size() <= charsperblock - used) {
         if (!s.empty()) std::memcpy(&c.svdata[8 * size_t(last) + 2 + used], s.data(), s.size());
@@ -229,7 +229,7 @@ bool reusechain(corestate& c, uint8_t* desc, std::string_view s) {
 // Assigns s to the variable or array element descriptor at desc (which lies
 // in svindex or in the array heap, neither of which moves while the string
 // heap grows).
-void assigndescriptor(runstate& rt, uint8_t* desc, std::string_view s) {
+void assigndescriptor(corerun& rt, uint8_t* desc, std::string_view s) {
     corestate& c = rt.core;
     if (c.flat.desc == desc) c.flat.desc = nullptr;
     s = s.substr(0, maxlength);
@@ -250,18 +250,18 @@ void assigndescriptor(runstate& rt, uint8_t* desc, std::string_view s) {
 
 } // namespace
 
-uint8_t* svdescriptor(runstate& rt, uint16_t number, int error) {
+uint8_t* svdescriptor(corerun& rt, uint16_t number, int error) {
     if (number >= rt.core.svindexmax) displayrterror(rt, error);
     return &rt.core.svindex[descriptorsize * number];
 }
 
-uint8_t* ssvdescriptor(runstate& rt, uint16_t number, int error) {
+uint8_t* ssvdescriptor(corerun& rt, uint16_t number, int error) {
     if (number >= ssvindexmax || rt.core.ssvindex.size() < descriptorsize * ssvindexmax)
         displayrterror(rt, error);
     return &rt.core.ssvindex[descriptorsize * number];
 }
 
-void erasestring(runstate& rt, uint32_t block, uint32_t length) {
+void erasestring(corerun& rt, uint32_t block, uint32_t length) {
     corestate& c = rt.core;
     if (block < c.firstemptyblock) c.firstemptyblock = block;
     uint8_t* heap = c.svdata.data();
@@ -278,7 +278,7 @@ void erasestring(runstate& rt, uint32_t block, uint32_t length) {
     }
 }
 
-void moresvdata(runstate& rt, uint32_t theneed) {
+void moresvdata(corerun& rt, uint32_t theneed) {
     corestate& c = rt.core;
     if (c.svdatamax > heaplimit) displayrterror(rt, errstringheap);
     uint32_t g = std::max(theneed, stringheapstep);
@@ -297,18 +297,18 @@ void resetblockmap(corestate& c) {
         if (getword(&c.svdata[8 * k]) != 0) c.blockused[k / 64] |= uint64_t(1) << (k % 64);
 }
 
-void putstring(runstate& rt, uint16_t number, std::string_view s) {
+void putstring(corerun& rt, uint16_t number, std::string_view s) {
     dropmember(rt.core.append, true, number);
     assigndescriptor(rt, svdescriptor(rt, number, errsvassign), s);
 }
 
-void putastring(runstate& rt, uint32_t thedata, std::string_view s) {
+void putastring(corerun& rt, uint32_t thedata, std::string_view s) {
     corestate& c = rt.core;
     if (size_t(thedata) + descriptorsize > c.freespace.size()) displayrterror(rt, errbadreference);
     assigndescriptor(rt, &c.freespace[thedata], s);
 }
 
-void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name) {
+void stringtosv(corerun& rt, int addnew, uint16_t tonum, std::string_view name) {
     corestate& c = rt.core;
     dropmember(c.append, false, tonum);
     uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
@@ -341,7 +341,7 @@ void stringtosv(runstate& rt, int addnew, uint16_t tonum, std::string_view name)
     if (oldlen == 0) putword(desc + 4, uint16_t(newlen > 0 ? head : 0));
 }
 
-void concatenate(runstate& rt, uint16_t tonum, std::string_view a, std::string_view b) {
+void concatenate(corerun& rt, uint16_t tonum, std::string_view a, std::string_view b) {
     corestate& c = rt.core;
     dropmember(c.append, false, tonum);
     uint8_t* desc = ssvdescriptor(rt, tonum, errtempbuild);
@@ -432,7 +432,7 @@ bool appendread(const corestate& c, operandref r1, std::string& out) {
     return true;
 }
 
-bool appendinplace(runstate& rt, uint16_t tonum, operandref r1, std::string_view b) {
+bool appendinplace(corerun& rt, uint16_t tonum, operandref r1, std::string_view b) {
     corestate& c = rt.core;
     appendtrack& t = c.append;
     if (r1.type != common::otstringvar && r1.type != common::otstringtemp) return false;
@@ -465,7 +465,7 @@ bool appendinplace(runstate& rt, uint16_t tonum, operandref r1, std::string_view
     return true;
 }
 
-void noteappend(runstate& rt, uint16_t tonum, operandref r1, std::string_view b) {
+void noteappend(corerun& rt, uint16_t tonum, operandref r1, std::string_view b) {
     corestate& c = rt.core;
     appendtrack& t = c.append;
     if (r1.type != common::otstringvar && r1.type != common::otstringtemp) return;
@@ -480,7 +480,7 @@ void noteappend(runstate& rt, uint16_t tonum, operandref r1, std::string_view b)
     if (addmember(t, false, tonum, uint32_t(length), last)) t.text.append(b);
 }
 
-bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
+bool assignappended(corerun& rt, uint16_t number, uint16_t tonum) {
     corestate& c = rt.core;
     appendtrack& t = c.append;
     appendmember* tm = findmember(t, false, tonum);
@@ -503,7 +503,7 @@ bool assignappended(runstate& rt, uint16_t number, uint16_t tonum) {
     return true;
 }
 
-void notecopy(runstate& rt, uint16_t number, uint16_t tonum) {
+void notecopy(corerun& rt, uint16_t number, uint16_t tonum) {
     corestate& c = rt.core;
     appendtrack& t = c.append;
     if (number >= c.svindexmax || tonum >= ssvindexmax || c.ssvindex.size() < descriptorsize * ssvindexmax) {
@@ -531,7 +531,7 @@ void notecopy(runstate& rt, uint16_t number, uint16_t tonum) {
     readdescriptor(rt, s, true, t.text);
 }
 
-void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s) {
+void putsbuffer(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s) {
     corestate& c = rt.core;
     const uint8_t* desc = nullptr;
     if (type == common::otstringvar) {
@@ -547,7 +547,7 @@ void putsbuffer(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
         putstring(rt, number, padded);
     else
         putastring(rt, thedata, padded);
-    fieldstore(rt, type, number, thedata, padded);
+    if (rt.lsetstored) rt.lsetstored(rt, type, number, thedata, padded);
 }
 
 // Reads the chain of a long string of `length` characters into out.
@@ -563,7 +563,7 @@ bool flatvariable(const corestate& c, const uint8_t* desc, bool temporary) {
 
 } // namespace
 
-void readdescriptor(runstate& rt, const uint8_t* desc, bool temporary, std::string& out) {
+void readdescriptor(corerun& rt, const uint8_t* desc, bool temporary, std::string& out) {
     corestate& c = rt.core;
     size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
     if (length == 0) {
@@ -622,8 +622,7 @@ void readchain(const corestate& c, const uint8_t* desc, size_t length, std::stri
     out.resize(pos);
 }
 
-void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, size_t count,
-              std::string& out) {
+void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out) {
     corestate& c = rt.core;
     out.clear();
     size_t length = std::min<size_t>(getword(desc + 1), maxstringlen);
@@ -660,7 +659,7 @@ void readpart(runstate& rt, const uint8_t* desc, bool temporary, size_t from, si
     }
 }
 
-void getliteraltext(runstate& rt, uint16_t number, std::string& out) {
+void getliteraltext(corerun& rt, uint16_t number, std::string& out) {
     const corestate& c = rt.core;
     uint16_t start = 0, length = 0;
     if (!common::getliteral(c.sliteralpbuf, c.sliteralbuf.size(), number, start, length))

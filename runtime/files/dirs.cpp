@@ -122,7 +122,7 @@ bool dirattribute(const std::string& path, std::string_view name, uint8_t& attri
 }
 
 // MKDIR, RMDIR, KILL: E name. A failure is error 1015, 1014 or 1016.
-void rtfilestuff(runstate& rt, int rtcmd) {
+void rtfilestuff(filesrun& rt, int rtcmd) {
     std::string name;
     stringexpression(rt, rtcmd, name);
     std::string path;
@@ -141,7 +141,7 @@ void rtfilestuff(runstate& rt, int rtcmd) {
 
 // DIR$ (110), DIR$(pattern) (111), DIR$(pattern, attribute) (112): the whole
 // name of the next matching entry, "" when there is none.
-void rtfdir(runstate& rt, int code, datum& out) {
+void rtfdir(filesrun& rt, int code, datum& out) {
     filesstate& f = rt.files;
     out.number = 0;
     out.text.clear();

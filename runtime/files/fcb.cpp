@@ -155,7 +155,7 @@ bool closechecked(fcblayout& b) {
 // OPEN: E name, E file number, E record length, the mode byte, 0, 0. Every
 // operand is read before anything is checked, so a trapped error leaves
 // runpoint behind the statement.
-void rtopen(runstate& rt, int rtcmd) {
+void rtopen(filesrun& rt, int rtcmd) {
     std::string name;
     stringexpression(rt, rtcmd, name);
     int16_t number = intexpression(rt, rtcmd);
@@ -207,12 +207,12 @@ void rtopen(runstate& rt, int rtcmd) {
 
 // CLOSE: E file number. 0 closes every channel; a number that is not open,
 // or a negative one, closes nothing.
-void rtclose(runstate& rt, int rtcmd) {
+void rtclose(filesrun& rt, int rtcmd) {
     int16_t number = intexpression(rt, rtcmd);
     rtfclose(rt, number);
 }
 
-void rtfclose(runstate& rt, int fcbnumber) {
+void rtfclose(filesrun& rt, int fcbnumber) {
     if (fcbnumber < 0) return;
     bool ok = true;
     for (fcblayout& b : rt.files.fcbs) {
@@ -223,5 +223,8 @@ void rtfclose(runstate& rt, int fcbnumber) {
     // last bytes did not reach the file.
     if (!ok) displayrterror(rt, errwrite);
 }
+
+// #n E: selects the channel of the statement that follows.
+void procfilenum(filesrun& rt, int rtcmd) { rt.files.currentfile = intexpression(rt, rtcmd); }
 
 } // namespace runtime

@@ -19,11 +19,10 @@
 #include <string_view>
 #include <vector>
 
-namespace runtime {
+#include "runtime/console/console.h"
+#include "runtime/core/core.h"
 
-struct runstate;
-struct datum;
-struct outputdest;
+namespace runtime {
 
 constexpr int maxfcbs = 10;                // channels open at once
 constexpr int maxfields = 128;             // FIELD entries of a RANDOM channel
@@ -179,6 +178,13 @@ struct filesstate {
     std::string rootfolder;
 };
 
+// The files' view of a run: the console's (PRINT # formats as PRINT does),
+// and the channels.
+struct filesrun : consolerun {
+    using consolerun::consolerun;
+    filesstate files;
+};
+
 // ---- fcb.cpp
 // Empties the table (the first load; channels stay open across CHAIN).
 void initfcbs(filesstate& f);
@@ -195,55 +201,64 @@ int findfcb(const filesstate& f, int n);
 // system cannot open (a zero byte in it).
 bool hostpath(const filesstate& f, std::string_view name, std::string& path);
 // OPEN (229): E name, E file number, E record length, mode byte, 0, 0.
-void rtopen(runstate& rt, int rtcmd);
+void rtopen(filesrun& rt, int rtcmd);
 // CLOSE (231): E file number, 0 closing every channel.
-void rtclose(runstate& rt, int rtcmd);
-void rtfclose(runstate& rt, int fcbnumber);
+void rtclose(filesrun& rt, int rtcmd);
+void rtfclose(filesrun& rt, int fcbnumber);
 
 // ---- sequential.cpp
 // One byte to channel i; a line end (10) on a disk channel is CR LF.
-void fmprintf(runstate& rt, int thefcb, uint8_t c);
+void fmprintf(filesrun& rt, int thefcb, uint8_t c);
 // PRINT # items: 232 line end, 234 nothing, 235 next zone.
-void rtfprint(runstate& rt, int rtcmd);
+void rtfprint(filesrun& rt, int rtcmd);
 // WRITE # items: 250 line end, 251 a comma.
-void rtfwrite(runstate& rt, int rtcmd);
+void rtfwrite(filesrun& rt, int rtcmd);
 // INPUT # (238) and LINE INPUT # (243): one target each.
-void rtfinput(runstate& rt, int rtcmd);
-void rtflineinput(runstate& rt, int rtcmd);
+void rtfinput(filesrun& rt, int rtcmd);
+void rtflineinput(filesrun& rt, int rtcmd);
 // EOF(n) and LOC(n), functions 18 and 26.
-void rtfeof(runstate& rt, int code, datum& out);
+void rtfeof(filesrun& rt, int code, datum& out);
 // INPUT$(count, n), function 116.
-void rtfinputd(runstate& rt, int code, datum& out);
+void rtfinputd(filesrun& rt, int code, datum& out);
 // The channel of a function's file-number argument, compared as a number
 // with every block's file number; -1 after the trapped error 1012.
-int functionfcb(runstate& rt, float n);
+int functionfcb(filesrun& rt, float n);
 // The channel of a function's one file-number argument, read at runpoint;
 // the function's result starts as 0 and the empty string.
-int channelargument(runstate& rt, datum& out);
+int channelargument(filesrun& rt, datum& out);
 // The block of the current channel (error 1002 when it is not open), or
 // -1 after that error was trapped.
-int currentfcb(runstate& rt);
+int currentfcb(filesrun& rt);
 // The current channel when PRINT # (pwtype 0) or WRITE # (1) may write to
 // it (error 1011 when not), or -1 after a trapped error.
-int writablefcb(runstate& rt, int pwtype);
+int writablefcb(filesrun& rt, int pwtype);
 // Text to channel i, each byte counted in its column; a line end.
-void channeltext(runstate& rt, int i, std::string_view text);
-void channellineend(runstate& rt, int i);
+void channeltext(filesrun& rt, int i, std::string_view text);
+void channellineend(filesrun& rt, int i);
 // The output destination of PRINT # and PRINT # USING: the current
 // channel, looked up at every write (errors 1002 and 1011); TAB in its
 // items acts on the screen or the printer.
 const outputdest& channeldest();
+// # E (236): the file number of the statement that follows becomes the
+// current channel.
+void procfilenum(filesrun& rt, int rtcmd);
+
+// ---- printusing.cpp
+// PRINT USING (226) and PRINT # USING (233): E format. 227, 230: E item,
+// to the screen, the printer or the channel the format was given for.
+void rtprintu(filesrun& rt, int rtcmd);
+void rtprintuc(filesrun& rt, int rtcmd);
 
 // ---- random.cpp
 // FIELD entries (3 the first, 4 each further one) on the current channel.
-void rtfield(runstate& rt, int rtcmd);
+void rtfield(filesrun& rt, int rtcmd);
 // GET (244, 7, 8) and PUT (245, 5, 6).
-void rtget(runstate& rt, int rtcmd);
-void rtput(runstate& rt, int rtcmd);
+void rtget(filesrun& rt, int rtcmd);
+void rtput(filesrun& rt, int rtcmd);
 // After LSET assigned `value` to a string variable (type 2, number) or
 // array element (type 5, array number, heap offset thedata): copies it into
 // every record field laid over that target.
-void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value);
+void fieldstore(filesrun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value);
 
 // ---- serial.cpp
 constexpr int maxports = 4; // COM1: to COM4:
@@ -262,31 +277,31 @@ void getcomdata(std::string_view text, fcblayout& b);
 [[nodiscard]] int comtermios(const fcblayout& b, termios& t);
 // OPEN of a serial device into the free block b: port digit, options and
 // the buffer size. 0 or an error number (b stays free).
-[[nodiscard]] int opencom(runstate& rt, fcblayout& b, int digit, std::string_view options, int32_t length);
+[[nodiscard]] int opencom(filesrun& rt, fcblayout& b, int digit, std::string_view options, int32_t length);
 // Opens (reconfigure 0) or sets up again (1) the port of block b; 0 or 1021.
 [[nodiscard]] int startcom(fcblayout& b, int reconfigure);
 // Sends one byte; a line that takes nothing more drops it.
-void writecom(runstate& rt, fcblayout& b, uint8_t c);
+void writecom(filesrun& rt, fcblayout& b, uint8_t c);
 // Bytes waiting: those in the receive buffer and those the device holds.
 int comloc(fcblayout& b);
 // Up to count bytes that have already arrived, never waiting; a close of
 // the window ends the program.
-void cominput(runstate& rt, int count, fcblayout& b, std::string& out);
+void cominput(filesrun& rt, int count, fcblayout& b, std::string& out);
 // The error status: the latched one (then cleared), else the device's:
 // 1 overrun, 2 parity, 4 framing, 8 break or the other end gone.
 uint16_t getcomstat(fcblayout& b);
 // True once the other end has gone and every byte it sent was read.
 bool comended(fcblayout& b);
 // SETCOM (10): E file number, E settings.
-void rtsetcom(runstate& rt, int rtcmd);
+void rtsetcom(filesrun& rt, int rtcmd);
 // COMSTATI(n), function 27.
-void rtfcomstat(runstate& rt, int code, datum& out);
+void rtfcomstat(filesrun& rt, int code, datum& out);
 
 // ---- dirs.cpp
 // MKDIR (246), RMDIR (247), KILL (248): E name.
-void rtfilestuff(runstate& rt, int rtcmd);
+void rtfilestuff(filesrun& rt, int rtcmd);
 // DIR$ (110 next entry, 111 with a pattern, 112 with a pattern and an attribute).
-void rtfdir(runstate& rt, int code, datum& out);
+void rtfdir(filesrun& rt, int code, datum& out);
 // Does a name match a pattern of ? and * the way DIR$ matches: without
 // regard to case, ? one character, * any run of characters, and a pattern
 // ending in ".*" also matching a name without a dot.
@@ -295,6 +310,5 @@ bool dirmatch(std::string_view pattern, std::string_view name);
 // 2 hidden, 32 every other plain file); false for entries that are neither
 // files nor directories.
 bool dirattribute(const std::string& path, std::string_view name, uint8_t& attribute);
-
 
 } // namespace runtime

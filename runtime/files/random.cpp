@@ -88,7 +88,7 @@ size_t writeat(int fd, const uint8_t* data, size_t n, int64_t offset, bool& fail
 }
 
 // Assigns every fielded variable of block b its bytes of the record.
-void assignfields(runstate& rt, const fcblayout& b) {
+void assignfields(filesrun& rt, const fcblayout& b) {
     for (int k = 0; k < b.fieldcount; ++k) {
         const fieldlayout& e = b.myfields[size_t(k)];
         std::string_view bytes(reinterpret_cast<const char*>(b.fbuffer.data()) + e.fieldstart,
@@ -104,7 +104,7 @@ void assignfields(runstate& rt, const fcblayout& b) {
 }
 
 // The current length of a string target (its subscripts already read).
-size_t targetlength(runstate& rt, operandref target, uint32_t thedata) {
+size_t targetlength(filesrun& rt, operandref target, uint32_t thedata) {
     const uint8_t* desc =
         target.type == otstringvar ? svdescriptor(rt, target.number, errsvread) : &rt.core.freespace[thedata];
     return std::min<size_t>(getword(desc + 1), maxstringlen);
@@ -123,7 +123,7 @@ struct transfer {
 
 // The file number, the position (for the forms with one) and GET's
 // variable or PUT's string (for the forms with three operands).
-void readtransfer(runstate& rt, int rtcmd, bool put, transfer& t) {
+void readtransfer(filesrun& rt, int rtcmd, bool put, transfer& t) {
     t.number = intexpression(rt, rtcmd);
     t.haspos = rtcmd != (put ? opputfile : opgetfile);
     if (t.haspos) t.position = floatexpression(rt, rtcmd);
@@ -142,7 +142,7 @@ void readtransfer(runstate& rt, int rtcmd, bool put, transfer& t) {
 }
 
 // The channel of a GET or PUT; -1 after a trapped error.
-int transferfcb(runstate& rt, const transfer& t, bool put) {
+int transferfcb(filesrun& rt, const transfer& t, bool put) {
     rt.files.currentfile = t.number;
     if (t.haspos && t.position == 0) {
         displayrterror(rt, errposzero);
@@ -166,7 +166,7 @@ int transferfcb(runstate& rt, const transfer& t, bool put) {
 }
 
 // The offset of the transfer on block b; false after a trapped error.
-bool position(runstate& rt, const fcblayout& b, const transfer& t, int64_t& offset) {
+bool position(filesrun& rt, const fcblayout& b, const transfer& t, int64_t& offset) {
     int rc = transferoffset(b, t.haspos, t.position, offset);
     if (rc != 0) displayrterror(rt, rc);
     return rc == 0;
@@ -174,14 +174,14 @@ bool position(runstate& rt, const fcblayout& b, const transfer& t, int64_t& offs
 
 // A failed transfer: a descriptor that cannot seek is a position error,
 // as a seek on it is; any other failure is the transfer's own error.
-void transferfailed(runstate& rt, int own) { displayrterror(rt, errno == ESPIPE ? errposition : own); }
+void transferfailed(filesrun& rt, int own) { displayrterror(rt, errno == ESPIPE ? errposition : own); }
 
 } // namespace
 
 // FIELD entry: E width, E target (3 starts the statement's fields at the
 // record's first byte, 4 goes on behind the previous entry). The operands
 // are read even when the channel check fails.
-void rtfield(runstate& rt, int rtcmd) {
+void rtfield(filesrun& rt, int rtcmd) {
     int16_t width = intexpression(rt, rtcmd);
     evaluate(rt, rtcmd);
     operandref target = nextref(rt);
@@ -229,7 +229,7 @@ void rtfield(runstate& rt, int rtcmd) {
         putastring(rt, thedata, blanks);
 }
 
-void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value) {
+void fieldstore(filesrun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view value) {
     for (fcblayout& b : rt.files.fcbs) {
         if (b.usernumber == 0 || b.opentype != moderandom) continue;
         for (int j = 0; j < b.fieldcount; ++j) {
@@ -248,7 +248,7 @@ void fieldstore(runstate& rt, uint8_t type, uint16_t number, uint32_t thedata, s
 
 // GET [#]n (244), GET n, p (7), GET n, p, v (8). RANDOM reads record p into
 // the buffer and its fields; BINARY reads as many bytes as v holds into v.
-void rtget(runstate& rt, int rtcmd) {
+void rtget(filesrun& rt, int rtcmd) {
     transfer t;
     readtransfer(rt, rtcmd, false, t);
     int i = transferfcb(rt, t, false);
@@ -293,7 +293,7 @@ void rtget(runstate& rt, int rtcmd) {
 
 // PUT [#]n (245), PUT n, p (5), PUT n, p, s (6). RANDOM writes the record
 // buffer as record p; BINARY writes s at byte p.
-void rtput(runstate& rt, int rtcmd) {
+void rtput(filesrun& rt, int rtcmd) {
     transfer t;
     readtransfer(rt, rtcmd, true, t);
     int i = transferfcb(rt, t, true);

@@ -150,7 +150,7 @@ int readline(fcblayout& b, std::string& out) {
 
 // The channel an INPUT # or LINE INPUT # reads: open FOR INPUT and not at
 // its end; -1 after a trapped error.
-int inputfcb(runstate& rt) {
+int inputfcb(filesrun& rt) {
     int i = currentfcb(rt);
     if (i < 0) return -1;
     const fcblayout& b = rt.files.fcbs[size_t(i)];
@@ -167,7 +167,7 @@ int inputfcb(runstate& rt) {
 
 // Stores what a reader read into the target whose reference was just
 // read (its subscripts follow): strings as read, numbers as VAL reads them.
-void storeinput(runstate& rt, operandref target, const std::string& text) {
+void storeinput(filesrun& rt, operandref target, const std::string& text) {
     switch (target.type) {
     case otintvar:
     case otintarray:
@@ -193,7 +193,7 @@ void writetext(operandref r, const datum& item, std::string& out) {
 
 } // namespace
 
-void channeltext(runstate& rt, int i, std::string_view text) {
+void channeltext(filesrun& rt, int i, std::string_view text) {
     for (char c : text) {
         fmprintf(rt, i, uint8_t(c));
         int16_t& col = rt.files.fcbs[size_t(i)].fcurrentcol;
@@ -201,12 +201,12 @@ void channeltext(runstate& rt, int i, std::string_view text) {
     }
 }
 
-void channellineend(runstate& rt, int i) {
+void channellineend(filesrun& rt, int i) {
     fmprintf(rt, i, lf);
     rt.files.fcbs[size_t(i)].fcurrentcol = 1;
 }
 
-int writablefcb(runstate& rt, int pwtype) {
+int writablefcb(filesrun& rt, int pwtype) {
     int i = currentfcb(rt);
     if (i < 0) return -1;
     int16_t mode = rt.files.fcbs[size_t(i)].opentype;
@@ -218,7 +218,7 @@ int writablefcb(runstate& rt, int pwtype) {
     return i;
 }
 
-int functionfcb(runstate& rt, float n) {
+int functionfcb(filesrun& rt, float n) {
     for (int i = 0; i < rt.files.maxfcb; ++i) {
         const fcblayout& b = rt.files.fcbs[size_t(i)];
         if (b.usernumber != 0 && float(b.usernumber) == n) return i;
@@ -227,7 +227,7 @@ int functionfcb(runstate& rt, float n) {
     return -1;
 }
 
-int channelargument(runstate& rt, datum& out) {
+int channelargument(filesrun& rt, datum& out) {
     datum arg;
     getdata(rt, nextref(rt), arg);
     out.number = 0;
@@ -235,13 +235,13 @@ int channelargument(runstate& rt, datum& out) {
     return functionfcb(rt, arg.number);
 }
 
-int currentfcb(runstate& rt) {
+int currentfcb(filesrun& rt) {
     int i = findfcb(rt.files, rt.files.currentfile);
     if (i < 0) displayrterror(rt, errnotopen);
     return i;
 }
 
-void fmprintf(runstate& rt, int thefcb, uint8_t c) {
+void fmprintf(filesrun& rt, int thefcb, uint8_t c) {
     fcblayout& b = rt.files.fcbs[size_t(thefcb)];
     std::FILE* f = b.filenumber.get();
     if (!f) {
@@ -255,21 +255,25 @@ void fmprintf(runstate& rt, int thefcb, uint8_t c) {
 
 namespace {
 
-// The current channel as an output destination.
+// The current channel as an output destination. A destination is written
+// only by a run that has channels, so the run is the files' view.
 struct fileoutput final : outputdest {
-    int column(runstate& rt) const override {
+    int column(consolerun& run) const override {
+        filesrun& rt = static_cast<filesrun&>(run);
         int i = findfcb(rt.files, rt.files.currentfile);
         return i < 0 ? 1 : rt.files.fcbs[size_t(i)].fcurrentcol;
     }
-    void put(runstate& rt, std::string_view text) const override {
+    void put(consolerun& run, std::string_view text) const override {
+        filesrun& rt = static_cast<filesrun&>(run);
         int i = writablefcb(rt, 0);
         if (i >= 0) channeltext(rt, i, text);
     }
-    void newline(runstate& rt) const override {
+    void newline(consolerun& run) const override {
+        filesrun& rt = static_cast<filesrun&>(run);
         int i = writablefcb(rt, 0);
         if (i >= 0) channellineend(rt, i);
     }
-    const outputdest& tabdest(const runstate& rt) const override { return printdest(rt); }
+    const outputdest& tabdest(const consolerun& rt) const override { return printdest(rt); }
 };
 
 } // namespace
@@ -282,13 +286,13 @@ const outputdest& channeldest() {
 // PRINT # item: E value. 232 ends the line, 235 pads with blanks to the
 // next zone (columns 15, 29, 43, 57, 71) of the channel's line, 234 writes
 // nothing more: what PRINT does, on the channel.
-void rtfprint(runstate& rt, int rtcmd) {
+void rtfprint(filesrun& rt, int rtcmd) {
     int ending = rtcmd == opfprint ? itemendline : rtcmd == opfprintcomma ? itemendzone : itemendnone;
     printitem(rt, channeldest(), rtcmd, ending);
 }
 
 // WRITE # item: E value. 250 ends the line, 251 writes a comma.
-void rtfwrite(runstate& rt, int rtcmd) {
+void rtfwrite(filesrun& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     operandref r = nextref(rt);
     datum item;
@@ -306,7 +310,7 @@ void rtfwrite(runstate& rt, int rtcmd) {
 
 // INPUT # target: E subscripts, the target reference. A trapped error
 // leaves the target as it was.
-void rtfinput(runstate& rt, int rtcmd) {
+void rtfinput(filesrun& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     operandref target = nextref(rt);
     int i = inputfcb(rt);
@@ -325,7 +329,7 @@ void rtfinput(runstate& rt, int rtcmd) {
 }
 
 // LINE INPUT # target: E subscripts, the target reference.
-void rtflineinput(runstate& rt, int rtcmd) {
+void rtflineinput(filesrun& rt, int rtcmd) {
     evaluate(rt, rtcmd);
     operandref target = nextref(rt);
     int i = inputfcb(rt);
@@ -345,7 +349,7 @@ void rtflineinput(runstate& rt, int rtcmd) {
 // counts as read). On a serial channel LOC counts the bytes waiting, and
 // the end is met once the other end has gone and everything it sent was
 // read.
-void rtfeof(runstate& rt, int code, datum& out) {
+void rtfeof(filesrun& rt, int code, datum& out) {
     int i = channelargument(rt, out);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];
@@ -365,7 +369,7 @@ void rtfeof(runstate& rt, int code, datum& out) {
 
 // INPUT$(count, n): up to count characters that have arrived on a serial
 // channel, without waiting; a disk channel gives the empty string.
-void rtfinputd(runstate& rt, int, datum& out) {
+void rtfinputd(filesrun& rt, int, datum& out) {
     datum count, n;
     getdata(rt, nextref(rt), count);
     getdata(rt, nextref(rt), n);

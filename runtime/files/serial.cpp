@@ -321,7 +321,7 @@ int startcom(fcblayout& b, int reconfigure) {
     return 0;
 }
 
-int opencom(runstate& rt, fcblayout& b, int digit, std::string_view options, int32_t length) {
+int opencom(filesrun& rt, fcblayout& b, int digit, std::string_view options, int32_t length) {
     // A program confined to a folder of its own reaches no device.
     if (!rt.files.rootfolder.empty()) return errserial;
     if (digit < 1 || digit > maxports) return errserial;
@@ -342,7 +342,7 @@ int opencom(runstate& rt, fcblayout& b, int digit, std::string_view options, int
     return rc;
 }
 
-void writecom(runstate& rt, fcblayout& b, uint8_t c) {
+void writecom(filesrun& rt, fcblayout& b, uint8_t c) {
     devicehandle& d = b.fdevicenum;
     comlinelayout& l = d.line;
     if (d.fd < 0) return;
@@ -375,7 +375,7 @@ int comloc(fcblayout& b) {
     return int(d.line.rxlast - d.line.rxfirst) + devicewaiting(d);
 }
 
-void cominput(runstate& rt, int count, fcblayout& b, std::string& out) {
+void cominput(filesrun& rt, int count, fcblayout& b, std::string& out) {
     out.clear();
     if (count > int(maxstringlen)) count = int(maxstringlen);
     comlinelayout& l = b.fdevicenum.line;
@@ -407,7 +407,7 @@ bool comended(fcblayout& b) {
 
 // SETCOM: E file number, E settings. A channel that is not serial is left
 // alone; settings the device refuses leave the old ones in force.
-void rtsetcom(runstate& rt, int rtcmd) {
+void rtsetcom(filesrun& rt, int rtcmd) {
     int16_t number = intexpression(rt, rtcmd);
     std::string options;
     stringexpression(rt, rtcmd, options);
@@ -427,7 +427,7 @@ void rtsetcom(runstate& rt, int rtcmd) {
 }
 
 // COMSTATI(n): the error status of serial channel n; 0 for any other channel.
-void rtfcomstat(runstate& rt, int, datum& out) {
+void rtfcomstat(filesrun& rt, int, datum& out) {
     int i = channelargument(rt, out);
     if (i < 0) return;
     fcblayout& b = rt.files.fcbs[size_t(i)];

@@ -8,6 +8,7 @@
 #include "common/opcodes.h"
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -49,7 +50,7 @@ void freebutton(runstate& rt, int slot) {
 // the window meanwhile ends the run.
 void settle(runstate& rt) {
     for (int k = 0; k < 5; ++k) {
-        rt.shell.messagecheckcount = pollinterval;
+        rt.messagecheckcount = pollinterval;
         if (messagecheck(rt) > 0) throw runend{0};
     }
 }
@@ -113,8 +114,8 @@ void rtcbutton(runstate& rt, int rtcmd) {
     std::memcpy(b.name.data(), label.data(), n);
     b.kbchar = v[0];
     b.buttontype = uint16_t(v[2]);
-    b.leftx = uint16_t(v[4] - sh.leftcol);
-    b.topy = uint16_t(v[5] - sh.toprow);
+    b.leftx = uint16_t(v[4] - rt.console.leftcol);
+    b.topy = uint16_t(v[5] - rt.console.toprow);
     b.sizex = uint16_t(v[6]);
     b.sizey = uint16_t(v[7]);
     b.forecolor = v[8];
@@ -161,6 +162,13 @@ void buttonsize(runstate& rt) {
 void removebuttons(runstate& rt) {
     for (size_t i = 0; i < rt.shell.mybuttons.size(); ++i)
         if (rt.shell.mybuttons[i].buttontype != buttonfree) freebutton(rt, int(i));
+}
+
+bool buttoncarries(const shellstate& sh, int code) {
+    if (sh.buttoncount == 0) return false;
+    for (const buttonlayout& b : sh.mybuttons)
+        if (b.buttontype != buttonfree && b.kbchar == code) return true;
+    return false;
 }
 
 } // namespace runtime

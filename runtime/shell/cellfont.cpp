@@ -104,7 +104,7 @@ void savefontdefault(runstate& rt) {
 
 void SetWindowSize(runstate& rt) {
     shellstate& sh = rt.shell;
-    cellsize cell = rt.host.openwindow(layoutof(sh), viewof(rt.console, &sh));
+    cellsize cell = rt.host.openwindow(layoutof(rt.console, sh), viewof(rt.console, &sh));
     sh.charxsize = cell.width;
     sh.charysize = cell.height;
 }

@@ -1,12 +1,12 @@
 // Choosing and making a host. The contract every host implements is in
-// runtime/core/window.h; the hosts themselves are host_*.cpp.
+// runtime/console/host.h; the hosts themselves are host_*.cpp.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "runtime/core/window.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -47,7 +47,7 @@ std::unique_ptr<host> makeguihost(std::string& why);
 void writescreendump(const std::string& path, const screenview& screen);
 // The lines the screen dump lists after the grid: one per button in use,
 // one per menu on the bar and per item of it (nothing when there are none).
-std::string controldump(const shellstate& sh);
+std::string controldump(const consolestate& con, const shellstate& sh);
 
 // ---- guikeys.cpp
 // A key press as a window system reports it: the key's symbol (X11

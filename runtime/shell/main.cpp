@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/core/core.h"
+#include "runtime/shell/host.h"
 #include "runtime/shell/shell.h"
 
 int main(int argc, char** argv) {

@@ -80,12 +80,12 @@ void rtfmouseon(runstate& rt, int, datum& out) {
 
 void rtfmousex(runstate& rt, int, datum& out) {
     const shellstate& sh = rt.shell;
-    out.number = mousecell(sh, sh.mousex, sh.charxsize, sh.leftcol);
+    out.number = mousecell(sh, sh.mousex, sh.charxsize, rt.console.leftcol);
 }
 
 void rtfmousey(runstate& rt, int, datum& out) {
     const shellstate& sh = rt.shell;
-    out.number = mousecell(sh, sh.mousey, sh.charysize, sh.toprow);
+    out.number = mousecell(sh, sh.mousey, sh.charysize, rt.console.toprow);
 }
 
 void rtfmouseb(runstate& rt, int, datum& out) {

@@ -7,6 +7,7 @@
 #include "common/statementmap.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/host.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 
@@ -48,11 +49,7 @@ std::string errorsourceline(const runstate& rt) {
     return "at line " + std::to_string(e->line) + " of " + file + ": " + source;
 }
 
-void displayrterror(runstate& rt, int n) {
-    if (n >= 1000 && rt.core.debuglevel == 5) {
-        if (!rt.core.runtimedvars.empty()) rt.core.runtimedvars[0] = float(n); // ERR
-        return;
-    }
+void showrterror(runstate& rt, int n) {
     // The offset is shown as a signed 16-bit number, so offsets above 32767 print negative.
     char head[64];
     std::snprintf(head, sizeof head, " runtime error %d at %d", n, int(int16_t(uint16_t(rt.core.runpoint))));
@@ -61,7 +58,6 @@ void displayrterror(runstate& rt, int n) {
     std::string where = errorsourceline(rt);
     if (!where.empty()) text += "\n  " + where;
     rt.host.messagebox("Runtime Error", text.c_str());
-    throw runend{n};
 }
 
 void twerror(runstate& rt, int n, const char* path) {

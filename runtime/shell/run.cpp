@@ -1,9 +1,21 @@
 // One run of a compiled program: load, open the window, execute, clean up.
 #include "runtime/console/console.h"
+#include "runtime/console/host.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/shell.h"
 
 namespace runtime {
+
+int runloaded(runstate& rt) {
+    try {
+        startexecution(rt);
+        execute(rt);
+    } catch (const runend& e) {
+        if (e.report) showrterror(rt, e.code);
+        return e.code;
+    }
+    return 0;
+}
 
 int runprogram(runstate& rt, const char* path) {
     rt.shell.estring = path;
@@ -16,12 +28,7 @@ int runprogram(runstate& rt, const char* path) {
     selectcellfont(rt.shell);
     SetWindowSize(rt);
     screenstart(rt);
-    int code = 0;
-    try {
-        execute(rt);
-    } catch (const runend& e) {
-        code = e.code;
-    }
+    int code = runloaded(rt);
     rt.host.flush();
     rt.host.endofrun();
     cleanup(rt);

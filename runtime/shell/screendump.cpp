@@ -19,7 +19,7 @@ void appendtext(std::string& out, const std::string& text) {
 
 } // namespace
 
-std::string controldump(const shellstate& sh) {
+std::string controldump(const consolestate& con, const shellstate& sh) {
     std::string out;
     char line[160];
     for (size_t i = 0; i < sh.mybuttons.size(); ++i) {
@@ -30,7 +30,7 @@ std::string controldump(const shellstate& sh) {
                            : b.buttontype == buttonhotzone ? "zone"
                                                            : "radio";
         std::snprintf(line, sizeof line, "button %d %s %d %d %d %d %d %d %d %s ", int(i) + 1, kind, b.kbchar,
-                      common::wrap16(b.leftx + sh.leftcol), common::wrap16(b.topy + sh.toprow), b.sizex,
+                      common::wrap16(b.leftx + con.leftcol), common::wrap16(b.topy + con.toprow), b.sizex,
                       b.sizey, b.forecolor, b.backcolor, b.buttonstatus ? "on" : "off");
         out += line;
         appendtext(out, std::string(b.name.data()));
@@ -82,7 +82,7 @@ void writescreendump(const std::string& path, const screenview& screen) {
     }
     // The buttons and the menu bar, after the grid.
     if (screen.sh) {
-        std::string controls = controldump(*screen.sh);
+        std::string controls = controldump(*screen.con, *screen.sh);
         std::fwrite(controls.data(), 1, controls.size(), f);
     }
     std::fclose(f);

@@ -38,22 +38,22 @@ void mousebutton(shellstate& sh, const event& ev) {
 // Paint: the visible part of the grid again, with the caret hidden while
 // it is drawn. Nothing before start-up has made the first caret.
 void Paint(runstate& rt) {
-    shellstate& sh = rt.shell;
-    if (sh.bitready != 1) return;
-    bool caret = rt.console.icaretonoff > 0;
+    const consolestate& con = rt.console;
+    if (con.bitready != 1) return;
+    bool caret = con.icaretonoff > 0;
     if (caret) hidecaret(rt);
-    redraw(rt, sh.toprow, sh.bottomrow, sh.leftcol, sh.rightcol);
+    redraw(rt, con.toprow, con.bottomrow, con.leftcol, con.rightcol);
     if (caret) showcaret(rt);
 }
 
 } // namespace
 
-windowlayout layoutof(const shellstate& sh) {
+windowlayout layoutof(const consolestate& con, const shellstate& sh) {
     windowlayout w;
-    w.leftcol = sh.leftcol;
-    w.toprow = sh.toprow;
-    w.cols = sh.rightcol - sh.leftcol + 1;
-    w.rows = sh.bottomrow - sh.toprow + 1;
+    w.leftcol = con.leftcol;
+    w.toprow = con.toprow;
+    w.cols = con.rightcol - con.leftcol + 1;
+    w.rows = con.bottomrow - con.toprow + 1;
     w.charxsize = sh.charxsize;
     w.charysize = sh.charysize;
     w.caption = sh.windowname.data();
@@ -61,10 +61,10 @@ windowlayout layoutof(const shellstate& sh) {
     return w;
 }
 
-int messagepoll(runstate& rt, int waitms) {
-    if (waitms <= 0) rt.shell.messagecheckcount = 0;
+int pollhost(corerun& rt, int waitms) {
+    if (waitms <= 0) rt.messagecheckcount = 0;
     event ev;
-    if (rt.host.nextevent(ev, std::max(waitms, 0))) WNDPROC(rt, ev);
+    if (rt.host.nextevent(ev, std::max(waitms, 0))) WNDPROC(static_cast<runstate&>(rt), ev);
     return rt.core.done ? 1 : 0;
 }
 

@@ -186,15 +186,9 @@ struct machine {
     int load(const bytes& image, int readtype = 0) {
         return readrtimage(rt, image.data(), image.size(), readtype);
     }
-    // Runs the loaded program; returns 0, 200 after STOP or the error number.
-    int run() {
-        try {
-            execute(rt);
-        } catch (const runend& e) {
-            return e.code;
-        }
-        return 0;
-    }
+    // Runs the loaded program as the shell does (a fatal error is shown);
+    // returns 0, 200 after STOP or the error number.
+    int run() { return runloaded(rt); }
     int loadandrun(assembler& a) {
         int rc = load(a.image());
         return rc ? rc : run();

@@ -14,12 +14,12 @@ using namespace common;
 struct tape final : outputdest {
     mutable std::string text;
     mutable int col = 1;
-    int column(runstate&) const override { return col; }
-    void put(runstate&, std::string_view s) const override {
+    int column(consolerun&) const override { return col; }
+    void put(consolerun&, std::string_view s) const override {
         text += s;
         col += int(s.size());
     }
-    void newline(runstate&) const override {
+    void newline(consolerun&) const override {
         text += "|";
         col = 1;
     }

@@ -217,7 +217,13 @@ TEST(Loop, ErrorOffsetAbove32767PrintsNegative) {
     machine m;
     m.load(assembler().image());
     m.rt.core.runpoint = 40000;
-    EXPECT_THROW(displayrterror(m.rt, 523), runend);
+    try {
+        displayrterror(m.rt, 523);
+        FAIL() << "a fatal error returned";
+    } catch (const runend& e) {
+        EXPECT_TRUE(e.report);
+        showrterror(m.rt, e.code);
+    }
     EXPECT_EQ(m.host.boxes.at(0), "Runtime Error:  runtime error 523 at -25536");
 }
 
@@ -270,7 +276,7 @@ TEST(MessageCheck, PollsTheHostOnlyNowAndThen) {
         quits += messagecheck(m.rt);
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(m.host.polls, 10);        // every 100th statement
-    m.rt.shell.messagecheckcount = 100; // a scroll asks for a poll at the next check
+    m.rt.messagecheckcount = 100;       // a scroll asks for a poll at the next check
     messagecheck(m.rt);
     EXPECT_EQ(m.host.polls, 11);
     messagecheck(m.rt, true); // a waiting statement polls every time

@@ -58,8 +58,8 @@ TEST(Loader, FieldsFillTheTables) {
     EXPECT_EQ(c.maxfreespace, 1000u);
     EXPECT_EQ(c.freespace.size(), 2000u);
     EXPECT_EQ(c.svdatamax, 1000u);
-    EXPECT_EQ(m.rt.shell.leftcol, 2);
-    EXPECT_EQ(m.rt.shell.bottomrow, 20);
+    EXPECT_EQ(m.rt.console.leftcol, 2);
+    EXPECT_EQ(m.rt.console.bottomrow, 20);
     EXPECT_EQ(m.rt.shell.charxsize, 9);
     EXPECT_EQ(std::string(m.rt.shell.windowname.data()), std::string(30, 'C'));
     EXPECT_EQ(c.debuglevel, 0);

@@ -366,6 +366,7 @@ outcome runit(const bytes& image, bool quick) {
     if (o.rc != 0) return o;
     rt.core.quickforms = quick;
     try {
+        startexecution(rt);
         execute(rt);
     } catch (const runend& e) {
         o.rc = e.code;
@@ -381,7 +382,7 @@ outcome runit(const bytes& image, bool quick) {
     o.levels = c.forlevels;
     o.gosubs = c.runtimegosubp;
     o.polls = host.polls;
-    o.count = rt.shell.messagecheckcount;
+    o.count = rt.messagecheckcount;
     o.svindex = c.svindex;
     o.ssvindex = c.ssvindex;
     o.svdata = c.svdata;

@@ -147,6 +147,7 @@ TEST(Robust, RandomProgramsEndWithANumber) {
         rt.core.runtime = g.program(size_t(g.below(12) + 1));
         int rc = 0;
         try {
+            startexecution(rt);
             execute(rt);
         } catch (const runend& e) {
             rc = e.code;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/window.h"
+#include "runtime/console/host.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 

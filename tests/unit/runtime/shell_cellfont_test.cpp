@@ -63,7 +63,7 @@ struct fontcommands : ::testing::Test {
     runstate rt{h};
     void start(int height) {
         rt.shell.charysize = height;
-        rt.shell.rightcol = 40; // a 40 x 25 text window
+        rt.console.rightcol = 40; // a 40 x 25 text window
         selectcellfont(rt.shell);
     }
     void command(int code) {

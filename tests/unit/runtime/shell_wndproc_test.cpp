@@ -13,6 +13,7 @@
 
 #include "runtime/console/console.h"
 #include "runtime/core/core.h"
+#include "runtime/shell/host.h"
 #include "runtime/shell/shell.h"
 #include "tests/unit/runtime/fakehost.h"
 
@@ -107,8 +108,8 @@ TEST_F(window, FocusMovesTheCaretUnlessAButtonTakesIt) {
 TEST_F(window, PaintRedrawsTheTextWindowOnlyWhenReady) {
     WNDPROC(rt, ev(evpaint));
     EXPECT_TRUE(h.draws.empty()); // before start-up has made the first caret
-    sh.toprow = 2;
-    sh.bottomrow = 3;
+    rt.console.toprow = 2;
+    rt.console.bottomrow = 3;
     screenstart(rt);
     rt.console.backdisplay[2][1] = 'Q';
     h.draws.clear();
@@ -153,12 +154,12 @@ TEST_F(window, ClsAndCleanupTakeButtonsAndMenuOffTheHost) {
 }
 
 TEST_F(window, TheHostSeesTheLayoutAndTheScreen) {
-    sh.leftcol = 3;
-    sh.rightcol = 42;
-    sh.toprow = 2;
-    sh.bottomrow = 11;
+    rt.console.leftcol = 3;
+    rt.console.rightcol = 42;
+    rt.console.toprow = 2;
+    rt.console.bottomrow = 11;
     std::strcpy(sh.windowname.data(), "DEMO");
-    cellsize c = h.openwindow(layoutof(sh), viewof(rt.console));
+    cellsize c = h.openwindow(layoutof(rt.console, sh), viewof(rt.console));
     EXPECT_EQ(c.width, 8);
     EXPECT_EQ(h.layout.cols, 40);
     EXPECT_EQ(h.layout.rows, 10);
