@@ -165,33 +165,55 @@ struct compilehooks {
     void (*beep)(void* user) = nullptr;
 };
 
-struct compilestate {
-    compilehooks hooks;
-
-    // --- compile driver
-    std::vector<uint8_t> runtime; // the bytecode being built
-    unsigned runpoint = 0;        // next free offset in runtime
-    unsigned runpointmax = 0;     // capacity of runtime (set by setmemory)
-    std::string inputline;        // the current physical line; empty: read the next one
-    int inputposition = 0;        // where the next statement of inputline starts
-    int realinputposition = 0;    // inputposition before the current statement was cut
-    std::string statement;        // the statement being compiled, ends with "\n"
-    int filestatus = 1;           // 1 while lines are delivered, 0 at the end of the source
-    int lsetflag = 0;             // 1: the statement is LSET, compiled as an assignment with 252
-    int cprinterflag = 0;         // 1: LPRINT turned the printer echo on; 249 follows the statement
-    int killflag = 0;             // nonzero ends the compile at the next statement
-    int fatal = 0;                // error number that ends the compiler process, 0 if none
-    bool runtimefull = false;     // error 221 was raised: leave the compile at once
-    bool executablemade = false;  // the executable was written without errors
-    int errors = 0;               // errors listed in this compile
-    int warnings = 0;             // warnings listed in this compile
-    int errorlinesprinted = 0;    // result lines of diagnostics so far (limits 20 and 40)
-    int filelinenumber = 1;       // next physical line over all files, from 1
-    int fnumberlevel = 0;         // include depth, 0..9
+// The source side of a compile: the include stack, the line being read and
+// the statement cut from it, with the offsets the statement compilers read.
+struct sourcestate {
+    std::string inputline;     // the current physical line; empty: read the next one
+    int inputposition = 0;     // where the next statement of inputline starts
+    int realinputposition = 0; // inputposition before the current statement was cut
+    std::string statement;     // the statement being compiled, ends with "\n"
+    int filestatus = 1;        // 1 while lines are delivered, 0 at the end of the source
+    int filelinenumber = 1;    // next physical line over all files, from 1
+    int fnumberlevel = 0;      // include depth, 0..9
     std::array<includelayout, maxincludes> fnumber;
-    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25; // REM WINDOWS SIZE, for the image
-    std::string windowname;       // caption, at most 30 characters
-    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0; // COMMON names of each kind
+    std::string einputline;    // current line exactly as read, without its newline
+    sourcepos currentpos;      // where einputline came from (diagnostics)
+    int lsetflag = 0;          // 1: the statement is LSET, compiled as an assignment with 252
+    int cprinterflag = 0;      // 1: LPRINT turned the printer echo on; 249 follows the statement
+    int mainthing = 0;         // statement type: token byte or '='; inline compilers: the opcode
+    int mainthingp = 0;        // its offset in statement
+    int firstp = 0, lastp = 0; // keyword span in statement (lastp: the character ending it)
+    // Classic programs: the line number of the line before, and whether END came.
+    int lastlinenumber = 0;
+    bool sawend = false;
+};
+
+// The program's names: variables, COMMON counts, arrays and DEF FN functions.
+struct namestate {
+    std::vector<uint8_t> variablenames; // records: length, type, name, 0; a zero length ends
+    unsigned maxname = 0;               // capacity of variablenames in 2-byte units
+    // COMMON names of each kind.
+    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0;
+    std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
+    std::vector<userfunction> userfunctions;          // DEF FN, in the order defined
+    int statementvar = 0;                             // next temporary of the expression block
+    // Classic programs: the first use of each array used without DIM (type
+    // byte and subscript count, 0: not used so), OPTION BASE (-1: none yet)
+    // and whether an array was seen.
+    std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
+    int optionbase = -1;
+    bool arrayseen = false;
+};
+
+// The label table and where each label was first mentioned.
+struct labelstate {
+    std::vector<uint8_t> labels; // records: length, 0/FFFF, offset, name, 0; a zero length ends
+    unsigned maxlabels = 0;
+    std::vector<sourcepos> labelrefpos; // by label number - 1: where it was first mentioned
+};
+
+// The open blocks: block IF, FOR and WHILE stacks and their label counters.
+struct nestingstate {
     // Block IF depth, IF number counter, FOR depth and FOR number counter;
     // per depth the IF number, its branch counter and the FOR number, from
     // which the generated labels are named (labels.cpp).
@@ -209,41 +231,17 @@ struct compilestate {
     std::array<int, maxwhile> whilelabels{};
     std::array<std::string, maxwhile> whileline;
     std::array<sourcepos, maxwhile> whilepos;
-    std::vector<userfunction> userfunctions; // DEF FN, in the order defined
-    // Classic programs: the offset after the jump to the arrays used without
-    // DIM, the first use of each such array (type byte and subscript count,
-    // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables;
-    // and its DIM statements, made before the first statement.
-    bool classicstarted = false;
-    std::vector<uint8_t> classicdims;
-    std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
-    int optionbase = -1;
-    bool arrayseen = false;
-    bool sawend = false;
-    int lastlinenumber = 0; // classic: the line number of the line before
-    std::array<std::string, maxlevels> forvariables;
-    int debuglevel = 0;           // 2: write the debug listing
-    bool strictoption = false;    // --strict: the dialect alone, no extensions
-    bool classicoption = false;   // --classic: a program of the Minimal BASIC standard
-    bool strict = false;          // this compile: --strict or REM $STRICT
-    bool classic = false;         // this compile: --classic or REM $CLASSIC as the first line
-    fileptr debugnumber;          // the debug listing (source stem + .tmp)
-    std::string sourcefile;       // path of the source as opened
-    std::string ofile;            // path of the executable; empty: derived from sourcefile
-    bool writemap = true;         // write the statement map beside the executable
-    common::statementmap statementmap; // where each line's statements start in the bytecode
-    int mainthing = 0;            // statement type: token byte or '='; inline compilers: the opcode
-    int mainthingp = 0;           // its offset in statement
-    int firstp = 0, lastp = 0;    // keyword span in statement (lastp: the character ending it)
+    std::array<std::string, maxlevels> forvariables; // classic programs: the variable of each FOR
+};
 
-    // --- source reader
-    std::string einputline;       // current line exactly as read, without its newline
-    sourcepos currentpos;         // where einputline came from (diagnostics)
-
-    // --- names and constants
-    std::vector<uint8_t> variablenames; // records: length, type, name, 0; a zero length ends
-    unsigned maxname = 0;               // capacity of variablenames in 2-byte units
-    std::vector<int16_t> runtimeintc;   // integer constant pool: next free entry, capacity
+// What goes into the image: the bytecode, the constant pools, the literals,
+// the DATA chain, the window fields and the statement map.
+struct outputstate {
+    std::vector<uint8_t> runtime;     // the bytecode being built
+    unsigned runpoint = 0;            // next free offset in runtime
+    unsigned runpointmax = 0;         // capacity of runtime (set by setmemory)
+    bool runtimefull = false;         // error 221 was raised: leave the compile at once
+    std::vector<int16_t> runtimeintc; // integer constant pool: next free entry, capacity
     int runintcpoint = 0, maxrunintcpoint = 0;
     std::vector<float> runtimefloatc;              // float constant pool: next free entry, capacity
     int runfloatcpoint = 1, maxrunfloatcpoint = 0; // entry 0 is reserved
@@ -251,26 +249,51 @@ struct compilestate {
     uint32_t sliteralbufp = 0, sliteralbufmax = 0;
     std::vector<uint8_t> sliteralpbuf; // 6-byte literal directory entries
     uint32_t sliteralpbufp = 0, sliteralpbufmax = 0;
-
-    // --- labels
-    std::vector<uint8_t> labels;  // records: length, 0/FFFF, offset, name, 0; a zero length ends
-    unsigned maxlabels = 0;
-    std::vector<sourcepos> labelrefpos; // by label number - 1: where it was first mentioned
-
-    // --- expression compiler
-    std::string expression;       // blank at 0, text, newline
-    int statementvar = 0;         // next temporary of the expression block
-
-    // --- data statements and arrays
+    // The DATA chain, and the fields of REM WINDOWS SIZE and NAME.
     unsigned firstdatapointer = 0, datapointer = 0, lastdatapointer = 0;
-    std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
+    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25;
+    std::string windowname;            // caption, at most 30 characters
+    common::statementmap statementmap; // where each line's statements start in the bytecode
+    // Classic programs: the jump over which the arrays used without DIM are
+    // made was written, and the DIM statements made before the first statement.
+    bool classicstarted = false;
+    std::vector<uint8_t> classicdims;
+    bool executablemade = false; // the executable was written without errors
+};
 
-    // --- memory budget
-    size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
-
-    // --- result list and diagnostics
+// What the compile reports: the counts, the result list and the listed
+// diagnostics, and the flags that end the compile.
+struct diagstate {
+    int killflag = 0;                    // nonzero ends the compile at the next statement
+    int fatal = 0;                       // error number that ends the compiler process, 0 if none
+    int errors = 0;                      // errors listed in this compile
+    int warnings = 0;                    // warnings listed in this compile
+    int errorlinesprinted = 0;           // result lines of diagnostics so far (limits 20 and 40)
     std::vector<std::string> resultlist; // lines listed during the compile, in order
     std::vector<diagnosticlayout> diagnostics;
+};
+
+// One compile: its parts, the options it was asked for and the shell's hooks.
+struct compilestate {
+    compilehooks hooks;
+    sourcestate source;
+    namestate names;
+    labelstate labels;
+    nestingstate nesting;
+    outputstate output;
+    diagstate diag;
+
+    int debuglevel = 0;                // 2: write the debug listing
+    bool strictoption = false;         // --strict: the dialect alone, no extensions
+    bool classicoption = false;        // --classic: a program of the Minimal BASIC standard
+    bool strict = false;               // this compile: --strict or REM $STRICT
+    bool classic = false;              // this compile: --classic or REM $CLASSIC as the first line
+    fileptr debugnumber;               // the debug listing (source stem + .tmp)
+    std::string sourcefile;            // path of the source as opened
+    std::string ofile;                 // path of the executable; empty: derived from sourcefile
+    bool writemap = true;              // write the statement map beside the executable
+    size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
+    std::string expression;            // blank at 0, text, newline
 };
 
 // The byte at offset i of a text, 0 outside it.
@@ -322,10 +345,10 @@ inline int findoutside(const std::string& s, int from, const char* stops, int to
     return i;
 }
 
-// A statement compiler. Driver-dispatched ones read cs.statement,
-// cs.mainthing and cs.mainthingp; those called by the preprocessor read
-// cs.firstp, cs.lastp and cs.realinputposition, and shared ones find their
-// opcode in cs.mainthing.
+// A statement compiler. Driver-dispatched ones read cs.source.statement,
+// cs.source.mainthing and cs.source.mainthingp; those called by the preprocessor read
+// cs.source.firstp, cs.source.lastp and cs.source.realinputposition, and shared ones find their
+// opcode in cs.source.mainthing.
 using statementcompiler = void (*)(compilestate& cs);
 
 // ---------------------------------------------------------------- diagnostics.cpp
@@ -382,7 +405,7 @@ enum statementform : uint8_t {
 struct statementlayout;
 // The preprocessor's own handling of a keyword, for the statements whose
 // token depends on what follows the keyword or whose text is rewritten
-// first. Reads cs.firstp and cs.lastp; false when the word is not this
+// first. Reads cs.source.firstp and cs.source.lastp; false when the word is not this
 // statement after all (LINE without INPUT, END followed by neither IF nor
 // the statement's end), which the preprocessor then treats as no keyword.
 using keywordrule = bool (*)(compilestate& cs, const statementlayout& row);
@@ -417,7 +440,7 @@ void metacheck(compilestate& cs, const std::string& line, int i);
 // REM WINDOWS SIZE l, t, r, b and REM WINDOWS NAME "caption"; lastp is
 // just after the word WINDOWS.
 void setwindows(compilestate& cs, const std::string& line, int lastp);
-// Cuts the next colon-separated statement of inputline into cs.statement
+// Cuts the next colon-separated statement of inputline into cs.source.statement
 // (only when that is empty); error 240 ends the compiler beyond offset 500.
 void inputtoraw(compilestate& cs);
 // Upper case outside quotes, tabs to blanks, AND, OR, <=, >= and <> to their operator codes.
@@ -428,10 +451,10 @@ void crunch(std::string& statement, int ii);
 int compare(const std::string& s, int namep, const char* keyword, int length);
 // Blanks offsets mfirstp..mlastp and puts the token byte at mfirstp.
 void substitute(std::string& statement, int mfirstp, int mlastp, int token);
-// Prepares the next statement for the driver: what is left in cs.statement
+// Prepares the next statement for the driver: what is left in cs.source.statement
 // holds its token (or "="); statements compiled on the spot leave it empty.
 void preprocess(compilestate& cs);
-// Sets mainthing to the first token byte or "=" of cs.statement (0 when it
+// Sets mainthing to the first token byte or "=" of cs.source.statement (0 when it
 // has none) and mainthingp to its offset.
 void getstatementtype(compilestate& cs);
 // Keyword rules of the statement table (see keywordrule).
@@ -569,8 +592,8 @@ constexpr const char* firstdatalabel = "$DATA";
 std::string classiclabel(const compilestate& cs, const std::string& name);
 
 // ---------------------------------------------------------------- output.cpp
-// Console and data statements; each reads cs.statement from cs.mainthingp
-// (the preprocessor's ones from cs.firstp and cs.lastp).
+// Console and data statements; each reads cs.source.statement from cs.source.mainthingp
+// (the preprocessor's ones from cs.source.firstp and cs.source.lastp).
 void doprint(compilestate& cs);      // PRINT, PRINT #, WRITE: 200, 232, 250
 void doprintf(compilestate& cs);     // PRINT USING, PRINT # USING: 226, 233
 void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT [#]: 210, 237, 238, 211, 243
@@ -585,8 +608,8 @@ void dolocate(compilestate& cs);     // LOCATE r, c [, s]
 void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 
 // ---------------------------------------------------------------- files.cpp
-// File statements; the driver's ones read cs.statement from cs.mainthingp,
-// the preprocessor's ones from cs.lastp.
+// File statements; the driver's ones read cs.source.statement from cs.source.mainthingp,
+// the preprocessor's ones from cs.source.lastp.
 void doopen(compilestate& cs);    // OPEN name [FOR mode] AS [#]n [LEN = length]
 void doclose(compilestate& cs);   // CLOSE [#n [, #n ...]]
 void doget(compilestate& cs);     // GET [#]n [, record [, v]]
@@ -596,8 +619,8 @@ void filestuff(compilestate& cs); // MKDIR, RMDIR, KILL: opcode in mainthing (pr
 void dosetcom(compilestate& cs);  // SETCOM n, settings (preprocessor)
 
 // ---------------------------------------------------------------- controls.cpp
-// The window's controls (preprocessor, from cs.lastp; the opcode in
-// cs.mainthing where one routine serves several statements).
+// The window's controls (preprocessor, from cs.source.lastp; the opcode in
+// cs.source.mainthing where one routine serves several statements).
 void docbutton(compilestate& cs);    // CBUTTON label, code, x, "kind", x, col, row, width, height, fore, back
 void dobutton(compilestate& cs);     // DBUTTON k, RADIOON k, RADIOOFF k: 12, 13, 14
 void domenuitem(compilestate& cs);   // MENUITEMGRAY k, MENUITEMON k: 18, 19

@@ -18,13 +18,13 @@ namespace {
 // directly (CBUTTON"OK",... or DBUTTON(K)), so that its first character is
 // not lost.
 int firstitem(const compilestate& cs) {
-    uint8_t c = chr(cs.statement, cs.lastp);
-    return c == ' ' || c == '\n' || c == 0 ? cs.lastp : cs.lastp - 1;
+    uint8_t c = chr(cs.source.statement, cs.source.lastp);
+    return c == ' ' || c == '\n' || c == 0 ? cs.source.lastp : cs.source.lastp - 1;
 }
 
 // Takes the comma-ended item after offset p (p is left on its terminator).
 std::string takeitem(compilestate& cs, int& p) {
-    pullexpression(cs, p, cs.statement, 0);
+    pullexpression(cs, p, cs.source.statement, 0);
     return cs.expression;
 }
 
@@ -57,7 +57,7 @@ void dofixeditems(compilestate& cs, int n, int missing) {
             return;
         }
     }
-    emitbyte(cs, cs.mainthing);
+    emitbyte(cs, cs.source.mainthing);
     for (int k = 0; k < n; ++k)
         emititem(cs, items[size_t(k)]);
 }
@@ -75,7 +75,7 @@ void docbutton(compilestate& cs) {
     for (int k = 0; k < count; ++k) {
         // The kind's literal must open right after its comma.
         bool kind = k == 3;
-        if (kind && chr(cs.statement, p + 1) != '"') {
+        if (kind && chr(cs.source.statement, p + 1) != '"') {
             error(cs, errcbutton);
             return;
         }
@@ -100,7 +100,7 @@ void dobutton(compilestate& cs) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, cs.mainthing);
+    emitbyte(cs, cs.source.mainthing);
     emititem(cs, code);
 }
 

@@ -317,7 +317,7 @@ bool isstringtype(int type, int number) { return common::isstringkind(uint8_t(ty
 int putstatementvar(exprwork& w, int from, int to, int type) {
     char name[8];
     char marker = type == common::otstringtemp ? '`' : type == common::otinttemp ? '|' : '~';
-    std::snprintf(name, sizeof name, "%c%02d", marker, w.cs.statementvar % 100);
+    std::snprintf(name, sizeof name, "%c%02d", marker, w.cs.names.statementvar % 100);
     int length = to - from;
     if (length >= 3) {
         for (int i = from; i < to; ++i) w.t[size_t(i)] = ' ';
@@ -367,7 +367,7 @@ void constantnote(exprwork& w, uint8_t op, const std::string& left, const std::s
     char value[32];
     std::snprintf(value, sizeof value, "%.7g", wanted);
     std::string rest = std::string(" ") + sign + " " + right;
-    note(w.cs, left + rest + " in line " + std::to_string(w.cs.currentpos.line) +
+    note(w.cs, left + rest + " in line " + std::to_string(w.cs.source.currentpos.line) +
                    " is integer arithmetic and gives " + std::to_string(gives) +
                    "; with a float variable on one side (N = " + left + ": N" + rest + ") it gives " + value);
 }
@@ -379,7 +379,7 @@ void constantnote(exprwork& w, uint8_t op, const std::string& left, const std::s
 int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std::string& right, int from,
                     int to) {
     compilestate& cs = w.cs;
-    if (cs.statementvar >= common::maxtemps) {
+    if (cs.names.statementvar >= common::maxtemps) {
         // More operations than the run time has temporaries.
         w.fail(errunrecognizable);
         return 0;
@@ -411,7 +411,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     }
     emitbyte(cs, op);
     emitbyte(cs, mode);
-    emitbyte(cs, cs.statementvar);
+    emitbyte(cs, cs.names.statementvar);
     if (left.empty())
         emitref(cs, common::otfloatconst, 0);
     else
@@ -421,7 +421,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     else
         elementinrun1(w, t2, n2, right);
     int delta = putstatementvar(w, from, to, result);
-    ++cs.statementvar;
+    ++cs.names.statementvar;
     return delta;
 }
 
@@ -672,10 +672,10 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
     // A classic program may use an array without DIM: its first use gives
     // the number of subscripts.
-    w.cs.arrayseen = true;
+    w.cs.names.arrayseen = true;
     if (number >= 0 && number < common::maxarrays) {
-        auto& use = w.cs.arrayuse[size_t(number)];
-        int dims = w.cs.adimensions[size_t(number)];
+        auto& use = w.cs.names.arrayuse[size_t(number)];
+        int dims = w.cs.names.adimensions[size_t(number)];
         // A classic array has one number of subscripts everywhere.
         if (w.cs.classic && ((use.second != 0 && use.second != int(items.size())) ||
                              (dims != 0 && dims != int(items.size()))))
@@ -736,7 +736,7 @@ int evaluatestatement(compilestate& cs) {
     }
 
     emitbyte(cs, common::exprbegin);
-    cs.statementvar = 0;
+    cs.names.statementvar = 0;
     if (!expanded) w.failed = true; // reported already
     if (!checkparentheses(w)) w.fail(errunrecognizable);
     if (!w.failed) dropignoredarguments(w);

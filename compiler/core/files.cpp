@@ -21,8 +21,8 @@ bool startswith(const std::string& item, const char* word) {
 // The blank-ended item that starts at the first non-blank character at or
 // after p; p is left on its terminator.
 std::string takeitem(compilestate& cs, int& p, int tflag = 1) {
-    p = skipblanks(cs.statement, p) - 1;
-    pullexpression(cs, p, cs.statement, tflag);
+    p = skipblanks(cs.source.statement, p) - 1;
+    pullexpression(cs, p, cs.source.statement, tflag);
     return cs.expression;
 }
 
@@ -52,8 +52,8 @@ constexpr modeword modewords[] = {{"RANDOM", 1}, {"APPEND", 5}, {"INPUT", 2}, {"
 // The name ends at a comma, or at a blank followed by FOR or AS. Only a
 // RANDOM channel takes a length (128 when none is given).
 void doopen(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int i = skipblanks(s, cs.mainthingp + 1);
+    const std::string& s = cs.source.statement;
+    int i = skipblanks(s, cs.source.mainthingp + 1);
     std::string name = " ";
     bool instringflag = false;
     for (;; ++i) {
@@ -150,8 +150,8 @@ void doopen(compilestate& cs) {
 // CLOSE [#n [, #n ...]]
 //   231, E(n) for each channel named; 231, E(0) closes every channel.
 void doclose(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int p = skipblanks(s, cs.mainthingp + 1);
+    const std::string& s = cs.source.statement;
+    int p = skipblanks(s, cs.source.mainthingp + 1);
     if (chr(s, p) == '\n' || chr(s, p) == 0) {
         emitbyte(cs, common::opclose);
         emititem(cs, " 0\n");
@@ -188,11 +188,11 @@ namespace {
 // GET and PUT: [#]n [, p [, v]]. The commas of the whole statement decide
 // the form, also those inside quotes and parentheses.
 void dotransfer(compilestate& cs, int noposition, int position, int third, int err) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     int commas = 0;
-    for (int k = cs.mainthingp + 1; chr(s, k) != '\n' && chr(s, k) != 0; ++k)
+    for (int k = cs.source.mainthingp + 1; chr(s, k) != '\n' && chr(s, k) != 0; ++k)
         if (chr(s, k) == ',') ++commas;
-    int p = cs.mainthingp + 1;
+    int p = cs.source.mainthingp + 1;
     std::string number = dropnumbersign(takeitem(cs, p, 0));
     if (isblanktext(number)) {
         error(cs, err);
@@ -237,8 +237,8 @@ void doput(compilestate& cs) {
 //   236 E(n), then 3 E(width) E(v) for the first entry, 4 E(width) E(v) for
 //   each further one.
 void dofield(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int p = cs.lastp;
+    const std::string& s = cs.source.statement;
+    int p = cs.source.lastp;
     std::string number = dropnumbersign(takeitem(cs, p));
     if (isblanktext(number)) {
         error(cs, errsyntax);
@@ -273,13 +273,13 @@ void dofield(compilestate& cs) {
 // MKDIR name, RMDIR name, KILL name: 246 / 247 / 248, E(name). The name is
 // the whole rest of the statement, so KILL "OLD" + ".TXT" removes OLD.TXT.
 void filestuff(compilestate& cs) {
-    int p = cs.lastp;
+    int p = cs.source.lastp;
     std::string name = takeitem(cs, p, 0);
     if (isblanktext(name)) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, cs.mainthing);
+    emitbyte(cs, cs.source.mainthing);
     emititem(cs, name);
 }
 
@@ -289,8 +289,8 @@ void filestuff(compilestate& cs) {
 // number sign before the file number is dropped, as in the other channel
 // statements (kept, it would make the number a variable of that name).
 void dosetcom(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int p = cs.lastp;
+    const std::string& s = cs.source.statement;
+    int p = cs.source.lastp;
     std::string number = dropnumbersign(takeitem(cs, p, 0));
     if (isblanktext(number)) {
         error(cs, errsetcom);

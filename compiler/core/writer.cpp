@@ -69,32 +69,36 @@ std::string findstubfile() {
 // The image, field by field, from the compile's tables.
 common::programimage makeimage(const compilestate& cs) {
     common::programimage img;
-    img.leftcol = uint16_t(cs.leftcol);
-    img.toprow = uint16_t(cs.toprow);
-    img.rightcol = uint16_t(cs.rightcol);
-    img.bottomrow = uint16_t(cs.bottomrow);
-    common::setcaption(img, cs.windowname);
-    img.endcomint = uint16_t(cs.endcomint);
-    img.endcomfloat = uint16_t(cs.endcomfloat);
-    img.endcomarray = uint16_t(cs.endcomarray);
-    img.endcomstring = uint16_t(cs.endcomstring);
+    img.leftcol = uint16_t(cs.output.leftcol);
+    img.toprow = uint16_t(cs.output.toprow);
+    img.rightcol = uint16_t(cs.output.rightcol);
+    img.bottomrow = uint16_t(cs.output.bottomrow);
+    common::setcaption(img, cs.output.windowname);
+    img.endcomint = uint16_t(cs.names.endcomint);
+    img.endcomfloat = uint16_t(cs.names.endcomfloat);
+    img.endcomarray = uint16_t(cs.names.endcomarray);
+    img.endcomstring = uint16_t(cs.names.endcomstring);
     img.intvarcount = uint16_t(findnumtype1(cs, common::otintvar));
     img.floatvarcount = uint16_t(findnumtype1(cs, common::otfloatvar));
     img.stringvarcount = uint16_t(findnumtype1(cs, common::otstringvar));
-    img.intconsts.assign(cs.runtimeintc.begin(),
-                         cs.runtimeintc.begin() + std::min<size_t>(cs.runintcpoint, cs.runtimeintc.size()));
-    img.floatconsts.assign(cs.runtimefloatc.begin(),
-                           cs.runtimefloatc.begin() +
-                               std::min<size_t>(cs.runfloatcpoint, cs.runtimefloatc.size()));
+    img.intconsts.assign(cs.output.runtimeintc.begin(),
+                         cs.output.runtimeintc.begin() +
+                             std::min<size_t>(cs.output.runintcpoint, cs.output.runtimeintc.size()));
+    img.floatconsts.assign(cs.output.runtimefloatc.begin(),
+                           cs.output.runtimefloatc.begin() +
+                               std::min<size_t>(cs.output.runfloatcpoint, cs.output.runtimefloatc.size()));
     if (img.floatconsts.empty()) img.floatconsts.push_back(0.0f);
     img.floatconsts[0] = 0.0f; // the reserved entry
-    img.sliteralbuf.assign(cs.sliteralbuf.begin(),
-                           cs.sliteralbuf.begin() + std::min<size_t>(cs.sliteralbufp, cs.sliteralbuf.size()));
-    img.sliteralpbuf.assign(cs.sliteralpbuf.begin(),
-                            cs.sliteralpbuf.begin() +
-                                std::min<size_t>(cs.sliteralpbufp, cs.sliteralpbuf.size()));
-    img.firstdatapointer = uint16_t(cs.firstdatapointer);
-    img.bytecode.assign(cs.runtime.begin(), cs.runtime.begin() + std::min<size_t>(cs.runpoint, cs.runtime.size()));
+    img.sliteralbuf.assign(cs.output.sliteralbuf.begin(),
+                           cs.output.sliteralbuf.begin() +
+                               std::min<size_t>(cs.output.sliteralbufp, cs.output.sliteralbuf.size()));
+    img.sliteralpbuf.assign(cs.output.sliteralpbuf.begin(),
+                            cs.output.sliteralpbuf.begin() +
+                                std::min<size_t>(cs.output.sliteralpbufp, cs.output.sliteralpbuf.size()));
+    img.firstdatapointer = uint16_t(cs.output.firstdatapointer);
+    img.bytecode.assign(cs.output.runtime.begin(),
+                        cs.output.runtime.begin() +
+                            std::min<size_t>(cs.output.runpoint, cs.output.runtime.size()));
     return img;
 }
 
