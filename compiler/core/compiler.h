@@ -293,7 +293,6 @@ struct compilestate {
     std::string ofile;                 // path of the executable; empty: derived from sourcefile
     bool writemap = true;              // write the statement map beside the executable
     size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
-    std::string expression;            // blank at 0, text, newline
 };
 
 // The byte at offset i of a text, 0 outside it.
@@ -535,12 +534,12 @@ int openfor(compilestate& cs);
 std::string forexitlabel(const compilestate& cs); // exit label of forlabels[forlevel]
 
 // ---------------------------------------------------------------- expr.cpp
-// Copies the next comma-ended (tflag 1: also blank-ended) item after
-// offset p of statement into expression; p is left on its terminator.
-void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag);
-// Compiles cs.expression; returns the result type, blankexpression when
-// it is blank (nothing is written then).
-int evaluatestatement(compilestate& cs);
+// The next comma-ended (tflag 1: also blank-ended) item after offset p of
+// statement, empty when there is none; p is left on its terminator.
+std::string pullexpression(int& p, const std::string& statement, int tflag);
+// Compiles a text as an expression block; returns the result type,
+// blankexpression when the text is blank (nothing is written then).
+int compileexpression(compilestate& cs, const std::string& text);
 constexpr int blankexpression = 999;
 
 // ---------------------------------------------------------------- control.cpp

@@ -18,13 +18,6 @@ bool isnamechar(uint8_t c) {
     return k >= 1 && k <= 3;
 }
 
-// Compiles a text as an expression block; returns its result type (blankexpression
-// when the text is blank: nothing is written then).
-int compiletext(compilestate& cs, const std::string& text) {
-    cs.expression = " " + text + "\n";
-    return evaluatestatement(cs);
-}
-
 // The position of the word `word` in s from `from` on, outside quotes and
 // parentheses, standing alone (no name character on either side); -1 when
 // it is not there before `to`.
@@ -61,8 +54,8 @@ void doassign(compilestate& cs) {
     }
     emitbyte(cs, cs.source.lsetflag ? common::oplset : common::opassign);
     int before = cs.diag.errors;
-    int c = compiletext(cs, value);
-    int t = compiletext(cs, target);
+    int c = compileexpression(cs, value);
+    int t = compileexpression(cs, target);
     if (cs.diag.errors != before) return; // the expression error says it all
     // A string may not be stored in a number or a number in a string; a
     // literal into a number and a function on either side are let through.
@@ -119,7 +112,7 @@ int ifcondition(compilestate& cs, int branch) {
         return -1;
     }
     emitbyte(cs, common::opif);
-    int type = compiletext(cs, condition);
+    int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
     if (type == common::otstringtemp && cs.output.runpoint >= 3)
         cs.output.runtime[cs.output.runpoint - 3] = common::otfloattemp;
@@ -314,9 +307,9 @@ void dofor(compilestate& cs) {
         if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errclassic);
     if (cs.nesting.forlevel < maxlevels) cs.nesting.forvariables[size_t(cs.nesting.forlevel)] = name;
     emitbyte(cs, common::opfor);
-    compiletext(cs, startvalue);
-    compiletext(cs, limit);
-    compiletext(cs, stepvalue);
+    compileexpression(cs, startvalue);
+    compileexpression(cs, limit);
+    compileexpression(cs, stepvalue);
     emitref(cs, type, number);
     int exit = openfor(cs);
     numberinrun(cs, exit);

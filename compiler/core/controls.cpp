@@ -23,16 +23,7 @@ int firstitem(const compilestate& cs) {
 }
 
 // Takes the comma-ended item after offset p (p is left on its terminator).
-std::string takeitem(compilestate& cs, int& p) {
-    pullexpression(cs, p, cs.source.statement, 0);
-    return cs.expression;
-}
-
-// Compiles one item text (as pullexpression left it) as an expression block.
-void emititem(compilestate& cs, const std::string& item) {
-    cs.expression = item;
-    evaluatestatement(cs);
-}
+std::string takeitem(compilestate& cs, int& p) { return pullexpression(p, cs.source.statement, 0); }
 
 // The button kind a CBUTTON's fourth operand names by the first non-blank
 // character of its literal: R an option button, I a hot zone, anything else
@@ -40,9 +31,9 @@ void emititem(compilestate& cs, const std::string& item) {
 const char* buttonkind(const std::string& literal) {
     size_t i = literal.find_first_not_of(' ', 1);
     char c = i == std::string::npos ? 0 : literal[i];
-    if (c == 'R' || c == 'r') return " 2\n";
-    if (c == 'I' || c == 'i') return " 3\n";
-    return " 1\n";
+    if (c == 'R' || c == 'r') return "2";
+    if (c == 'I' || c == 'i') return "3";
+    return "1";
 }
 
 // Statements of n items that are all required: error `missing` for an
@@ -59,7 +50,7 @@ void dofixeditems(compilestate& cs, int n, int missing) {
     }
     emitbyte(cs, cs.source.mainthing);
     for (int k = 0; k < n; ++k)
-        emititem(cs, items[size_t(k)]);
+        compileexpression(cs, items[size_t(k)]);
 }
 
 } // namespace
@@ -84,11 +75,11 @@ void docbutton(compilestate& cs) {
             error(cs, errcbutton);
             return;
         }
-        if (kind) items[size_t(k)] = buttonkind(items[size_t(k)].substr(1));
+        if (kind) items[size_t(k)] = buttonkind(items[size_t(k)]);
     }
     emitbyte(cs, common::opcbutton);
     for (const std::string& item : items)
-        emititem(cs, item);
+        compileexpression(cs, item);
 }
 
 // DBUTTON code, RADIOON code, RADIOOFF code: 12 / 13 / 14, E(code).
@@ -101,7 +92,7 @@ void dobutton(compilestate& cs) {
         return;
     }
     emitbyte(cs, cs.source.mainthing);
-    emititem(cs, code);
+    compileexpression(cs, code);
 }
 
 void domenuitem(compilestate& cs) { dobutton(cs); }
@@ -118,11 +109,11 @@ void domainmenu(compilestate& cs) {
     std::array<std::string, 6> titles;
     for (std::string& title : titles) {
         title = takeitem(cs, p);
-        if (isblanktext(title)) title = " \"\"\n";
+        if (isblanktext(title)) title = "\"\"";
     }
     emitbyte(cs, common::opmainmenu);
     for (const std::string& title : titles)
-        emititem(cs, title);
+        compileexpression(cs, title);
 }
 
 } // namespace compiler

@@ -92,7 +92,6 @@ void resetcompile(compilestate& cs) {
     cs.source.mainthing = cs.source.mainthingp = cs.source.firstp = cs.source.lastp = 0;
     cs.source.einputline.clear();
     cs.source.currentpos = {};
-    cs.expression.clear();
     cs.names.statementvar = 0;
     cs.names.adimensions.fill(0);
     cs.nesting.whilelevel = cs.nesting.whilecounter = 0;

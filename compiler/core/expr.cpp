@@ -1,4 +1,4 @@
-// The expression compiler: turns the text in cs.expression into an
+// The expression compiler: compileexpression turns an expression text into an
 // expression block (255, three-address operations, 254, result reference).
 //
 // There is no tree. The text is rewritten in place: the innermost (deepest,
@@ -697,25 +697,22 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
 
 } // namespace
 
-void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag) {
-    cs.expression = " ";
+std::string pullexpression(int& p, const std::string& statement, int tflag) {
     int i = p + 1;
     if (i >= int(statement.size()) || chr(statement, p) == '\n') {
         if (chr(statement, p) == '\n') i = p;
-        cs.expression += "\n";
         p = i;
-        return;
+        return "";
     }
     int end = findoutside(statement, i, tflag == 1 ? ", " : ",");
-    cs.expression += statement.substr(size_t(i), size_t(end - i));
-    cs.expression += "\n";
     p = end;
+    return statement.substr(size_t(i), size_t(end - i));
 }
 
-int evaluatestatement(compilestate& cs) {
+int compileexpression(compilestate& cs, const std::string& text) {
     exprwork w{cs, {}};
-    size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
-    w.t = cs.expression.substr(0, stop);
+    // The scanner reads the text up to its first newline, with a blank in front.
+    w.t = " " + text.substr(0, text.find_first_of(std::string("\n\0", 2)));
     if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
     if (cs.classic) classicexpression(cs, w.t);
     bool expanded = expanduserfunctions(cs, w.t); // DEF FN calls become their bodies

@@ -86,11 +86,6 @@ std::string operandtext(const compilestate& cs) {
     return cs.source.lastp < end ? s.substr(size_t(cs.source.lastp), size_t(end - cs.source.lastp)) : "";
 }
 
-void compileexpression(compilestate& cs, const std::string& text) {
-    cs.expression = " " + text + "\n";
-    evaluatestatement(cs);
-}
-
 } // namespace
 
 // ON selector GOTO l1, l2, ... ; ON selector GOSUB l1, l2, ...
@@ -144,9 +139,7 @@ void dowhile(compilestate& cs) {
     labelnumber(cs, whilelabel(n, '1'));
     putlabel1(cs, whilelabel(n, '1'), 1);
     emitbyte(cs, common::opif);
-    int type = 0;
-    cs.expression = " " + condition + "\n";
-    type = evaluatestatement(cs);
+    int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
     if (type == common::otstringtemp && cs.output.runpoint >= 3)
         cs.output.runtime[cs.output.runpoint - 3] = common::otfloattemp;
@@ -338,8 +331,7 @@ void doinputlist(compilestate& cs) {
     emitbyte(cs, common::opinputlist);
     emitbyte(cs, int(vars.size()));
     for (const std::string& v : vars) {
-        cs.expression = " " + v + "\n";
-        int type = evaluatestatement(cs);
+        int type = compileexpression(cs, v);
         bool variable = type == common::otstringvar || type == common::otfloatvar ||
                         type == common::otintvar || common::isarraykind(uint8_t(type));
         if (!variable) error(cs, errsyntax);

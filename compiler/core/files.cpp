@@ -13,7 +13,6 @@ namespace compiler {
 namespace {
 
 bool startswith(const std::string& item, const char* word) {
-    // An item taken by pullexpression has a blank in front.
     size_t i = item.find_first_not_of(' ');
     return i != std::string::npos && item.compare(i, std::char_traits<char>::length(word), word) == 0;
 }
@@ -22,8 +21,7 @@ bool startswith(const std::string& item, const char* word) {
 // after p; p is left on its terminator.
 std::string takeitem(compilestate& cs, int& p, int tflag = 1) {
     p = skipblanks(cs.source.statement, p) - 1;
-    pullexpression(cs, p, cs.source.statement, tflag);
-    return cs.expression;
+    return pullexpression(p, cs.source.statement, tflag);
 }
 
 // An item with a number sign in front has the sign blanked.
@@ -31,12 +29,6 @@ std::string dropnumbersign(std::string item) {
     size_t i = item.find_first_not_of(' ');
     if (i != std::string::npos && item[i] == '#') item[i] = ' ';
     return item;
-}
-
-// Writes an item's expression block.
-void emititem(compilestate& cs, const std::string& item) {
-    cs.expression = item;
-    evaluatestatement(cs);
 }
 
 struct modeword {
@@ -54,7 +46,7 @@ constexpr modeword modewords[] = {{"RANDOM", 1}, {"APPEND", 5}, {"INPUT", 2}, {"
 void doopen(compilestate& cs) {
     const std::string& s = cs.source.statement;
     int i = skipblanks(s, cs.source.mainthingp + 1);
-    std::string name = " ";
+    std::string name;
     bool instringflag = false;
     for (;; ++i) {
         uint8_t c = chr(s, i);
@@ -71,7 +63,6 @@ void doopen(compilestate& cs) {
         }
         name += char(c);
     }
-    name += "\n";
     int p = i + 1;
     int savei = skipblanks(s, p);
     std::string word = takeitem(cs, p);
@@ -100,7 +91,7 @@ void doopen(compilestate& cs) {
     // The file number runs to a comma, to LEN after a blank, or to the end
     // (AS#1 may be written without a blank).
     p = skipblanks(s, asstart + 2);
-    std::string number = " ";
+    std::string number;
     for (int depth = 0; chr(s, p) != '\n' && chr(s, p) != 0; ++p) {
         uint8_t c = chr(s, p);
         if (c == '"') instringflag = !instringflag;
@@ -113,14 +104,14 @@ void doopen(compilestate& cs) {
         }
         number += char(c);
     }
-    number = dropnumbersign(number) + "\n";
+    number = dropnumbersign(number);
     if (isblanktext(number)) {
         error(cs, erropenas);
         return;
     }
-    std::string length = " 128\n";
+    std::string length = "128";
     if (filemode != 1) {
-        length = " 1\n";
+        length = "1";
     } else {
         int q = skipblanks(s, p);
         if (chr(s, q) == ',') q = skipblanks(s, q + 1);
@@ -139,9 +130,9 @@ void doopen(compilestate& cs) {
         }
     }
     emitbyte(cs, common::opopen);
-    emititem(cs, name);
-    emititem(cs, number);
-    emititem(cs, length);
+    compileexpression(cs, name);
+    compileexpression(cs, number);
+    compileexpression(cs, length);
     emitbyte(cs, filemode);
     emitbyte(cs, 0);
     emitbyte(cs, 0);
@@ -154,7 +145,7 @@ void doclose(compilestate& cs) {
     int p = skipblanks(s, cs.source.mainthingp + 1);
     if (chr(s, p) == '\n' || chr(s, p) == 0) {
         emitbyte(cs, common::opclose);
-        emititem(cs, " 0\n");
+        compileexpression(cs, "0");
         return;
     }
     std::vector<std::string> numbers;
@@ -179,7 +170,7 @@ void doclose(compilestate& cs) {
     }
     for (const std::string& n : numbers) {
         emitbyte(cs, common::opclose);
-        emititem(cs, n);
+        compileexpression(cs, n);
     }
 }
 
@@ -198,7 +189,7 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
         error(cs, err);
         return;
     }
-    std::string record = " 0\n", item;
+    std::string record = "0", item;
     auto next = [&]() {
         while (chr(s, p) == ' ' || chr(s, p) == ',')
             ++p;
@@ -216,9 +207,9 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
         }
     }
     emitbyte(cs, commas == 0 ? noposition : commas == 1 ? position : third);
-    emititem(cs, number);
-    if (commas >= 1) emititem(cs, record);
-    if (commas >= 2) emititem(cs, item);
+    compileexpression(cs, number);
+    if (commas >= 1) compileexpression(cs, record);
+    if (commas >= 2) compileexpression(cs, item);
 }
 
 } // namespace
@@ -245,7 +236,7 @@ void dofield(compilestate& cs) {
         return;
     }
     emitbyte(cs, common::opfilenum);
-    emititem(cs, number);
+    compileexpression(cs, number);
     int fieldcount = 0;
     for (;;) {
         while (chr(s, p) == ' ' || chr(s, p) == ',')
@@ -260,13 +251,13 @@ void dofield(compilestate& cs) {
         p += 2;
         emitbyte(cs, fieldcount == 0 ? common::opfield : common::opfieldnext);
         ++fieldcount;
-        emititem(cs, width);
+        compileexpression(cs, width);
         std::string target = takeitem(cs, p);
         if (isblanktext(target)) {
             error(cs, errfield);
             return;
         }
-        emititem(cs, target);
+        compileexpression(cs, target);
     }
 }
 
@@ -280,7 +271,7 @@ void filestuff(compilestate& cs) {
         return;
     }
     emitbyte(cs, cs.source.mainthing);
-    emititem(cs, name);
+    compileexpression(cs, name);
 }
 
 // SETCOM [#]n, settings
@@ -298,14 +289,14 @@ void dosetcom(compilestate& cs) {
     }
     p = skipblanks(s, p);
     if (chr(s, p) == ',') ++p;
-    std::string settings = " " + s.substr(size_t(p), size_t(endofstatement(s) - p)) + "\n";
+    std::string settings = s.substr(size_t(p), size_t(endofstatement(s) - p));
     if (isblanktext(settings)) {
         error(cs, errsetcom); // no settings: the statement would lack its operand
         return;
     }
     emitbyte(cs, common::opsetcom);
-    emititem(cs, number);
-    emititem(cs, settings);
+    compileexpression(cs, number);
+    compileexpression(cs, settings);
 }
 
 } // namespace compiler

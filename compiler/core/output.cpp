@@ -18,15 +18,6 @@ void classicdata(compilestate& cs, const std::string& text);
 
 namespace {
 
-// Compiles one operand text as an expression block; returns its result
-// type, blankexpression when the text is blank (nothing is written then).
-int compileitem(compilestate& cs, const std::string& text) {
-    cs.expression = " ";
-    cs.expression += text;
-    cs.expression += "\n";
-    return evaluatestatement(cs);
-}
-
 struct listitem {
     std::string text;
     char separator = 0; // the separator that ends the item, 0 at the end of the statement
@@ -68,7 +59,7 @@ void doprint(compilestate& cs) {
     if (isblanktext(rest)) {
         // Only the line end: the item is an empty literal.
         emitbyte(cs, op);
-        compileitem(cs, "\"\"");
+        compileexpression(cs, "\"\"");
         return;
     }
     for (const listitem& item : splitlist(cs.source.statement, from, ";,")) {
@@ -87,7 +78,7 @@ void doprint(compilestate& cs) {
                 itemop = common::opwritesep;
         }
         emitbyte(cs, itemop);
-        compileitem(cs, zoneonly ? "\"\"" : item.text);
+        compileexpression(cs, zoneonly ? "\"\"" : item.text);
     }
 }
 
@@ -102,13 +93,13 @@ void doprintf(compilestate& cs) {
         return;
     }
     emitbyte(cs, op);
-    compileitem(cs, parts[0].text);
+    compileexpression(cs, parts[0].text);
     if (parts[0].separator == 0) return;
     const int from = aftertoken(cs) + int(parts[0].text.size()) + 1;
     for (const listitem& item : splitlist(cs.source.statement, from, ";,")) {
         if (isblanktext(item.text)) continue;
         emitbyte(cs, item.separator != 0 ? common::opprintuc : common::opprintulast);
-        compileitem(cs, item.text);
+        compileexpression(cs, item.text);
     }
 }
 
@@ -174,13 +165,13 @@ void doinput(compilestate& cs) {
     }
     if (keyboard) {
         emitbyte(cs, common::opprintsemi);
-        compileitem(cs, prompt);
+        compileexpression(cs, prompt);
     }
     for (const listitem& item : vars) {
         int itemop = op;
         if (keyboard && item.separator == ',') itemop = common::opinputcomma;
         emitbyte(cs, itemop);
-        compileitem(cs, item.text);
+        compileexpression(cs, item.text);
     }
 }
 
@@ -225,7 +216,7 @@ void doread(compilestate& cs) {
         return;
     }
     emitbyte(cs, common::opread);
-    compileitem(cs, var);
+    compileexpression(cs, var);
 }
 
 // DATA items: 223, the item text as written, 0, then the 4-byte link that
@@ -366,7 +357,8 @@ void dimitems(compilestate& cs) {
         emitbyte(cs, type);
         emitword(cs, number);
         emitbyte(cs, int(bounds.size()));
-        for (const std::string& b : bounds) compileitem(cs, b);
+        for (const std::string& b : bounds)
+            compileexpression(cs, b);
         i = j + 1;
     }
 }
@@ -413,77 +405,68 @@ void dochain(compilestate& cs) {
     while (chr(cs.source.statement, p + 1) == ' ')
         p++;
     if (chr(cs.source.statement, p) != ' ' && chr(cs.source.statement, p) != '\n') p--;
-    pullexpression(cs, p, cs.source.statement, 1);
-    if (isblanktext(cs.expression)) {
+    std::string name = pullexpression(p, cs.source.statement, 1);
+    if (isblanktext(name)) {
         error(cs, errsyntax);
         return;
     }
     emitbyte(cs, common::opchain);
-    evaluatestatement(cs);
+    compileexpression(cs, name);
 }
 
 // COLOR f, b
 void setupcolor(compilestate& cs) {
     int p = cs.source.mainthingp;
-    pullexpression(cs, p, cs.source.statement, 0);
-    std::string first = cs.expression;
+    std::string first = pullexpression(p, cs.source.statement, 0);
     if (chr(cs.source.statement, p) != ',') {
         error(cs, errcolor);
         return;
     }
-    pullexpression(cs, p, cs.source.statement, 0);
-    std::string second = cs.expression;
+    std::string second = pullexpression(p, cs.source.statement, 0);
     if (isblanktext(first) || isblanktext(second)) {
         error(cs, errcolor);
         return;
     }
     emitbyte(cs, common::opcolor);
-    cs.expression = first;
-    evaluatestatement(cs);
-    cs.expression = second;
-    evaluatestatement(cs);
+    compileexpression(cs, first);
+    compileexpression(cs, second);
 }
 
 // LOCATE row, column [, cursor]: a missing cursor value is 1 (shown).
 void dolocate(compilestate& cs) {
     int p = cs.source.mainthingp;
-    pullexpression(cs, p, cs.source.statement, 0);
-    std::string row = cs.expression;
+    std::string row = pullexpression(p, cs.source.statement, 0);
     if (chr(cs.source.statement, p) != ',') {
         error(cs, errlocate);
         return;
     }
-    pullexpression(cs, p, cs.source.statement, 0);
-    std::string column = cs.expression;
-    std::string cursor = " 1\n";
+    std::string column = pullexpression(p, cs.source.statement, 0);
+    std::string cursor = "1";
     if (chr(cs.source.statement, p) == ',') {
-        pullexpression(cs, p, cs.source.statement, 0);
-        if (!isblanktext(cs.expression)) cursor = cs.expression;
+        std::string given = pullexpression(p, cs.source.statement, 0);
+        if (!isblanktext(given)) cursor = given;
     }
     if (isblanktext(row) || isblanktext(column)) {
         error(cs, errlocate);
         return;
     }
     emitbyte(cs, common::oplocate);
-    cs.expression = row;
-    evaluatestatement(cs);
-    cs.expression = column;
-    evaluatestatement(cs);
-    cs.expression = cursor;
-    evaluatestatement(cs);
+    compileexpression(cs, row);
+    compileexpression(cs, column);
+    compileexpression(cs, cursor);
 }
 
 // SETERRLEVEL n: 5 traps errors from 1000 up, anything else ends the run
 // at every error.
 void doseterrlevel(compilestate& cs) {
     int p = cs.source.mainthingp;
-    pullexpression(cs, p, cs.source.statement, 0);
-    if (isblanktext(cs.expression)) {
+    std::string level = pullexpression(p, cs.source.statement, 0);
+    if (isblanktext(level)) {
         error(cs, errseterrlevel);
         return;
     }
     emitbyte(cs, common::opseterrlevel);
-    evaluatestatement(cs);
+    compileexpression(cs, level);
 }
 
 } // namespace compiler

@@ -507,11 +507,11 @@ int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp
     if (chr(s, i) == '#') {
         emitbyte(cs, common::opfilenum);
         int p = i;
-        pullexpression(cs, p, s, 0);
+        std::string number = pullexpression(p, s, 0);
         // A number sign with no file number would leave the 236 without
         // its expression block, and the statement after it would be read
         // as that block.
-        if (evaluatestatement(cs) == blankexpression) error(cs, errsyntax);
+        if (compileexpression(cs, number) == blankexpression) error(cs, errsyntax);
         if (chr(s, p) == ',') s[size_t(p)] = ' ';
         last = p;
         i = p;

@@ -22,8 +22,7 @@ struct exprtest : ::testing::Test {
     std::string compile(const std::string& text, int* type = nullptr) {
         cs.output.runpoint = 0;
         emitbyte(cs, 200);
-        cs.expression = " " + text + "\n";
-        int t = evaluatestatement(cs);
+        int t = compileexpression(cs, text);
         if (type) *type = t;
         emitbyte(cs, 0);
         common::programimage img = makeimage(cs);
@@ -171,8 +170,7 @@ TEST_F(exprtest, NinetyNineOperationsAreTheLimit) {
 }
 
 TEST_F(exprtest, ABlankTextWritesNothing) {
-    cs.expression = "    \n";
-    EXPECT_EQ(evaluatestatement(cs), 999);
+    EXPECT_EQ(compileexpression(cs, "   "), 999);
     EXPECT_EQ(cs.output.runpoint, 0u);
 }
 
