@@ -455,7 +455,7 @@ void substitute(std::string& statement, int mfirstp, int mlastp, int token);
 void preprocess(compilestate& cs);
 // Sets mainthing to the first token byte or "=" of cs.source.statement (0 when it
 // has none) and mainthingp to its offset.
-void getstatementtype(compilestate& cs);
+void getstatementtype(sourcestate& src);
 // Keyword rules of the statement table (see keywordrule).
 bool keywordrem(compilestate& cs, const statementlayout& row);       // drops the rest of the line
 bool keywordlset(compilestate& cs, const statementlayout& row);      // LSET target = value
@@ -477,12 +477,12 @@ bool keywordextension(compilestate& cs, const statementlayout& row);
 // built-in function); a leading "(" names an array.
 int gettype(compilestate& cs, const std::string& name);
 // Looks a name of that type up; true and its number when found.
-bool lookupname2(compilestate& cs, const std::string& name, int type, int& number);
+bool lookupname2(const namestate& nm, const std::string& name, int type, int& number);
 // Adds a name record; error 225 ends the compile when the table is full.
 void putname2(compilestate& cs, const std::string& name, int type);
 // Looks up and declares on first use; -1 when the name table is full.
 int findname(compilestate& cs, const std::string& name, int type);
-int findnumtype1(const compilestate& cs, int type); // how many names of that type
+int findnumtype1(const namestate& nm, int type); // how many names of that type
 // Constant insertion; each returns the pool index (literal number), -1 on failure.
 int putfloatconst(compilestate& cs, const std::string& text);
 int putintconst(compilestate& cs, const std::string& text);
@@ -503,10 +503,10 @@ bool acceptsarguments(int code, int n);
 // known but undefined); 0 when the table is full (fatal 228).
 int getlabel1(compilestate& cs, const std::string& name, int& address);
 void putlabel1(compilestate& cs, const std::string& name, int code); // define at runpoint
-int getlabela(const compilestate& cs, int number);                   // 0xFFFF: undefined
-std::string getlabelname1(const compilestate& cs, int number);
-int findlabel(const compilestate& cs, const std::string& name);      // number, 0 when unknown
-sourcepos labelreference(const compilestate& cs, int number);        // where first mentioned
+int getlabela(const labelstate& lab, int number);                    // 0xFFFF: undefined
+std::string getlabelname1(const labelstate& lab, int number);
+int findlabel(const labelstate& lab, const std::string& name);       // number, 0 when unknown
+sourcepos labelreference(const labelstate& lab, int number);         // where first mentioned
 std::string generateiflabel(int ifnumber);                           // |....
 std::string generateelselabel(int ifnumber, int branch);             // *........
 std::string generatelabel(char prefix, int number, char subnumber);  // ^....3
@@ -531,7 +531,7 @@ void closeif(compilestate& cs);             // endiflevel - 1
 // forlevel and forcounter increased. Returns the exit label's number, or 0
 // after error 218 (nesting beyond 50); call it before writing the 239.
 int openfor(compilestate& cs);
-std::string forexitlabel(const compilestate& cs); // exit label of forlabels[forlevel]
+std::string forexitlabel(const nestingstate& nest); // exit label of forlabels[forlevel]
 
 // ---------------------------------------------------------------- expr.cpp
 // The next comma-ended (tflag 1: also blank-ended) item after offset p of

@@ -326,7 +326,7 @@ void makenextstuff(compilestate& cs) {
     if (cs.source.inputposition > 0 && size_t(cs.source.inputposition) <= cs.source.inputline.size())
         rest = cs.source.inputline.substr(size_t(cs.source.inputposition));
     if (rest.empty() || rest.back() != '\n') rest += "\n";
-    cs.source.inputline = forexitlabel(cs) + ": " + rest;
+    cs.source.inputline = forexitlabel(cs.nesting) + ": " + rest;
     cs.source.inputposition = 0;
 }
 

@@ -194,7 +194,8 @@ void serror(compilestate& cs, int n, const std::string& name) {
     wwprintf(cs, "***   " + name + ending);
     // Point editors at the statement that refers to the label.
     sourcepos pos = cs.source.currentpos;
-    if (int k = findlabel(cs, name); k > 0 && labelreference(cs, k).line > 0) pos = labelreference(cs, k);
+    if (int k = findlabel(cs.labels, name); k > 0 && labelreference(cs.labels, k).line > 0)
+        pos = labelreference(cs.labels, k);
     record(cs, true, n, pos, n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
 }
 

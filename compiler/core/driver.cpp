@@ -203,7 +203,7 @@ int main(compilestate& cs) {
         preprocess(cs);
         if (cs.output.runtimefull) break;
         if (cs.source.statement.empty()) continue;
-        getstatementtype(cs);
+        getstatementtype(cs.source);
         dispatchstatement(cs);
         if (cs.output.runtimefull) break;
     }
@@ -236,7 +236,7 @@ int main(compilestate& cs) {
     if (cs.output.classicstarted) endclassic(cs);
 
     // END jumps to the final end opcode.
-    if (findlabel(cs, endlabelname) > 0) putlabel1(cs, endlabelname, 1);
+    if (findlabel(cs.labels, endlabelname) > 0) putlabel1(cs, endlabelname, 1);
     emitbyte(cs, 0);
     if (cs.output.runtimefull) return cs.diag.fatal;
     if (cs.diag.errors == 0) {

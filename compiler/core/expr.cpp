@@ -206,14 +206,14 @@ int operandtype(exprwork& w, const std::string& name, int& number) {
         if (w.cs.classic && !classicname(name, false)) w.fail(errclassicname);
         // A classic program may not use one name for an array and a variable.
         int array = 0;
-        if (w.cs.classic && lookupname2(w.cs, "(" + name, gettype(w.cs, "(" + name), array))
+        if (w.cs.classic && lookupname2(w.cs.names, "(" + name, gettype(w.cs, "(" + name), array))
             w.fail(errclassic);
         number = findname(w.cs, name, type);
     } else if (common::isarraykind(type)) {
         std::string base = name.substr(0, name.find('['));
         if (w.cs.classic && !classicname(base, true)) w.fail(errclassicname);
         int simple = 0;
-        if (w.cs.classic && lookupname2(w.cs, base, gettype(w.cs, base), simple)) w.fail(errclassic);
+        if (w.cs.classic && lookupname2(w.cs.names, base, gettype(w.cs, base), simple)) w.fail(errclassic);
         number = findname(w.cs, "(" + base, type);
     }
     if (number < 0) number = 0;

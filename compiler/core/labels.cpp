@@ -22,36 +22,36 @@ std::string cutname(const std::string& name) {
     return e == std::string::npos ? name : name.substr(0, e);
 }
 
-bool sameas(const compilestate& cs, size_t at, const std::string& name) {
-    const uint8_t* stored = cs.labels.labels.data() + at + 6;
+bool sameas(const labelstate& lab, size_t at, const std::string& name) {
+    const uint8_t* stored = lab.labels.data() + at + 6;
     size_t n = name.size();
-    size_t room = cs.labels.labels.size() - (at + 6);
+    size_t room = lab.labels.size() - (at + 6);
     if (n + 1 > room) return false;
     return std::equal(name.begin(), name.end(), stored) && stored[n] == 0;
 }
 
-size_t recordlength(const compilestate& cs, size_t at) {
-    if (at + 2 > cs.labels.labels.size()) return 0;
-    return common::getword(cs.labels.labels.data() + at);
+size_t recordlength(const labelstate& lab, size_t at) {
+    if (at + 2 > lab.labels.size()) return 0;
+    return common::getword(lab.labels.data() + at);
 }
 
 // Offset of record `number`, or npos.
-size_t recordat(const compilestate& cs, int number) {
+size_t recordat(const labelstate& lab, int number) {
     size_t at = 0;
     for (int k = 1; k < number; ++k) {
-        size_t len = recordlength(cs, at);
+        size_t len = recordlength(lab, at);
         if (len == 0) return std::string::npos;
         at += len;
     }
-    return recordlength(cs, at) == 0 ? std::string::npos : at;
+    return recordlength(lab, at) == 0 ? std::string::npos : at;
 }
 
 // Appends a record at `at` if it fits in the buffer (with room for the
 // zero length behind it).
-bool append(compilestate& cs, size_t at, const std::string& name, uint16_t marker, uint16_t offset) {
+bool append(labelstate& lab, size_t at, const std::string& name, uint16_t marker, uint16_t offset) {
     size_t len = 6 + name.size() + 1;
-    if (len > 0xFFFF || at + len + 2 > cs.labels.labels.size()) return false;
-    uint8_t* p = cs.labels.labels.data() + at;
+    if (len > 0xFFFF || at + len + 2 > lab.labels.size()) return false;
+    uint8_t* p = lab.labels.data() + at;
     common::putword(p, uint16_t(len));
     common::putword(p + 2, marker);
     common::putword(p + 4, offset);
@@ -79,15 +79,15 @@ int getlabel1(compilestate& cs, const std::string& wanted, int& address) {
     std::string name = cutname(wanted);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+    for (size_t len; (len = recordlength(cs.labels, at)) != 0; at += len) {
         ++count;
-        if (sameas(cs, at, name)) {
+        if (sameas(cs.labels, at, name)) {
             address = int16_t(common::getword(cs.labels.labels.data() + at + 4));
             notemention(cs, count);
             return count;
         }
     }
-    if (at > cs.labels.maxlabels || !append(cs, at, name, undefined, undefined)) {
+    if (at > cs.labels.maxlabels || !append(cs.labels, at, name, undefined, undefined)) {
         fatalerror(cs, errlabelspace);
         address = 0;
         return 0;
@@ -101,13 +101,13 @@ void putlabel1(compilestate& cs, const std::string& wanted, int code) {
     std::string name = cutname(wanted);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+    for (size_t len; (len = recordlength(cs.labels, at)) != 0; at += len) {
         if (at + 10 > cs.labels.maxlabels) {
             fatalerror(cs, errlabelspace);
             return;
         }
         ++count;
-        if (sameas(cs, at, name)) {
+        if (sameas(cs.labels, at, name)) {
             // A stored offset means the label was defined before; only a
             // programmer's label is worth a warning, generated ones move.
             uint16_t old = common::getword(cs.labels.labels.data() + at + 4);
@@ -116,40 +116,40 @@ void putlabel1(compilestate& cs, const std::string& wanted, int code) {
             return;
         }
     }
-    if (at + 10 > cs.labels.maxlabels || !append(cs, at, name, 0, uint16_t(cs.output.runpoint))) {
+    if (at + 10 > cs.labels.maxlabels || !append(cs.labels, at, name, 0, uint16_t(cs.output.runpoint))) {
         fatalerror(cs, errlabelspace);
         return;
     }
     notemention(cs, count + 1);
 }
 
-int getlabela(const compilestate& cs, int number) {
-    size_t at = recordat(cs, number);
+int getlabela(const labelstate& lab, int number) {
+    size_t at = recordat(lab, number);
     if (at == std::string::npos) return undefined;
-    return common::getword(cs.labels.labels.data() + at + 4);
+    return common::getword(lab.labels.data() + at + 4);
 }
 
-std::string getlabelname1(const compilestate& cs, int number) {
-    size_t at = recordat(cs, number);
+std::string getlabelname1(const labelstate& lab, int number) {
+    size_t at = recordat(lab, number);
     if (at == std::string::npos) return "";
-    const char* p = reinterpret_cast<const char*>(cs.labels.labels.data() + at + 6);
-    return std::string(p, strnlen(p, cs.labels.labels.size() - (at + 6)));
+    const char* p = reinterpret_cast<const char*>(lab.labels.data() + at + 6);
+    return std::string(p, strnlen(p, lab.labels.size() - (at + 6)));
 }
 
-int findlabel(const compilestate& cs, const std::string& wanted) {
+int findlabel(const labelstate& lab, const std::string& wanted) {
     std::string name = cutname(wanted);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+    for (size_t len; (len = recordlength(lab, at)) != 0; at += len) {
         ++count;
-        if (sameas(cs, at, name)) return count;
+        if (sameas(lab, at, name)) return count;
     }
     return 0;
 }
 
-sourcepos labelreference(const compilestate& cs, int number) {
-    if (number < 1 || size_t(number) > cs.labels.labelrefpos.size()) return {};
-    return cs.labels.labelrefpos[size_t(number) - 1];
+sourcepos labelreference(const labelstate& lab, int number) {
+    if (number < 1 || size_t(number) > lab.labelrefpos.size()) return {};
+    return lab.labelrefpos[size_t(number) - 1];
 }
 
 // End of block IF number n: "|" and the four letters of n.
@@ -260,8 +260,8 @@ int openfor(compilestate& cs) {
     return n;
 }
 
-std::string forexitlabel(const compilestate& cs) {
-    return generatelabel('^', cs.nesting.forlabels[size_t(cs.nesting.forlevel)], '3');
+std::string forexitlabel(const nestingstate& nest) {
+    return generatelabel('^', nest.forlabels[size_t(nest.forlevel)], '3');
 }
 
 } // namespace compiler

@@ -25,9 +25,9 @@ struct linker : common::walkvisitor {
     }
     void label(size_t at, uint16_t number) override {
         uint16_t offset = undefinedoffset;
-        if (number > 0) offset = uint16_t(getlabela(cs, number));
+        if (number > 0) offset = uint16_t(getlabela(cs.labels, number));
         if (offset == undefinedoffset) {
-            std::string name = number > 0 ? getlabelname1(cs, number) : std::string();
+            std::string name = number > 0 ? getlabelname1(cs.labels, number) : std::string();
             // FOR exit labels begin with a circumflex: the loop has no NEXT.
             if (!name.empty() && name[0] == '^')
                 error(cs, errmissingnext);

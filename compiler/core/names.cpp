@@ -66,9 +66,9 @@ std::string namepart(const std::string& name) {
     return name.substr(a, e - a);
 }
 
-size_t namerecordlength(const compilestate& cs, size_t at) {
-    if (at + 2 > cs.names.variablenames.size()) return 0;
-    return common::getword(cs.names.variablenames.data() + at);
+size_t namerecordlength(const namestate& nm, size_t at) {
+    if (at + 2 > nm.variablenames.size()) return 0;
+    return common::getword(nm.variablenames.data() + at);
 }
 
 bool textend(uint8_t c) { return c == 0 || c == '\n'; }
@@ -111,7 +111,7 @@ int lookforfunc(compilestate& cs, const std::string& name) {
     if (cs.strict) return 0;
     int number = 0;
     std::string array = "(" + std::string(f.name);
-    if (lookupname2(cs, array, common::otfloatarray, number) && number < common::maxarrays &&
+    if (lookupname2(cs.names, array, common::otfloatarray, number) && number < common::maxarrays &&
         cs.names.adimensions[size_t(number)] > 0)
         return 0;
     return code;
@@ -162,7 +162,7 @@ int gettype(compilestate& cs, const std::string& name) {
     return array ? 4 : 3;
 }
 
-bool lookupname2(compilestate& cs, const std::string& name, int type, int& number) {
+bool lookupname2(const namestate& nm, const std::string& name, int type, int& number) {
     uint8_t c = chr(name, 0);
     if (c == '~' || c == '|' || c == '`') {
         number = (chr(name, 1) - '0') * 10 + (chr(name, 2) - '0');
@@ -171,10 +171,10 @@ bool lookupname2(compilestate& cs, const std::string& name, int type, int& numbe
     std::string wanted = namepart(name);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = namerecordlength(cs, at)) != 0; at += len) {
-        int t = common::getword(cs.names.variablenames.data() + at + 2);
+    for (size_t len; (len = namerecordlength(nm, at)) != 0; at += len) {
+        int t = common::getword(nm.variablenames.data() + at + 2);
         if (t != type && !(isarraytype(t) && isarraytype(type))) continue;
-        const char* stored = reinterpret_cast<const char*>(cs.names.variablenames.data() + at + 4);
+        const char* stored = reinterpret_cast<const char*>(nm.variablenames.data() + at + 4);
         if (strncmp(stored, wanted.c_str(), wanted.size()) == 0 && stored[wanted.size()] == 0) {
             number = count;
             return true;
@@ -187,7 +187,7 @@ bool lookupname2(compilestate& cs, const std::string& name, int type, int& numbe
 void putname2(compilestate& cs, const std::string& name, int type) {
     std::string n = namepart(name);
     size_t at = 0;
-    for (size_t len; (len = namerecordlength(cs, at)) != 0; at += len) {
+    for (size_t len; (len = namerecordlength(cs.names, at)) != 0; at += len) {
         if (at > cs.names.maxname - 20) break;
     }
     size_t len = 4 + n.size() + 1;
@@ -205,17 +205,17 @@ void putname2(compilestate& cs, const std::string& name, int type) {
 
 int findname(compilestate& cs, const std::string& name, int type) {
     int number = 0;
-    if (lookupname2(cs, name, type, number)) return number;
+    if (lookupname2(cs.names, name, type, number)) return number;
     putname2(cs, name, type);
     if (cs.diag.fatal) return -1;
-    return lookupname2(cs, name, type, number) ? number : -1;
+    return lookupname2(cs.names, name, type, number) ? number : -1;
 }
 
-int findnumtype1(const compilestate& cs, int type) {
+int findnumtype1(const namestate& nm, int type) {
     int count = 0;
     size_t at = 0;
-    for (size_t len; (len = namerecordlength(cs, at)) != 0 && len < 32768; at += len)
-        if (common::getword(cs.names.variablenames.data() + at + 2) == type) ++count;
+    for (size_t len; (len = namerecordlength(nm, at)) != 0 && len < 32768; at += len)
+        if (common::getword(nm.variablenames.data() + at + 2) == type) ++count;
     return count;
 }
 

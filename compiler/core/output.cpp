@@ -390,7 +390,7 @@ void docommon(compilestate& cs) {
         case common::otintarray: count = &cs.names.endcomarray; break;
         default: continue;
         }
-        if (lookupname2(cs, n, type, number)) continue;
+        if (lookupname2(cs.names, n, type, number)) continue;
         putname2(cs, n, type);
         if (cs.diag.killflag) return;
         ++*count;

@@ -460,18 +460,18 @@ void substitute(std::string& statement, int mfirstp, int mlastp, int token) {
     endwithnewline(statement);
 }
 
-void getstatementtype(compilestate& cs) {
-    cs.source.mainthing = 0;
-    cs.source.mainthingp = 0;
+void getstatementtype(sourcestate& src) {
+    src.mainthing = 0;
+    src.mainthingp = 0;
     for (int i = 0;; ++i) {
-        uint8_t c = chr(cs.source.statement, i);
+        uint8_t c = chr(src.statement, i);
         if (c == '\n' || c == 0) {
-            cs.source.mainthingp = i;
+            src.mainthingp = i;
             return;
         }
         if (isstatementtype(c)) {
-            cs.source.mainthing = c;
-            cs.source.mainthingp = i;
+            src.mainthing = c;
+            src.mainthingp = i;
             return;
         }
     }
@@ -609,7 +609,7 @@ void labeldefinition(compilestate& cs) {
     int number = getlabel1(cs, word, address);
     if (number == 0) return;
     // A label defined before keeps its first definition.
-    if (getlabela(cs, number) != 0xFFFF)
+    if (getlabela(cs.labels, number) != 0xFFFF)
         warning(cs, warnlabeltwice);
     else
         putlabel1(cs, word, 0);

@@ -78,9 +78,9 @@ common::programimage makeimage(const compilestate& cs) {
     img.endcomfloat = uint16_t(cs.names.endcomfloat);
     img.endcomarray = uint16_t(cs.names.endcomarray);
     img.endcomstring = uint16_t(cs.names.endcomstring);
-    img.intvarcount = uint16_t(findnumtype1(cs, common::otintvar));
-    img.floatvarcount = uint16_t(findnumtype1(cs, common::otfloatvar));
-    img.stringvarcount = uint16_t(findnumtype1(cs, common::otstringvar));
+    img.intvarcount = uint16_t(findnumtype1(cs.names, common::otintvar));
+    img.floatvarcount = uint16_t(findnumtype1(cs.names, common::otfloatvar));
+    img.stringvarcount = uint16_t(findnumtype1(cs.names, common::otstringvar));
     img.intconsts.assign(cs.output.runtimeintc.begin(),
                          cs.output.runtimeintc.begin() +
                              std::min<size_t>(cs.output.runintcpoint, cs.output.runtimeintc.size()));

@@ -21,7 +21,7 @@ TEST(FrontDriver, AnEmptySourceGivesTheEndOpcodeAndErrOnly) {
     compilestate cs;
     compile(cs, dir, "");
     EXPECT_EQ(fronttest::code(cs), std::vector<uint8_t>{0});
-    EXPECT_EQ(findnumtype1(cs, 3), 1);
+    EXPECT_EQ(findnumtype1(cs.names, 3), 1);
     EXPECT_EQ(cs.diag.errors, 0);
     EXPECT_EQ(cs.diag.killflag, 0);
 }
@@ -31,17 +31,17 @@ TEST(FrontDriver, ASecondCompileStartsFromEmptyTables) {
     compilestate cs;
     compile(cs, dir, "B = 1\nA = 2\nGOTO 10\n10 CLS\n");
     int first = 0;
-    ASSERT_TRUE(lookupname2(cs, "B", 3, first));
+    ASSERT_TRUE(lookupname2(cs.names, "B", 3, first));
     EXPECT_EQ(first, 1);
     compile(cs, dir, "A = 2\nB = 1\n");
     int a = 0, b = 0;
-    ASSERT_TRUE(lookupname2(cs, "A", 3, a));
-    ASSERT_TRUE(lookupname2(cs, "B", 3, b));
+    ASSERT_TRUE(lookupname2(cs.names, "A", 3, a));
+    ASSERT_TRUE(lookupname2(cs.names, "B", 3, b));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
-    EXPECT_TRUE(lookupname2(cs, "ERR", 3, a));
+    EXPECT_TRUE(lookupname2(cs.names, "ERR", 3, a));
     EXPECT_EQ(a, 0);
-    EXPECT_EQ(findlabel(cs, "10"), 0);
+    EXPECT_EQ(findlabel(cs.labels, "10"), 0);
     EXPECT_EQ(cs.output.runfloatcpoint, 1);
     EXPECT_EQ(cs.output.runintcpoint, 2);
 }

@@ -11,16 +11,16 @@ TEST(FrontLabels, AForwardReferenceKeepsItsNumberWhenDefined) {
     int address = 99;
     EXPECT_EQ(getlabel1(cs, "100", address), 1);
     EXPECT_EQ(address, 0);
-    EXPECT_EQ(getlabela(cs, 1), 0xFFFF);
+    EXPECT_EQ(getlabela(cs.labels, 1), 0xFFFF);
     EXPECT_EQ(getlabel1(cs, "100", address), 1);
     EXPECT_EQ(address, -1); // known, not yet defined
     EXPECT_EQ(getlabel1(cs, "LOOP\n", address), 2);
     cs.output.runpoint = 37;
     putlabel1(cs, "100", 0);
-    EXPECT_EQ(getlabela(cs, 1), 37);
-    EXPECT_EQ(getlabelname1(cs, 2), "LOOP");
-    EXPECT_EQ(findlabel(cs, "LOOP"), 2);
-    EXPECT_EQ(findlabel(cs, "LOO"), 0);
+    EXPECT_EQ(getlabela(cs.labels, 1), 37);
+    EXPECT_EQ(getlabelname1(cs.labels, 2), "LOOP");
+    EXPECT_EQ(findlabel(cs.labels, "LOOP"), 2);
+    EXPECT_EQ(findlabel(cs.labels, "LOO"), 0);
     // Record layout: length, FFFF for a reference, offset, name, 0.
     const uint8_t* r = cs.labels.labels.data();
     EXPECT_EQ(common::getword(r), 6 + 3 + 1);
@@ -40,14 +40,14 @@ TEST(FrontLabels, AProgrammerLabelDefinedTwiceWarnsAndKeepsTheFirst) {
     fronttest::prep(cs, "10 CLS");
     EXPECT_EQ(cs.diag.warnings, 1);
     EXPECT_EQ(cs.diag.resultlist.back(), "  **Warning: Label defined more than once");
-    EXPECT_EQ(getlabela(cs, findlabel(cs, "10")), 0);
+    EXPECT_EQ(getlabela(cs.labels, findlabel(cs.labels, "10")), 0);
 
     // Generated labels move to their latest definition without a word.
     cs.output.runpoint = 5;
     putlabel1(cs, "|AAAA", 1);
     cs.output.runpoint = 9;
     putlabel1(cs, "|AAAA", 1);
-    EXPECT_EQ(getlabela(cs, findlabel(cs, "|AAAA")), 9);
+    EXPECT_EQ(getlabela(cs.labels, findlabel(cs.labels, "|AAAA")), 9);
     EXPECT_EQ(cs.diag.warnings, 1);
 }
 
@@ -68,21 +68,21 @@ TEST(FrontLabels, BlockIfStateHandsOutBranchAndEndLabels) {
     ASSERT_TRUE(openif(cs));
     EXPECT_EQ(cs.nesting.endiflevel, 1);
     int branch0 = referencebranchlabel(cs);
-    EXPECT_EQ(getlabelname1(cs, branch0), "*AAAAAAAA");
+    EXPECT_EQ(getlabelname1(cs.labels, branch0), "*AAAAAAAA");
     // ELSE: the jump to the end, then branch 0 defined here.
     int end = referenceendlabel(cs);
-    EXPECT_EQ(getlabelname1(cs, end), "|AAAA");
+    EXPECT_EQ(getlabelname1(cs.labels, end), "|AAAA");
     cs.output.runpoint = 12;
     definebranchlabel(cs);
     nextbranch(cs);
-    EXPECT_EQ(getlabela(cs, branch0), 12);
+    EXPECT_EQ(getlabela(cs.labels, branch0), 12);
     // END IF
     cs.output.runpoint = 20;
     definebranchlabel(cs);
     defineendlabel(cs);
     closeif(cs);
-    EXPECT_EQ(getlabela(cs, end), 20);
-    EXPECT_EQ(getlabela(cs, findlabel(cs, "*AAAAAAAB")), 20);
+    EXPECT_EQ(getlabela(cs.labels, end), 20);
+    EXPECT_EQ(getlabela(cs.labels, findlabel(cs.labels, "*AAAAAAAB")), 20);
     EXPECT_EQ(cs.nesting.endiflevel, 0);
     EXPECT_EQ(cs.nesting.masteriflabel, 1);
 }
@@ -100,11 +100,11 @@ TEST(FrontLabels, IfAndForNestingLimitsAreErrors) {
     compilestate f;
     ready(f);
     for (int k = 0; k < 50; ++k) ASSERT_GT(openfor(f), 0);
-    EXPECT_EQ(getlabelname1(f, 3), "^AAAC3");
+    EXPECT_EQ(getlabelname1(f.labels, 3), "^AAAC3");
     EXPECT_EQ(openfor(f), 0);
     EXPECT_EQ(f.diag.resultlist.back(), " ** Compiler Error **  For limit exceeded");
     f.nesting.forlevel = 2;
-    EXPECT_EQ(forexitlabel(f), "^AAAC3");
+    EXPECT_EQ(forexitlabel(f.nesting), "^AAAC3");
 }
 
 TEST(FrontLabels, AFullTableEndsTheCompiler) {

@@ -56,12 +56,12 @@ TEST(FrontNames, EachKindIsNumberedFromZeroAndArraysShareOneCount) {
     EXPECT_EQ(findname(cs, "C%[2]", 7), 2);
     EXPECT_EQ(findname(cs, "ERR", 3), 0);
     int n = -1;
-    EXPECT_FALSE(lookupname2(cs, "AB", 3, n));
-    EXPECT_TRUE(lookupname2(cs, "~07", 32, n));
+    EXPECT_FALSE(lookupname2(cs.names, "AB", 3, n));
+    EXPECT_TRUE(lookupname2(cs.names, "~07", 32, n));
     EXPECT_EQ(n, 7);
-    EXPECT_EQ(findnumtype1(cs, 3), 3);
-    EXPECT_EQ(findnumtype1(cs, 6), 1);
-    EXPECT_EQ(findnumtype1(cs, 4), 1);
+    EXPECT_EQ(findnumtype1(cs.names, 3), 3);
+    EXPECT_EQ(findnumtype1(cs.names, 6), 1);
+    EXPECT_EQ(findnumtype1(cs.names, 4), 1);
     // Record: length, type, name, 0.
     const uint8_t* r = cs.names.variablenames.data();
     EXPECT_EQ(common::getword(r), 4 + 3 + 1);

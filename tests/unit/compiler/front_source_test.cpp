@@ -180,21 +180,21 @@ TEST(FrontPreprocess, EveryStatementMayStartWithALabel) {
     ready(cs);
     cs.source.inputline = "10 CLS: 20 CLS\n";
     preprocess(cs);
-    getstatementtype(cs);
+    getstatementtype(cs.source);
     dispatchstatement(cs);
     preprocess(cs);
-    EXPECT_EQ(findlabel(cs, "10"), 1);
-    EXPECT_EQ(findlabel(cs, "20"), 2);
-    EXPECT_EQ(getlabela(cs, 1), 0);
-    EXPECT_EQ(getlabela(cs, 2), 1);
+    EXPECT_EQ(findlabel(cs.labels, "10"), 1);
+    EXPECT_EQ(findlabel(cs.labels, "20"), 2);
+    EXPECT_EQ(getlabela(cs.labels, 1), 0);
+    EXPECT_EQ(getlabela(cs.labels, 2), 1);
 
     EXPECT_EQ(prep(cs, "LOOP: CLS"), "");
-    EXPECT_GT(findlabel(cs, "LOOP"), 0);
+    EXPECT_GT(findlabel(cs.labels, "LOOP"), 0);
     EXPECT_EQ(prep(cs, "X_1[2]:"), "");
-    EXPECT_GT(findlabel(cs, "X_1[2]"), 0);
+    EXPECT_GT(findlabel(cs.labels, "X_1[2]"), 0);
     // Not labels: a name ended by a blank, or one that is not a word.
     EXPECT_EQ(prep(cs, "LOOP2 CLS"), "");
-    EXPECT_EQ(findlabel(cs, "LOOP2"), 0);
+    EXPECT_EQ(findlabel(cs.labels, "LOOP2"), 0);
     EXPECT_EQ(cs.diag.warnings, 1);
 }
 
@@ -208,17 +208,17 @@ TEST(FrontPreprocess, StandAloneKeywordsBeforeAColonCompileAsStatements) {
         cs.source.inputline = std::string(c.in) + "PRINT \"X\"\n";
         preprocess(cs);
         EXPECT_EQ(chr(cs.source.statement, 0), c.token) << c.in;
-        EXPECT_EQ(findlabel(cs, std::string(c.in).substr(0, std::string(c.in).size() - 1)), 0) << c.in;
+        EXPECT_EQ(findlabel(cs.labels, std::string(c.in).substr(0, std::string(c.in).size() - 1)), 0) << c.in;
     }
     compilestate cs;
     ready(cs);
     prep(cs, "XBEEP:");
-    EXPECT_GT(findlabel(cs, "XBEEP"), 0);
+    EXPECT_GT(findlabel(cs.labels, "XBEEP"), 0);
     prep(cs, "XCLS:");
-    EXPECT_GT(findlabel(cs, "XCLS"), 0);
+    EXPECT_GT(findlabel(cs.labels, "XCLS"), 0);
     EXPECT_EQ(cs.diag.warnings, 0);
     prep(cs, "1BEEP:"); // not a label, not a statement
-    EXPECT_EQ(findlabel(cs, "1BEEP"), 0);
+    EXPECT_EQ(findlabel(cs.labels, "1BEEP"), 0);
     EXPECT_EQ(cs.diag.warnings, 1);
 }
 
@@ -232,7 +232,7 @@ TEST(FrontPreprocess, CommentsLetAndUnknownStatements) {
     preprocess(cs);
     EXPECT_EQ(cs.source.statement, "");
     EXPECT_TRUE(cs.source.inputline.empty());
-    EXPECT_GT(findlabel(cs, "100"), 0);
+    EXPECT_GT(findlabel(cs.labels, "100"), 0);
     EXPECT_EQ(cs.diag.warnings, 0);
     EXPECT_EQ(prep(cs, "PRINTX = 1"), "PRINTX = 1 \n");
     EXPECT_EQ(prep(cs, "GOTO100"), "");
@@ -325,12 +325,12 @@ TEST(FrontPreprocess, StatementType) {
     };
     for (const auto& c : cases) {
         prep(cs, c.in);
-        getstatementtype(cs);
+        getstatementtype(cs.source);
         EXPECT_EQ(cs.source.mainthing, c.type) << c.in;
         EXPECT_EQ(cs.source.mainthingp, c.at) << c.in;
     }
     cs.source.statement = "   \n";
-    getstatementtype(cs);
+    getstatementtype(cs.source);
     EXPECT_EQ(cs.source.mainthing, 0);
 }
 

@@ -38,7 +38,7 @@ struct outputtest : ::testing::Test {
                 cs.source.lsetflag = 0;
                 preprocess(cs);
                 if (cs.source.statement.empty()) continue;
-                getstatementtype(cs);
+                getstatementtype(cs.source);
                 dispatchstatement(cs);
             }
         }
@@ -168,11 +168,11 @@ TEST_F(outputtest, CommonDeclaresAndCounts) {
     EXPECT_EQ(cs.names.endcomstring, 1);
     EXPECT_EQ(cs.names.endcomint, 1);
     int number = -1;
-    ASSERT_TRUE(lookupname2(cs, "A", 3, number));
+    ASSERT_TRUE(lookupname2(cs.names, "A", 3, number));
     EXPECT_EQ(number, 1); // after ERR
-    ASSERT_TRUE(lookupname2(cs, "(E", 4, number));
+    ASSERT_TRUE(lookupname2(cs.names, "(E", 4, number));
     EXPECT_EQ(number, 1);
-    ASSERT_TRUE(lookupname2(cs, "X", 3, number));
+    ASSERT_TRUE(lookupname2(cs.names, "X", 3, number));
     EXPECT_EQ(number, 2);      // after the shared ones
     EXPECT_EQ(cs.output.runpoint, 6u); // only the PRINT wrote bytes
     // A name already declared is not counted again.
