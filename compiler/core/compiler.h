@@ -442,6 +442,16 @@ void setwindows(compilestate& cs, const std::string& line, int lastp);
 // Cuts the next colon-separated statement of inputline into cs.source.statement
 // (only when that is empty); error 240 ends the compiler beyond offset 500.
 void inputtoraw(compilestate& cs);
+// A statement compiler that turns its statement into other statements
+// hands their text back to the driver, which compiles it as the next
+// statements of the line (positions, diagnostics and labels as for any
+// statement). The text after the statement being compiled, to the end of
+// the physical line; empty when the statement was the line's last.
+std::string restofline(const sourcestate& src);
+// Puts text in front of the rest of the line, so it is compiled next.
+void insertstatements(sourcestate& src, const std::string& text);
+// Makes text all that is left of the line, from its offset 0.
+void replaceline(sourcestate& src, const std::string& text);
 // Upper case outside quotes, tabs to blanks, AND, OR, <=, >= and <> to their operator codes.
 void makeupper(std::string& statement);
 // Removes the character at offset ii (never the newline).

@@ -133,14 +133,7 @@ void branchonline(compilestate& cs, int from) {
     if (isblanktext(text)) return;
     int first = skipblanks(text, 0);
     if (chr(text, first) >= '1' && chr(text, first) <= '9') text.insert(size_t(first), "GOTO ");
-    std::string head, tail;
-    if (cs.source.inputposition > 0 && size_t(cs.source.inputposition) <= cs.source.inputline.size()) {
-        head = cs.source.inputline.substr(0, size_t(cs.source.inputposition));
-        tail = cs.source.inputline.substr(size_t(cs.source.inputposition));
-    }
-    text += ":" + tail;
-    if (text.back() != '\n') text += "\n";
-    cs.source.inputline = head + text;
+    insertstatements(cs.source, text + ":");
 }
 
 } // namespace
@@ -191,10 +184,7 @@ void doif(compilestate& cs) {
     std::string& s = cs.source.statement;
     std::string original = s;
     int end = endofstatement(s);
-    bool morestatements =
-        cs.source.inputposition > 0 && size_t(cs.source.inputposition) <= cs.source.inputline.size();
-    if (morestatements) {
-        std::string rest = cs.source.inputline.substr(size_t(cs.source.inputposition));
+    if (std::string rest = restofline(cs.source); !rest.empty()) {
         size_t nl = rest.find('\n');
         if (nl != std::string::npos) rest.resize(nl);
         s = s.substr(0, size_t(end)) + " :" + rest + "\n";
@@ -263,8 +253,7 @@ void doif(compilestate& cs) {
 
     // The IF keeps its token and condition; the branch text is compiled next.
     s = s.substr(0, size_t(then)) + "\n";
-    cs.source.inputline = text;
-    cs.source.inputposition = 0;
+    replaceline(cs.source, text);
 }
 
 // FOR variable = start TO limit [STEP step]
@@ -322,12 +311,9 @@ void makenextstuff(compilestate& cs) {
     // The loop still closes, so that what follows is checked as written.
     (void)forclosesinorder(cs);
     emitbyte(cs, common::opnext);
-    std::string rest;
-    if (cs.source.inputposition > 0 && size_t(cs.source.inputposition) <= cs.source.inputline.size())
-        rest = cs.source.inputline.substr(size_t(cs.source.inputposition));
+    std::string rest = restofline(cs.source);
     if (rest.empty() || rest.back() != '\n') rest += "\n";
-    cs.source.inputline = forexitlabel(cs.nesting) + ": " + rest;
-    cs.source.inputposition = 0;
+    replaceline(cs.source, forexitlabel(cs.nesting) + ": " + rest);
 }
 
 } // namespace compiler

@@ -194,15 +194,7 @@ void readmultiple(compilestate& cs) {
     std::string rest = s.substr(size_t(r), size_t(end - r));
     if (isblanktext(rest)) return;
 
-    std::string tail;
-    if (cs.source.inputposition > 0 && size_t(cs.source.inputposition) <= cs.source.inputline.size())
-        tail = cs.source.inputline.substr(size_t(cs.source.inputposition));
-    std::string head =
-        cs.source.inputline.substr(0, size_t(cs.source.inputposition > 0 ? cs.source.inputposition : 0));
-    if (cs.source.inputposition <= 0) head.clear();
-    std::string text = "READ " + rest + ": " + tail;
-    if (text.empty() || text.back() != '\n') text += "\n";
-    cs.source.inputline = head + text;
+    insertstatements(cs.source, "READ " + rest + ": ");
     for (int k = cut; k < end; k++) s[size_t(k)] = ' ';
 }
 

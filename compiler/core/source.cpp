@@ -3,6 +3,7 @@
 // comments removed, operator digraphs and AND/OR turned into their codes,
 // label definitions, LET dropped, and the statement keyword replaced by its
 // token or compiled on the spot.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -367,6 +368,23 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
 }
 
 // --- statements
+
+std::string restofline(const sourcestate& src) {
+    size_t at = size_t(src.inputposition);
+    return at <= src.inputline.size() ? src.inputline.substr(at) : std::string();
+}
+
+void insertstatements(sourcestate& src, const std::string& text) {
+    size_t at = std::min(size_t(src.inputposition), src.inputline.size());
+    std::string rest = text + src.inputline.substr(at);
+    if (rest.empty() || rest.back() != '\n') rest += '\n';
+    src.inputline = src.inputline.substr(0, at) + rest;
+}
+
+void replaceline(sourcestate& src, const std::string& text) {
+    src.inputline = text;
+    src.inputposition = 0;
+}
 
 void inputtoraw(compilestate& cs) {
     if (!cs.source.statement.empty()) return;
@@ -793,12 +811,10 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
     if (cs.nesting.forlevel > 0) {
         --cs.nesting.forlevel;
         cs.source.mainthing = row.opcode;
+        // The NEXT of the rest of the list comes first in the rest of the
+        // line, which makenextstuff puts after the loop's exit label.
+        if (!more.empty()) insertstatements(cs.source, more + " ");
         row.compile(cs);
-        if (!more.empty()) {
-            // makenextstuff put the exit label first on the rest of the line.
-            size_t colon = cs.source.inputline.find(':');
-            if (colon != std::string::npos) cs.source.inputline.insert(colon + 1, " " + more);
-        }
     } else {
         error(cs, errnofor);
     }
