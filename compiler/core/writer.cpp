@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,14 +67,24 @@ std::string findstubfile() {
     return {};
 }
 
+namespace {
+
+// The first n entries of a table, or all of it when it holds fewer.
+template <typename T> std::vector<T> used(const std::vector<T>& table, size_t n) {
+    return std::vector<T>(table.begin(), table.begin() + std::min(n, table.size()));
+}
+
+} // namespace
+
 // The image, field by field, from the compile's tables.
 common::programimage makeimage(const compilestate& cs) {
+    const outputstate& out = cs.output;
     common::programimage img;
-    img.leftcol = uint16_t(cs.output.leftcol);
-    img.toprow = uint16_t(cs.output.toprow);
-    img.rightcol = uint16_t(cs.output.rightcol);
-    img.bottomrow = uint16_t(cs.output.bottomrow);
-    common::setcaption(img, cs.output.windowname);
+    img.leftcol = uint16_t(out.leftcol);
+    img.toprow = uint16_t(out.toprow);
+    img.rightcol = uint16_t(out.rightcol);
+    img.bottomrow = uint16_t(out.bottomrow);
+    common::setcaption(img, out.windowname);
     img.endcomint = uint16_t(cs.names.endcomint);
     img.endcomfloat = uint16_t(cs.names.endcomfloat);
     img.endcomarray = uint16_t(cs.names.endcomarray);
@@ -81,24 +92,14 @@ common::programimage makeimage(const compilestate& cs) {
     img.intvarcount = uint16_t(findnumtype1(cs.names, common::otintvar));
     img.floatvarcount = uint16_t(findnumtype1(cs.names, common::otfloatvar));
     img.stringvarcount = uint16_t(findnumtype1(cs.names, common::otstringvar));
-    img.intconsts.assign(cs.output.runtimeintc.begin(),
-                         cs.output.runtimeintc.begin() +
-                             std::min<size_t>(cs.output.runintcpoint, cs.output.runtimeintc.size()));
-    img.floatconsts.assign(cs.output.runtimefloatc.begin(),
-                           cs.output.runtimefloatc.begin() +
-                               std::min<size_t>(cs.output.runfloatcpoint, cs.output.runtimefloatc.size()));
+    img.intconsts = used(out.runtimeintc, size_t(out.runintcpoint));
+    img.floatconsts = used(out.runtimefloatc, size_t(out.runfloatcpoint));
     if (img.floatconsts.empty()) img.floatconsts.push_back(0.0f);
     img.floatconsts[0] = 0.0f; // the reserved entry
-    img.sliteralbuf.assign(cs.output.sliteralbuf.begin(),
-                           cs.output.sliteralbuf.begin() +
-                               std::min<size_t>(cs.output.sliteralbufp, cs.output.sliteralbuf.size()));
-    img.sliteralpbuf.assign(cs.output.sliteralpbuf.begin(),
-                            cs.output.sliteralpbuf.begin() +
-                                std::min<size_t>(cs.output.sliteralpbufp, cs.output.sliteralpbuf.size()));
-    img.firstdatapointer = uint16_t(cs.output.firstdatapointer);
-    img.bytecode.assign(cs.output.runtime.begin(),
-                        cs.output.runtime.begin() +
-                            std::min<size_t>(cs.output.runpoint, cs.output.runtime.size()));
+    img.sliteralbuf = used(out.sliteralbuf, out.sliteralbufp);
+    img.sliteralpbuf = used(out.sliteralpbuf, out.sliteralpbufp);
+    img.firstdatapointer = uint16_t(out.firstdatapointer);
+    img.bytecode = used(out.runtime, out.runpoint);
     return img;
 }
 
