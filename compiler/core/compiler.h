@@ -1,12 +1,14 @@
-// The compiler core: one compilestate holds every table of a compile, and
-// the routines below work on it. Sections are headed by the file that
-// defines them, so this header reads as the compiler's table of contents.
+// The compiler core: one compilestate holds every table of a compile, in
+// parts (source, names, labels, nesting, output, diagnostics), and the
+// routines below work on it; a routine that needs one part only takes that
+// part. Sections are headed by the file that defines them, so this header
+// reads as the compiler's table of contents.
 //
 // Text buffers are std::string. `statement` always ends with a newline;
 // token bytes (200 and above) and operator codes (216..220) live in it as
 // chars, so read bytes with chr(), which gives 0 outside the text.
-// A condition that ends the compiler sets `fatal` to its number and
-// `killflag`; the statement loop stops, and main returns the number.
+// A condition that ends the compiler sets `diag.fatal` to its number and
+// `diag.killflag`; the statement loop stops, and main returns the number.
 #pragma once
 
 #include <array>
