@@ -537,8 +537,8 @@ int referencebranchlabel(compilestate& cs); // next branch of the level; advance
 int referenceendlabel(compilestate& cs);    // end label of the level
 void definebranchlabel(compilestate& cs);   // branch elselevel - 1 of the level, here
 void defineendlabel(compilestate& cs);      // end label of the level, here
-void nextbranch(compilestate& cs);          // advances the branch counter (ELSE)
-void closeif(compilestate& cs);             // endiflevel - 1
+void nextbranch(nestingstate& nest);        // advances the branch counter (ELSE)
+void closeif(nestingstate& nest);           // endiflevel - 1
 // FOR state: forlabels[forlevel] = forcounter, the exit label referenced,
 // forlevel and forcounter increased. Returns the exit label's number, or 0
 // after error 218 (nesting beyond 50); call it before writing the 239.

@@ -160,7 +160,7 @@ void doelse(compilestate& cs) {
     emitbyte(cs, common::opgoto);
     numberinrun(cs, referenceendlabel(cs));
     definebranchlabel(cs);
-    nextbranch(cs);
+    nextbranch(cs.nesting);
     branchonline(cs, cs.source.mainthingp + 1);
 }
 
@@ -172,7 +172,7 @@ void doendif(compilestate& cs) {
     if (!inif(cs) && !open) return;
     definebranchlabel(cs);
     defineendlabel(cs);
-    closeif(cs);
+    closeif(cs.nesting);
 }
 
 // IF condition THEN statements [ELSE statements] on one line. The rest of

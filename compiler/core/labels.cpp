@@ -219,7 +219,7 @@ int referencebranchlabel(compilestate& cs) {
     int address = 0;
     int n =
         getlabel1(cs, generateelselabel(cs.nesting.iflabelbase[level], cs.nesting.elselevel[level]), address);
-    nextbranch(cs);
+    nextbranch(cs.nesting);
     return n;
 }
 
@@ -237,13 +237,13 @@ void defineendlabel(compilestate& cs) {
     putlabel1(cs, generateiflabel(cs.nesting.iflabelbase[size_t(cs.nesting.endiflevel)]), 1);
 }
 
-void nextbranch(compilestate& cs) {
-    size_t level = size_t(cs.nesting.endiflevel);
-    cs.nesting.elselevel[level] = (cs.nesting.elselevel[level] + 1) & 0xFFFF;
+void nextbranch(nestingstate& nest) {
+    size_t level = size_t(nest.endiflevel);
+    nest.elselevel[level] = (nest.elselevel[level] + 1) & 0xFFFF;
 }
 
-void closeif(compilestate& cs) {
-    if (cs.nesting.endiflevel > 0) --cs.nesting.endiflevel;
+void closeif(nestingstate& nest) {
+    if (nest.endiflevel > 0) --nest.endiflevel;
 }
 
 int openfor(compilestate& cs) {

@@ -74,13 +74,13 @@ TEST(FrontLabels, BlockIfStateHandsOutBranchAndEndLabels) {
     EXPECT_EQ(getlabelname1(cs.labels, end), "|AAAA");
     cs.output.runpoint = 12;
     definebranchlabel(cs);
-    nextbranch(cs);
+    nextbranch(cs.nesting);
     EXPECT_EQ(getlabela(cs.labels, branch0), 12);
     // END IF
     cs.output.runpoint = 20;
     definebranchlabel(cs);
     defineendlabel(cs);
-    closeif(cs);
+    closeif(cs.nesting);
     EXPECT_EQ(getlabela(cs.labels, end), 20);
     EXPECT_EQ(getlabela(cs.labels, findlabel(cs.labels, "*AAAAAAAB")), 20);
     EXPECT_EQ(cs.nesting.endiflevel, 0);
