@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cs.sourcefile = source.path;
     cs.ofile = exe;
     int fatal = compiler::main(cs);
-    if (fatal != 0 || !cs.executablemade) return 0;
+    if (fatal != 0 || !cs.output.executablemade) return 0;
 
     // What the compiler writes, the run time must accept.
     std::vector<uint8_t> file = readwhole(exe);

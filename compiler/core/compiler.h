@@ -1,12 +1,14 @@
-// The compiler core: one compilestate holds every table of a compile, and
-// the routines below work on it. Sections are headed by the file that
-// defines them, so this header reads as the compiler's table of contents.
+// The compiler core: one compilestate holds every table of a compile, in
+// parts (source, names, labels, nesting, output, diagnostics), and the
+// routines below work on it; a routine that needs one part only takes that
+// part. Sections are headed by the file that defines them, so this header
+// reads as the compiler's table of contents.
 //
 // Text buffers are std::string. `statement` always ends with a newline;
 // token bytes (200 and above) and operator codes (216..220) live in it as
 // chars, so read bytes with chr(), which gives 0 outside the text.
-// A condition that ends the compiler sets `fatal` to its number and
-// `killflag`; the statement loop stops, and main returns the number.
+// A condition that ends the compiler sets `diag.fatal` to its number and
+// `diag.killflag`; the statement loop stops, and main returns the number.
 #pragma once
 
 #include <array>
@@ -165,33 +167,55 @@ struct compilehooks {
     void (*beep)(void* user) = nullptr;
 };
 
-struct compilestate {
-    compilehooks hooks;
-
-    // --- compile driver
-    std::vector<uint8_t> runtime; // the bytecode being built
-    unsigned runpoint = 0;        // next free offset in runtime
-    unsigned runpointmax = 0;     // capacity of runtime (set by setmemory)
-    std::string inputline;        // the current physical line; empty: read the next one
-    int inputposition = 0;        // where the next statement of inputline starts
-    int realinputposition = 0;    // inputposition before the current statement was cut
-    std::string statement;        // the statement being compiled, ends with "\n"
-    int filestatus = 1;           // 1 while lines are delivered, 0 at the end of the source
-    int lsetflag = 0;             // 1: the statement is LSET, compiled as an assignment with 252
-    int cprinterflag = 0;         // 1: LPRINT turned the printer echo on; 249 follows the statement
-    int killflag = 0;             // nonzero ends the compile at the next statement
-    int fatal = 0;                // error number that ends the compiler process, 0 if none
-    bool runtimefull = false;     // error 221 was raised: leave the compile at once
-    bool executablemade = false;  // the executable was written without errors
-    int errors = 0;               // errors listed in this compile
-    int warnings = 0;             // warnings listed in this compile
-    int errorlinesprinted = 0;    // result lines of diagnostics so far (limits 20 and 40)
-    int filelinenumber = 1;       // next physical line over all files, from 1
-    int fnumberlevel = 0;         // include depth, 0..9
+// The source side of a compile: the include stack, the line being read and
+// the statement cut from it, with the offsets the statement compilers read.
+struct sourcestate {
+    std::string inputline;     // the current physical line; empty: read the next one
+    int inputposition = 0;     // where the next statement of inputline starts
+    int realinputposition = 0; // inputposition before the current statement was cut
+    std::string statement;     // the statement being compiled, ends with "\n"
+    int filestatus = 1;        // 1 while lines are delivered, 0 at the end of the source
+    int filelinenumber = 1;    // next physical line over all files, from 1
+    int fnumberlevel = 0;      // include depth, 0..9
     std::array<includelayout, maxincludes> fnumber;
-    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25; // REM WINDOWS SIZE, for the image
-    std::string windowname;       // caption, at most 30 characters
-    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0; // COMMON names of each kind
+    std::string einputline;    // current line exactly as read, without its newline
+    sourcepos currentpos;      // where einputline came from (diagnostics)
+    int lsetflag = 0;          // 1: the statement is LSET, compiled as an assignment with 252
+    int cprinterflag = 0;      // 1: LPRINT turned the printer echo on; 249 follows the statement
+    int mainthing = 0;         // statement type: token byte or '='; inline compilers: the opcode
+    int mainthingp = 0;        // its offset in statement
+    int firstp = 0, lastp = 0; // keyword span in statement (lastp: the character ending it)
+    // Classic programs: the line number of the line before, and whether END came.
+    int lastlinenumber = 0;
+    bool sawend = false;
+};
+
+// The program's names: variables, COMMON counts, arrays and DEF FN functions.
+struct namestate {
+    std::vector<uint8_t> variablenames; // records: length, type, name, 0; a zero length ends
+    unsigned maxname = 0;               // capacity of variablenames in 2-byte units
+    // COMMON names of each kind.
+    int endcomint = 0, endcomfloat = 0, endcomarray = 0, endcomstring = 0;
+    std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
+    std::vector<userfunction> userfunctions;          // DEF FN, in the order defined
+    int statementvar = 0;                             // next temporary of the expression block
+    // Classic programs: the first use of each array used without DIM (type
+    // byte and subscript count, 0: not used so), OPTION BASE (-1: none yet)
+    // and whether an array was seen.
+    std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
+    int optionbase = -1;
+    bool arrayseen = false;
+};
+
+// The label table and where each label was first mentioned.
+struct labelstate {
+    std::vector<uint8_t> labels; // records: length, 0/FFFF, offset, name, 0; a zero length ends
+    unsigned maxlabels = 0;
+    std::vector<sourcepos> labelrefpos; // by label number - 1: where it was first mentioned
+};
+
+// The open blocks: block IF, FOR and WHILE stacks and their label counters.
+struct nestingstate {
     // Block IF depth, IF number counter, FOR depth and FOR number counter;
     // per depth the IF number, its branch counter and the FOR number, from
     // which the generated labels are named (labels.cpp).
@@ -209,41 +233,17 @@ struct compilestate {
     std::array<int, maxwhile> whilelabels{};
     std::array<std::string, maxwhile> whileline;
     std::array<sourcepos, maxwhile> whilepos;
-    std::vector<userfunction> userfunctions; // DEF FN, in the order defined
-    // Classic programs: the offset after the jump to the arrays used without
-    // DIM, the first use of each such array (type byte and subscript count,
-    // 0: not used so), OPTION BASE (-1: none yet), END seen, FOR variables;
-    // and its DIM statements, made before the first statement.
-    bool classicstarted = false;
-    std::vector<uint8_t> classicdims;
-    std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
-    int optionbase = -1;
-    bool arrayseen = false;
-    bool sawend = false;
-    int lastlinenumber = 0; // classic: the line number of the line before
-    std::array<std::string, maxlevels> forvariables;
-    int debuglevel = 0;           // 2: write the debug listing
-    bool strictoption = false;    // --strict: the dialect alone, no extensions
-    bool classicoption = false;   // --classic: a program of the Minimal BASIC standard
-    bool strict = false;          // this compile: --strict or REM $STRICT
-    bool classic = false;         // this compile: --classic or REM $CLASSIC as the first line
-    fileptr debugnumber;          // the debug listing (source stem + .tmp)
-    std::string sourcefile;       // path of the source as opened
-    std::string ofile;            // path of the executable; empty: derived from sourcefile
-    bool writemap = true;         // write the statement map beside the executable
-    common::statementmap statementmap; // where each line's statements start in the bytecode
-    int mainthing = 0;            // statement type: token byte or '='; inline compilers: the opcode
-    int mainthingp = 0;           // its offset in statement
-    int firstp = 0, lastp = 0;    // keyword span in statement (lastp: the character ending it)
+    std::array<std::string, maxlevels> forvariables; // classic programs: the variable of each FOR
+};
 
-    // --- source reader
-    std::string einputline;       // current line exactly as read, without its newline
-    sourcepos currentpos;         // where einputline came from (diagnostics)
-
-    // --- names and constants
-    std::vector<uint8_t> variablenames; // records: length, type, name, 0; a zero length ends
-    unsigned maxname = 0;               // capacity of variablenames in 2-byte units
-    std::vector<int16_t> runtimeintc;   // integer constant pool: next free entry, capacity
+// What goes into the image: the bytecode, the constant pools, the literals,
+// the DATA chain, the window fields and the statement map.
+struct outputstate {
+    std::vector<uint8_t> runtime;     // the bytecode being built
+    unsigned runpoint = 0;            // next free offset in runtime
+    unsigned runpointmax = 0;         // capacity of runtime (set by setmemory)
+    bool runtimefull = false;         // error 221 was raised: leave the compile at once
+    std::vector<int16_t> runtimeintc; // integer constant pool: next free entry, capacity
     int runintcpoint = 0, maxrunintcpoint = 0;
     std::vector<float> runtimefloatc;              // float constant pool: next free entry, capacity
     int runfloatcpoint = 1, maxrunfloatcpoint = 0; // entry 0 is reserved
@@ -251,26 +251,50 @@ struct compilestate {
     uint32_t sliteralbufp = 0, sliteralbufmax = 0;
     std::vector<uint8_t> sliteralpbuf; // 6-byte literal directory entries
     uint32_t sliteralpbufp = 0, sliteralpbufmax = 0;
-
-    // --- labels
-    std::vector<uint8_t> labels;  // records: length, 0/FFFF, offset, name, 0; a zero length ends
-    unsigned maxlabels = 0;
-    std::vector<sourcepos> labelrefpos; // by label number - 1: where it was first mentioned
-
-    // --- expression compiler
-    std::string expression;       // blank at 0, text, newline
-    int statementvar = 0;         // next temporary of the expression block
-
-    // --- data statements and arrays
+    // The DATA chain, and the fields of REM WINDOWS SIZE and NAME.
     unsigned firstdatapointer = 0, datapointer = 0, lastdatapointer = 0;
-    std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
+    int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25;
+    std::string windowname;            // caption, at most 30 characters
+    common::statementmap statementmap; // where each line's statements start in the bytecode
+    // Classic programs: the jump over which the arrays used without DIM are
+    // made was written, and the DIM statements made before the first statement.
+    bool classicstarted = false;
+    std::vector<uint8_t> classicdims;
+    bool executablemade = false; // the executable was written without errors
+};
 
-    // --- memory budget
-    size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
-
-    // --- result list and diagnostics
+// What the compile reports: the counts, the result list and the listed
+// diagnostics, and the flags that end the compile.
+struct diagstate {
+    int killflag = 0;                    // nonzero ends the compile at the next statement
+    int fatal = 0;                       // error number that ends the compiler process, 0 if none
+    int errors = 0;                      // errors listed in this compile
+    int warnings = 0;                    // warnings listed in this compile
+    int errorlinesprinted = 0;           // result lines of diagnostics so far (limits 20 and 40)
     std::vector<std::string> resultlist; // lines listed during the compile, in order
     std::vector<diagnosticlayout> diagnostics;
+};
+
+// One compile: its parts, the options it was asked for and the shell's hooks.
+struct compilestate {
+    compilehooks hooks;
+    sourcestate source;
+    namestate names;
+    labelstate labels;
+    nestingstate nesting;
+    outputstate output;
+    diagstate diag;
+
+    int debuglevel = 0;                // 2: write the debug listing
+    bool strictoption = false;         // --strict: the dialect alone, no extensions
+    bool classicoption = false;        // --classic: a program of the Minimal BASIC standard
+    bool strict = false;               // this compile: --strict or REM $STRICT
+    bool classic = false;              // this compile: --classic or REM $CLASSIC as the first line
+    fileptr debugnumber;               // the debug listing (source stem + .tmp)
+    std::string sourcefile;            // path of the source as opened
+    std::string ofile;                 // path of the executable; empty: derived from sourcefile
+    bool writemap = true;              // write the statement map beside the executable
+    size_t memoryavailable = SIZE_MAX; // largest block the system gives; tests lower it
 };
 
 // The byte at offset i of a text, 0 outside it.
@@ -322,10 +346,10 @@ inline int findoutside(const std::string& s, int from, const char* stops, int to
     return i;
 }
 
-// A statement compiler. Driver-dispatched ones read cs.statement,
-// cs.mainthing and cs.mainthingp; those called by the preprocessor read
-// cs.firstp, cs.lastp and cs.realinputposition, and shared ones find their
-// opcode in cs.mainthing.
+// A statement compiler. Driver-dispatched ones read cs.source.statement,
+// cs.source.mainthing and cs.source.mainthingp; those called by the preprocessor read
+// cs.source.firstp, cs.source.lastp and cs.source.realinputposition, and shared ones find their
+// opcode in cs.source.mainthing.
 using statementcompiler = void (*)(compilestate& cs);
 
 // ---------------------------------------------------------------- diagnostics.cpp
@@ -382,7 +406,7 @@ enum statementform : uint8_t {
 struct statementlayout;
 // The preprocessor's own handling of a keyword, for the statements whose
 // token depends on what follows the keyword or whose text is rewritten
-// first. Reads cs.firstp and cs.lastp; false when the word is not this
+// first. Reads cs.source.firstp and cs.source.lastp; false when the word is not this
 // statement after all (LINE without INPUT, END followed by neither IF nor
 // the statement's end), which the preprocessor then treats as no keyword.
 using keywordrule = bool (*)(compilestate& cs, const statementlayout& row);
@@ -417,9 +441,19 @@ void metacheck(compilestate& cs, const std::string& line, int i);
 // REM WINDOWS SIZE l, t, r, b and REM WINDOWS NAME "caption"; lastp is
 // just after the word WINDOWS.
 void setwindows(compilestate& cs, const std::string& line, int lastp);
-// Cuts the next colon-separated statement of inputline into cs.statement
+// Cuts the next colon-separated statement of inputline into cs.source.statement
 // (only when that is empty); error 240 ends the compiler beyond offset 500.
 void inputtoraw(compilestate& cs);
+// A statement compiler that turns its statement into other statements
+// hands their text back to the driver, which compiles it as the next
+// statements of the line (positions, diagnostics and labels as for any
+// statement). The text after the statement being compiled, to the end of
+// the physical line; empty when the statement was the line's last.
+std::string restofline(const sourcestate& src);
+// Puts text in front of the rest of the line, so it is compiled next.
+void insertstatements(sourcestate& src, const std::string& text);
+// Makes text all that is left of the line, from its offset 0.
+void replaceline(sourcestate& src, const std::string& text);
 // Upper case outside quotes, tabs to blanks, AND, OR, <=, >= and <> to their operator codes.
 void makeupper(std::string& statement);
 // Removes the character at offset ii (never the newline).
@@ -428,12 +462,12 @@ void crunch(std::string& statement, int ii);
 int compare(const std::string& s, int namep, const char* keyword, int length);
 // Blanks offsets mfirstp..mlastp and puts the token byte at mfirstp.
 void substitute(std::string& statement, int mfirstp, int mlastp, int token);
-// Prepares the next statement for the driver: what is left in cs.statement
+// Prepares the next statement for the driver: what is left in cs.source.statement
 // holds its token (or "="); statements compiled on the spot leave it empty.
 void preprocess(compilestate& cs);
-// Sets mainthing to the first token byte or "=" of cs.statement (0 when it
+// Sets mainthing to the first token byte or "=" of cs.source.statement (0 when it
 // has none) and mainthingp to its offset.
-void getstatementtype(compilestate& cs);
+void getstatementtype(sourcestate& src);
 // Keyword rules of the statement table (see keywordrule).
 bool keywordrem(compilestate& cs, const statementlayout& row);       // drops the rest of the line
 bool keywordlset(compilestate& cs, const statementlayout& row);      // LSET target = value
@@ -455,12 +489,12 @@ bool keywordextension(compilestate& cs, const statementlayout& row);
 // built-in function); a leading "(" names an array.
 int gettype(compilestate& cs, const std::string& name);
 // Looks a name of that type up; true and its number when found.
-bool lookupname2(compilestate& cs, const std::string& name, int type, int& number);
+bool lookupname2(const namestate& nm, const std::string& name, int type, int& number);
 // Adds a name record; error 225 ends the compile when the table is full.
 void putname2(compilestate& cs, const std::string& name, int type);
 // Looks up and declares on first use; -1 when the name table is full.
 int findname(compilestate& cs, const std::string& name, int type);
-int findnumtype1(const compilestate& cs, int type); // how many names of that type
+int findnumtype1(const namestate& nm, int type); // how many names of that type
 // Constant insertion; each returns the pool index (literal number), -1 on failure.
 int putfloatconst(compilestate& cs, const std::string& text);
 int putintconst(compilestate& cs, const std::string& text);
@@ -481,10 +515,10 @@ bool acceptsarguments(int code, int n);
 // known but undefined); 0 when the table is full (fatal 228).
 int getlabel1(compilestate& cs, const std::string& name, int& address);
 void putlabel1(compilestate& cs, const std::string& name, int code); // define at runpoint
-int getlabela(const compilestate& cs, int number);                   // 0xFFFF: undefined
-std::string getlabelname1(const compilestate& cs, int number);
-int findlabel(const compilestate& cs, const std::string& name);      // number, 0 when unknown
-sourcepos labelreference(const compilestate& cs, int number);        // where first mentioned
+int getlabela(const labelstate& lab, int number);                    // 0xFFFF: undefined
+std::string getlabelname1(const labelstate& lab, int number);
+int findlabel(const labelstate& lab, const std::string& name);       // number, 0 when unknown
+sourcepos labelreference(const labelstate& lab, int number);         // where first mentioned
 std::string generateiflabel(int ifnumber);                           // |....
 std::string generateelselabel(int ifnumber, int branch);             // *........
 std::string generatelabel(char prefix, int number, char subnumber);  // ^....3
@@ -503,21 +537,21 @@ int referencebranchlabel(compilestate& cs); // next branch of the level; advance
 int referenceendlabel(compilestate& cs);    // end label of the level
 void definebranchlabel(compilestate& cs);   // branch elselevel - 1 of the level, here
 void defineendlabel(compilestate& cs);      // end label of the level, here
-void nextbranch(compilestate& cs);          // advances the branch counter (ELSE)
-void closeif(compilestate& cs);             // endiflevel - 1
+void nextbranch(nestingstate& nest);        // advances the branch counter (ELSE)
+void closeif(nestingstate& nest);           // endiflevel - 1
 // FOR state: forlabels[forlevel] = forcounter, the exit label referenced,
 // forlevel and forcounter increased. Returns the exit label's number, or 0
 // after error 218 (nesting beyond 50); call it before writing the 239.
 int openfor(compilestate& cs);
-std::string forexitlabel(const compilestate& cs); // exit label of forlabels[forlevel]
+std::string forexitlabel(const nestingstate& nest); // exit label of forlabels[forlevel]
 
 // ---------------------------------------------------------------- expr.cpp
-// Copies the next comma-ended (tflag 1: also blank-ended) item after
-// offset p of statement into expression; p is left on its terminator.
-void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag);
-// Compiles cs.expression; returns the result type, blankexpression when
-// it is blank (nothing is written then).
-int evaluatestatement(compilestate& cs);
+// The next comma-ended (tflag 1: also blank-ended) item after offset p of
+// statement, empty when there is none; p is left on its terminator.
+std::string pullexpression(int& p, const std::string& statement, int tflag);
+// Compiles a text as an expression block; returns the result type,
+// blankexpression when the text is blank (nothing is written then).
+int compileexpression(compilestate& cs, const std::string& text);
 constexpr int blankexpression = 999;
 
 // ---------------------------------------------------------------- control.cpp
@@ -569,8 +603,8 @@ constexpr const char* firstdatalabel = "$DATA";
 std::string classiclabel(const compilestate& cs, const std::string& name);
 
 // ---------------------------------------------------------------- output.cpp
-// Console and data statements; each reads cs.statement from cs.mainthingp
-// (the preprocessor's ones from cs.firstp and cs.lastp).
+// Console and data statements; each reads cs.source.statement from cs.source.mainthingp
+// (the preprocessor's ones from cs.source.firstp and cs.source.lastp).
 void doprint(compilestate& cs);      // PRINT, PRINT #, WRITE: 200, 232, 250
 void doprintf(compilestate& cs);     // PRINT USING, PRINT # USING: 226, 233
 void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT [#]: 210, 237, 238, 211, 243
@@ -585,8 +619,8 @@ void dolocate(compilestate& cs);     // LOCATE r, c [, s]
 void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 
 // ---------------------------------------------------------------- files.cpp
-// File statements; the driver's ones read cs.statement from cs.mainthingp,
-// the preprocessor's ones from cs.lastp.
+// File statements; the driver's ones read cs.source.statement from cs.source.mainthingp,
+// the preprocessor's ones from cs.source.lastp.
 void doopen(compilestate& cs);    // OPEN name [FOR mode] AS [#]n [LEN = length]
 void doclose(compilestate& cs);   // CLOSE [#n [, #n ...]]
 void doget(compilestate& cs);     // GET [#]n [, record [, v]]
@@ -596,8 +630,8 @@ void filestuff(compilestate& cs); // MKDIR, RMDIR, KILL: opcode in mainthing (pr
 void dosetcom(compilestate& cs);  // SETCOM n, settings (preprocessor)
 
 // ---------------------------------------------------------------- controls.cpp
-// The window's controls (preprocessor, from cs.lastp; the opcode in
-// cs.mainthing where one routine serves several statements).
+// The window's controls (preprocessor, from cs.source.lastp; the opcode in
+// cs.source.mainthing where one routine serves several statements).
 void docbutton(compilestate& cs);    // CBUTTON label, code, x, "kind", x, col, row, width, height, fore, back
 void dobutton(compilestate& cs);     // DBUTTON k, RADIOON k, RADIOOFF k: 12, 13, 14
 void domenuitem(compilestate& cs);   // MENUITEMGRAY k, MENUITEMON k: 18, 19

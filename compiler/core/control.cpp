@@ -18,13 +18,6 @@ bool isnamechar(uint8_t c) {
     return k >= 1 && k <= 3;
 }
 
-// Compiles a text as an expression block; returns its result type (blankexpression
-// when the text is blank: nothing is written then).
-int compiletext(compilestate& cs, const std::string& text) {
-    cs.expression = " " + text + "\n";
-    return evaluatestatement(cs);
-}
-
 // The position of the word `word` in s from `from` on, outside quotes and
 // parentheses, standing alone (no name character on either side); -1 when
 // it is not there before `to`.
@@ -51,19 +44,19 @@ bool passesanyway(int type) {
 
 // [LET] target = value; LSET target = value
 void doassign(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int eq = cs.mainthingp;
+    const std::string& s = cs.source.statement;
+    int eq = cs.source.mainthingp;
     std::string value = s.substr(size_t(eq + 1), size_t(endofstatement(s) - eq - 1));
     std::string target = s.substr(0, size_t(eq));
     if (isblanktext(value) || isblanktext(target)) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, cs.lsetflag ? common::oplset : common::opassign);
-    int before = cs.errors;
-    int c = compiletext(cs, value);
-    int t = compiletext(cs, target);
-    if (cs.errors != before) return; // the expression error says it all
+    emitbyte(cs, cs.source.lsetflag ? common::oplset : common::opassign);
+    int before = cs.diag.errors;
+    int c = compileexpression(cs, value);
+    int t = compileexpression(cs, target);
+    if (cs.diag.errors != before) return; // the expression error says it all
     // A string may not be stored in a number or a number in a string; a
     // literal into a number and a function on either side are let through.
     if ((isstringside(t) && !passesanyway(c)) || (isstringside(c) && !passesanyway(t))) error(cs, errtypes);
@@ -71,20 +64,20 @@ void doassign(compilestate& cs) {
 
 // GOTO label, GOSUB label, RESTORE label: the opcode, then the label.
 void dogoto(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int i = skipblanks(s, cs.mainthingp + 1);
+    const std::string& s = cs.source.statement;
+    int i = skipblanks(s, cs.source.mainthingp + 1);
     int e = i;
     while (e < endofstatement(s) && chr(s, e) != ' ')
         ++e;
     std::string name = classiclabel(cs, s.substr(size_t(i), size_t(e - i)));
-    if (name.empty() && cs.mainthing == common::oprestore && !cs.strict) name = firstdatalabel;
+    if (name.empty() && cs.source.mainthing == common::oprestore && !cs.strict) name = firstdatalabel;
     if (name.empty()) {
         error(cs, errsyntax); // a jump needs a label
         return;
     }
     int address = 0;
     int number = getlabel1(cs, name, address);
-    emitbyte(cs, cs.mainthing);
+    emitbyte(cs, cs.source.mainthing);
     numberinrun(cs, number);
 }
 
@@ -109,8 +102,8 @@ namespace {
 // compiled as 202, E(condition), L(false target). Returns the offset just
 // after THEN, or -1 when there is no THEN.
 int ifcondition(compilestate& cs, int branch) {
-    const std::string& s = cs.statement;
-    int from = cs.mainthingp + 1;
+    const std::string& s = cs.source.statement;
+    int from = cs.source.mainthingp + 1;
     int end = endofstatement(s);
     int then = findword(s, "THEN", from, end);
     std::string condition = s.substr(size_t(from), size_t((then < 0 ? end : then) - from));
@@ -119,9 +112,10 @@ int ifcondition(compilestate& cs, int branch) {
         return -1;
     }
     emitbyte(cs, common::opif);
-    int type = compiletext(cs, condition);
+    int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
-    if (type == common::otstringtemp && cs.runpoint >= 3) cs.runtime[cs.runpoint - 3] = common::otfloattemp;
+    if (type == common::otstringtemp && cs.output.runpoint >= 3)
+        cs.output.runtime[cs.output.runpoint - 3] = common::otfloattemp;
     numberinrun(cs, branch);
     return then < 0 ? -1 : then + 4;
 }
@@ -132,21 +126,14 @@ int ifcondition(compilestate& cs, int branch) {
 // the next iterations compile it. A line number there is a GOTO, as after
 // the THEN and ELSE of a single-line IF.
 void branchonline(compilestate& cs, int from) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     int end = endofstatement(s);
     if (from < 0 || from >= end) return;
     std::string text = s.substr(size_t(from), size_t(end - from));
     if (isblanktext(text)) return;
     int first = skipblanks(text, 0);
     if (chr(text, first) >= '1' && chr(text, first) <= '9') text.insert(size_t(first), "GOTO ");
-    std::string head, tail;
-    if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size()) {
-        head = cs.inputline.substr(0, size_t(cs.inputposition));
-        tail = cs.inputline.substr(size_t(cs.inputposition));
-    }
-    text += ":" + tail;
-    if (text.back() != '\n') text += "\n";
-    cs.inputline = head + text;
+    insertstatements(cs.source, text + ":");
 }
 
 } // namespace
@@ -169,23 +156,23 @@ void doelseif(compilestate& cs) {
 // ELSE
 void doelse(compilestate& cs) {
     if (!inifbeforeelse(cs)) return;
-    cs.elseseen[size_t(cs.endiflevel)] = true;
+    cs.nesting.elseseen[size_t(cs.nesting.endiflevel)] = true;
     emitbyte(cs, common::opgoto);
     numberinrun(cs, referenceendlabel(cs));
     definebranchlabel(cs);
-    nextbranch(cs);
-    branchonline(cs, cs.mainthingp + 1);
+    nextbranch(cs.nesting);
+    branchonline(cs, cs.source.mainthingp + 1);
 }
 
 // END IF: no bytes, only the level's last branch label and its end label.
 void doendif(compilestate& cs) {
     // An END IF that crosses a loop is reported and still closes its IF, so
     // the statements after it are checked as written.
-    bool open = cs.endiflevel > 0;
+    bool open = cs.nesting.endiflevel > 0;
     if (!inif(cs) && !open) return;
     definebranchlabel(cs);
     defineendlabel(cs);
-    closeif(cs);
+    closeif(cs.nesting);
 }
 
 // IF condition THEN statements [ELSE statements] on one line. The rest of
@@ -194,12 +181,10 @@ void doendif(compilestate& cs) {
 // separated by colons, ELSE on its own, an END IF for every THEN) replaces
 // the rest of inputline, where the following iterations compile it.
 void doif(compilestate& cs) {
-    std::string& s = cs.statement;
+    std::string& s = cs.source.statement;
     std::string original = s;
     int end = endofstatement(s);
-    bool morestatements = cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size();
-    if (morestatements) {
-        std::string rest = cs.inputline.substr(size_t(cs.inputposition));
+    if (std::string rest = restofline(cs.source); !rest.empty()) {
         size_t nl = rest.find('\n');
         if (nl != std::string::npos) rest.resize(nl);
         s = s.substr(0, size_t(end)) + " :" + rest + "\n";
@@ -208,7 +193,7 @@ void doif(compilestate& cs) {
 
     // The IF's THEN, followed by a blank, outside strings.
     int then = -1;
-    for (int p = cs.lastp; p < end; p = then + 4) {
+    for (int p = cs.source.lastp; p < end; p = then + 4) {
         then = findword(s, "THEN", p, end);
         if (then < 0 || chr(s, then + 4) == ' ' || then + 4 == end) break;
     }
@@ -268,15 +253,14 @@ void doif(compilestate& cs) {
 
     // The IF keeps its token and condition; the branch text is compiled next.
     s = s.substr(0, size_t(then)) + "\n";
-    cs.inputline = text;
-    cs.inputposition = 0;
+    replaceline(cs.source, text);
 }
 
 // FOR variable = start TO limit [STEP step]
 void dofor(compilestate& cs) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     int end = endofstatement(s);
-    int i = skipblanks(s, cs.lastp);
+    int i = skipblanks(s, cs.source.lastp);
     int e = i;
     while (e < end && chr(s, e) != ' ' && chr(s, e) != '=') ++e;
     std::string name = s.substr(size_t(i), size_t(e - i));
@@ -308,13 +292,13 @@ void dofor(compilestate& cs) {
     int number = findname(cs, name, type);
     if (number < 0) return;
     // A classic loop inside another may not use the outer one's variable.
-    for (int k = 0; cs.classic && k < cs.forlevel && k < maxlevels; ++k)
-        if (cs.forvariables[size_t(k)] == name) error(cs, errclassic);
-    if (cs.forlevel < maxlevels) cs.forvariables[size_t(cs.forlevel)] = name;
+    for (int k = 0; cs.classic && k < cs.nesting.forlevel && k < maxlevels; ++k)
+        if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errclassic);
+    if (cs.nesting.forlevel < maxlevels) cs.nesting.forvariables[size_t(cs.nesting.forlevel)] = name;
     emitbyte(cs, common::opfor);
-    compiletext(cs, startvalue);
-    compiletext(cs, limit);
-    compiletext(cs, stepvalue);
+    compileexpression(cs, startvalue);
+    compileexpression(cs, limit);
+    compileexpression(cs, stepvalue);
     emitref(cs, type, number);
     int exit = openfor(cs);
     numberinrun(cs, exit);
@@ -327,12 +311,9 @@ void makenextstuff(compilestate& cs) {
     // The loop still closes, so that what follows is checked as written.
     (void)forclosesinorder(cs);
     emitbyte(cs, common::opnext);
-    std::string rest;
-    if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size())
-        rest = cs.inputline.substr(size_t(cs.inputposition));
+    std::string rest = restofline(cs.source);
     if (rest.empty() || rest.back() != '\n') rest += "\n";
-    cs.inputline = forexitlabel(cs) + ": " + rest;
-    cs.inputposition = 0;
+    replaceline(cs.source, forexitlabel(cs.nesting) + ": " + rest);
 }
 
 } // namespace compiler

@@ -18,21 +18,12 @@ namespace {
 // directly (CBUTTON"OK",... or DBUTTON(K)), so that its first character is
 // not lost.
 int firstitem(const compilestate& cs) {
-    uint8_t c = chr(cs.statement, cs.lastp);
-    return c == ' ' || c == '\n' || c == 0 ? cs.lastp : cs.lastp - 1;
+    uint8_t c = chr(cs.source.statement, cs.source.lastp);
+    return c == ' ' || c == '\n' || c == 0 ? cs.source.lastp : cs.source.lastp - 1;
 }
 
 // Takes the comma-ended item after offset p (p is left on its terminator).
-std::string takeitem(compilestate& cs, int& p) {
-    pullexpression(cs, p, cs.statement, 0);
-    return cs.expression;
-}
-
-// Compiles one item text (as pullexpression left it) as an expression block.
-void emititem(compilestate& cs, const std::string& item) {
-    cs.expression = item;
-    evaluatestatement(cs);
-}
+std::string takeitem(compilestate& cs, int& p) { return pullexpression(p, cs.source.statement, 0); }
 
 // The button kind a CBUTTON's fourth operand names by the first non-blank
 // character of its literal: R an option button, I a hot zone, anything else
@@ -40,9 +31,9 @@ void emititem(compilestate& cs, const std::string& item) {
 const char* buttonkind(const std::string& literal) {
     size_t i = literal.find_first_not_of(' ', 1);
     char c = i == std::string::npos ? 0 : literal[i];
-    if (c == 'R' || c == 'r') return " 2\n";
-    if (c == 'I' || c == 'i') return " 3\n";
-    return " 1\n";
+    if (c == 'R' || c == 'r') return "2";
+    if (c == 'I' || c == 'i') return "3";
+    return "1";
 }
 
 // Statements of n items that are all required: error `missing` for an
@@ -57,9 +48,9 @@ void dofixeditems(compilestate& cs, int n, int missing) {
             return;
         }
     }
-    emitbyte(cs, cs.mainthing);
+    emitbyte(cs, cs.source.mainthing);
     for (int k = 0; k < n; ++k)
-        emititem(cs, items[size_t(k)]);
+        compileexpression(cs, items[size_t(k)]);
 }
 
 } // namespace
@@ -75,7 +66,7 @@ void docbutton(compilestate& cs) {
     for (int k = 0; k < count; ++k) {
         // The kind's literal must open right after its comma.
         bool kind = k == 3;
-        if (kind && chr(cs.statement, p + 1) != '"') {
+        if (kind && chr(cs.source.statement, p + 1) != '"') {
             error(cs, errcbutton);
             return;
         }
@@ -84,11 +75,11 @@ void docbutton(compilestate& cs) {
             error(cs, errcbutton);
             return;
         }
-        if (kind) items[size_t(k)] = buttonkind(items[size_t(k)].substr(1));
+        if (kind) items[size_t(k)] = buttonkind(items[size_t(k)]);
     }
     emitbyte(cs, common::opcbutton);
     for (const std::string& item : items)
-        emititem(cs, item);
+        compileexpression(cs, item);
 }
 
 // DBUTTON code, RADIOON code, RADIOOFF code: 12 / 13 / 14, E(code).
@@ -100,8 +91,8 @@ void dobutton(compilestate& cs) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, cs.mainthing);
-    emititem(cs, code);
+    emitbyte(cs, cs.source.mainthing);
+    compileexpression(cs, code);
 }
 
 void domenuitem(compilestate& cs) { dobutton(cs); }
@@ -118,11 +109,11 @@ void domainmenu(compilestate& cs) {
     std::array<std::string, 6> titles;
     for (std::string& title : titles) {
         title = takeitem(cs, p);
-        if (isblanktext(title)) title = " \"\"\n";
+        if (isblanktext(title)) title = "\"\"";
     }
     emitbyte(cs, common::opmainmenu);
     for (const std::string& title : titles)
-        emititem(cs, title);
+        compileexpression(cs, title);
 }
 
 } // namespace compiler

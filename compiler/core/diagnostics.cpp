@@ -108,7 +108,7 @@ std::string trimmed(const char* s) {
 }
 
 void addline(compilestate& cs, const std::string& line) {
-    cs.resultlist.push_back(line);
+    cs.diag.resultlist.push_back(line);
     if (cs.hooks.resultline) cs.hooks.resultline(cs.hooks.user, line);
 }
 
@@ -117,9 +117,9 @@ void record(compilestate& cs, bool iserror, int n, const sourcepos& pos, const s
     d.iserror = iserror;
     d.number = n;
     d.pos = pos;
-    d.sourceline = cs.einputline;
+    d.sourceline = cs.source.einputline;
     d.text = text;
-    cs.diagnostics.push_back(std::move(d));
+    cs.diag.diagnostics.push_back(std::move(d));
 }
 
 } // namespace
@@ -141,25 +141,25 @@ void wwprintf(compilestate& cs, const std::string& text) { addline(cs, errorpref
 void xxprintf(compilestate& cs, const std::string& text) { addline(cs, text); }
 
 void error(compilestate& cs, int n) {
-    ++cs.errors;
-    xxprintf(cs, cs.einputline);
-    ++cs.errorlinesprinted;
+    ++cs.diag.errors;
+    xxprintf(cs, cs.source.einputline);
+    ++cs.diag.errorlinesprinted;
     const char* t = errortext(n);
     char numbered[32];
     snprintf(numbered, sizeof numbered, " #%d", n);
     wwprintf(cs, t ? t : numbered);
-    record(cs, true, n, cs.currentpos, t ? trimmed(t) : trimmed(numbered));
-    ++cs.errorlinesprinted;
-    if (cs.errorlinesprinted > maxerrorlines) {
-        cs.killflag = 1;
+    record(cs, true, n, cs.source.currentpos, t ? trimmed(t) : trimmed(numbered));
+    ++cs.diag.errorlinesprinted;
+    if (cs.diag.errorlinesprinted > maxerrorlines) {
+        cs.diag.killflag = 1;
         if (cs.hooks.beep) cs.hooks.beep(cs.hooks.user);
     }
 }
 
 void warning(compilestate& cs, int n, const std::string& subject) {
-    ++cs.warnings;
-    xxprintf(cs, cs.einputline);
-    ++cs.errorlinesprinted;
+    ++cs.diag.warnings;
+    xxprintf(cs, cs.source.einputline);
+    ++cs.diag.errorlinesprinted;
     std::string t = warningtext(n) ? warningtext(n) : "";
     // A text with "%s" names its subject there.
     if (size_t at = t.find("%s"); at != std::string::npos) t.replace(at, 2, subject);
@@ -175,33 +175,34 @@ void warning(compilestate& cs, int n, const std::string& subject) {
         // The numbered form says nothing; the error table often does.
         text = errortext(n) ? trimmed(errortext(n)) : trimmed(numbered);
     }
-    record(cs, false, n, cs.currentpos, text);
-    ++cs.errorlinesprinted;
-    if (cs.errorlinesprinted > maxmessagelines) cs.killflag = 1;
+    record(cs, false, n, cs.source.currentpos, text);
+    ++cs.diag.errorlinesprinted;
+    if (cs.diag.errorlinesprinted > maxmessagelines) cs.diag.killflag = 1;
 }
 
 void note(compilestate& cs, const std::string& text) {
-    xxprintf(cs, cs.einputline);
+    xxprintf(cs, cs.source.einputline);
     xxprintf(cs, "  Note: " + text);
-    record(cs, false, 0, cs.currentpos, text);
-    cs.diagnostics.back().isnote = true;
+    record(cs, false, 0, cs.source.currentpos, text);
+    cs.diag.diagnostics.back().isnote = true;
 }
 
 void serror(compilestate& cs, int n, const std::string& name) {
-    ++cs.errors;
-    wwprintf(cs, cs.einputline);
+    ++cs.diag.errors;
+    wwprintf(cs, cs.source.einputline);
     const char* ending = n == errlabelnotfound ? "  Label not found" : "  FATAL ERROR";
     wwprintf(cs, "***   " + name + ending);
     // Point editors at the statement that refers to the label.
-    sourcepos pos = cs.currentpos;
-    if (int k = findlabel(cs, name); k > 0 && labelreference(cs, k).line > 0) pos = labelreference(cs, k);
+    sourcepos pos = cs.source.currentpos;
+    if (int k = findlabel(cs.labels, name); k > 0 && labelreference(cs.labels, k).line > 0)
+        pos = labelreference(cs.labels, k);
     record(cs, true, n, pos, n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
 }
 
 void fatalerror(compilestate& cs, int n) {
     error(cs, n);
-    cs.fatal = n;
-    cs.killflag = 1;
+    cs.diag.fatal = n;
+    cs.diag.killflag = 1;
 }
 
 // --- memory budget
@@ -244,19 +245,20 @@ unsigned plain(unsigned v) { return v; }
 int setmemory(compilestate& cs) {
     auto fail = [&](int n) {
         error(cs, n);
-        cs.killflag = n;
+        cs.diag.killflag = n;
         return n;
     };
     constexpr unsigned base = 32000; // what the memory query of this system always answers
 
     // The bytecode buffer is kept between compiles; its contents start empty.
-    if (cs.runtime.empty()) {
+    if (cs.output.runtime.empty()) {
         // The step is counted as an unsigned 16-bit value, as the design has it.
-        unsigned got = fit(cs, cs.runtime, base, 20000, 5000, 1, [](unsigned v) { return v & 0xFFFF; });
+        unsigned got =
+            fit(cs, cs.output.runtime, base, 20000, 5000, 1, [](unsigned v) { return v & 0xFFFF; });
         if (got == 0) return fail(errnoruntime);
-        cs.runpointmax = unsigned(cs.runtime.size());
+        cs.output.runpointmax = unsigned(cs.output.runtime.size());
     } else {
-        std::fill(cs.runtime.begin(), cs.runtime.end(), 0);
+        std::fill(cs.output.runtime.begin(), cs.output.runtime.end(), 0);
     }
 
     // The run time's string heap, string index and work space are sized by
@@ -268,41 +270,41 @@ int setmemory(compilestate& cs) {
     }
 
     // The label table is allocated again for every compile.
-    release(cs, cs.labels);
+    release(cs, cs.labels.labels);
     {
-        unsigned got = fit(cs, cs.labels, base, 200, 500, 2, plain);
+        unsigned got = fit(cs, cs.labels.labels, base, 200, 500, 2, plain);
         if (got == 0) return fail(errlabelspace);
-        cs.maxlabels = got;
+        cs.labels.maxlabels = got;
     }
-    cs.labelrefpos.clear();
+    cs.labels.labelrefpos.clear();
 
-    if (cs.maxrunintcpoint == 0) {
+    if (cs.output.maxrunintcpoint == 0) {
         std::vector<uint8_t> probe; // sizes the pool; the pool itself holds 16-bit values
         unsigned got = fit(cs, probe, 8000, 50, 100, 2, plain);
         if (got == 0) return fail(errnumberspace);
-        cs.maxrunintcpoint = int(got);
-        cs.runtimeintc.assign(got, 0);
+        cs.output.maxrunintcpoint = int(got);
+        cs.output.runtimeintc.assign(got, 0);
     }
-    std::fill(cs.runtimeintc.begin(), cs.runtimeintc.end(), int16_t(0));
-    if (cs.maxrunfloatcpoint == 0) {
+    std::fill(cs.output.runtimeintc.begin(), cs.output.runtimeintc.end(), int16_t(0));
+    if (cs.output.maxrunfloatcpoint == 0) {
         std::vector<uint8_t> probe;
         unsigned got = fit(cs, probe, 4000, 50, 100, 8, plain);
         if (got == 0) return fail(errnumberspace);
-        cs.maxrunfloatcpoint = int(got);
-        cs.runtimefloatc.assign(got, 0.0f);
+        cs.output.maxrunfloatcpoint = int(got);
+        cs.output.runtimefloatc.assign(got, 0.0f);
     }
-    std::fill(cs.runtimefloatc.begin(), cs.runtimefloatc.end(), 0.0f);
+    std::fill(cs.output.runtimefloatc.begin(), cs.output.runtimefloatc.end(), 0.0f);
 
     // The literal buffers are freed and allocated again.
-    release(cs, cs.sliteralbuf);
-    release(cs, cs.sliteralpbuf);
+    release(cs, cs.output.sliteralbuf);
+    release(cs, cs.output.sliteralpbuf);
     {
-        unsigned got = fit(cs, cs.sliteralbuf, base * 40 / 100, 1000, 2000, 1, plain);
+        unsigned got = fit(cs, cs.output.sliteralbuf, base * 40 / 100, 1000, 2000, 1, plain);
         if (got == 0) return fail(errliteralspace);
-        cs.sliteralbufmax = got;
-        got = fit(cs, cs.sliteralpbuf, base * 10 / 100, 1000, 2000, 1, plain);
+        cs.output.sliteralbufmax = got;
+        got = fit(cs, cs.output.sliteralpbuf, base * 10 / 100, 1000, 2000, 1, plain);
         if (got == 0) return fail(errliteralspace);
-        cs.sliteralpbufmax = got;
+        cs.output.sliteralpbufmax = got;
     }
 
     {
@@ -310,12 +312,12 @@ int setmemory(compilestate& cs) {
         if (fit(cs, probe, base / 100, 1000, 2000, 1, plain) == 0) return fail(errstringspace);
     }
 
-    if (cs.variablenames.empty()) {
-        unsigned got = fit(cs, cs.variablenames, base, 1000, 1000, 2, plain);
+    if (cs.names.variablenames.empty()) {
+        unsigned got = fit(cs, cs.names.variablenames, base, 1000, 1000, 2, plain);
         if (got == 0) return fail(errnamespace);
-        cs.maxname = got;
+        cs.names.maxname = got;
     } else {
-        std::fill(cs.variablenames.begin(), cs.variablenames.end(), 0);
+        std::fill(cs.names.variablenames.begin(), cs.names.variablenames.end(), 0);
     }
 
     {

@@ -10,13 +10,13 @@ namespace compiler {
 // --- emitters
 
 void emitbyte(compilestate& cs, int b) {
-    if (cs.runtimefull) return;
-    if (cs.runpoint >= cs.runpointmax || cs.runpoint >= cs.runtime.size()) {
-        cs.runtimefull = true;
+    if (cs.output.runtimefull) return;
+    if (cs.output.runpoint >= cs.output.runpointmax || cs.output.runpoint >= cs.output.runtime.size()) {
+        cs.output.runtimefull = true;
         error(cs, errruntimefull);
         return;
     }
-    cs.runtime[cs.runpoint++] = uint8_t(b);
+    cs.output.runtime[cs.output.runpoint++] = uint8_t(b);
 }
 
 void emitword(compilestate& cs, int w) {
@@ -39,11 +39,11 @@ void numberinrun(compilestate& cs, int number) {
 
 void dotoken(compilestate& cs) {
     // In a classic program STOP ends the run as END does, normally.
-    if (cs.classic && cs.mainthing == common::opstop) {
+    if (cs.classic && cs.source.mainthing == common::opstop) {
         doend(cs);
         return;
     }
-    emitbyte(cs, cs.mainthing);
+    emitbyte(cs, cs.source.mainthing);
 }
 
 // --- paths
@@ -63,51 +63,51 @@ namespace {
 // Everything a compile starts from, except the allocations of the memory
 // budget and the choices of the shell.
 void resetcompile(compilestate& cs) {
-    cs.runpoint = 0;
-    cs.inputline.clear();
-    cs.inputposition = 0;
-    cs.realinputposition = 0;
-    cs.statement.clear();
-    cs.filestatus = 1;
-    cs.lsetflag = 0;
-    cs.cprinterflag = 0;
-    cs.killflag = 0;
-    cs.fatal = 0;
-    cs.runtimefull = false;
-    cs.executablemade = false;
-    cs.errors = 0;
-    cs.warnings = 0;
-    cs.errorlinesprinted = 0;
-    cs.filelinenumber = 1;
-    cs.fnumberlevel = 0;
-    for (auto& f : cs.fnumber) f = includelayout{};
-    cs.leftcol = 1;
-    cs.toprow = 1;
-    cs.rightcol = 80;
-    cs.bottomrow = 25;
-    cs.windowname.clear();
-    cs.endcomint = cs.endcomfloat = cs.endcomarray = cs.endcomstring = 0;
+    cs.output.runpoint = 0;
+    cs.source.inputline.clear();
+    cs.source.inputposition = 0;
+    cs.source.realinputposition = 0;
+    cs.source.statement.clear();
+    cs.source.filestatus = 1;
+    cs.source.lsetflag = 0;
+    cs.source.cprinterflag = 0;
+    cs.diag.killflag = 0;
+    cs.diag.fatal = 0;
+    cs.output.runtimefull = false;
+    cs.output.executablemade = false;
+    cs.diag.errors = 0;
+    cs.diag.warnings = 0;
+    cs.diag.errorlinesprinted = 0;
+    cs.source.filelinenumber = 1;
+    cs.source.fnumberlevel = 0;
+    for (auto& f : cs.source.fnumber)
+        f = includelayout{};
+    cs.output.leftcol = 1;
+    cs.output.toprow = 1;
+    cs.output.rightcol = 80;
+    cs.output.bottomrow = 25;
+    cs.output.windowname.clear();
+    cs.names.endcomint = cs.names.endcomfloat = cs.names.endcomarray = cs.names.endcomstring = 0;
     cs.debugnumber.reset();
-    cs.mainthing = cs.mainthingp = cs.firstp = cs.lastp = 0;
-    cs.einputline.clear();
-    cs.currentpos = {};
-    cs.expression.clear();
-    cs.statementvar = 0;
-    cs.adimensions.fill(0);
-    cs.whilelevel = cs.whilecounter = 0;
-    cs.classicstarted = false;
-    cs.classicdims.clear();
-    cs.arrayuse.fill({0, 0});
-    cs.optionbase = -1;
-    cs.arrayseen = false;
-    cs.sawend = false;
-    cs.lastlinenumber = 0;
-    cs.userfunctions.clear();
+    cs.source.mainthing = cs.source.mainthingp = cs.source.firstp = cs.source.lastp = 0;
+    cs.source.einputline.clear();
+    cs.source.currentpos = {};
+    cs.names.statementvar = 0;
+    cs.names.adimensions.fill(0);
+    cs.nesting.whilelevel = cs.nesting.whilecounter = 0;
+    cs.output.classicstarted = false;
+    cs.output.classicdims.clear();
+    cs.names.arrayuse.fill({0, 0});
+    cs.names.optionbase = -1;
+    cs.names.arrayseen = false;
+    cs.source.sawend = false;
+    cs.source.lastlinenumber = 0;
+    cs.names.userfunctions.clear();
     cs.strict = cs.strictoption;
     cs.classic = cs.classicoption;
-    cs.resultlist.clear();
-    cs.diagnostics.clear();
-    cs.statementmap = {};
+    cs.diag.resultlist.clear();
+    cs.diag.diagnostics.clear();
+    cs.output.statementmap = {};
 }
 
 // Writes the statement map beside the executable, or, without one, removes
@@ -120,8 +120,8 @@ void writestatementmap(compilestate& cs) {
         remove(path.c_str());
         return;
     }
-    cs.statementmap.codesize = cs.runpoint;
-    std::string text = common::writemap(cs.statementmap);
+    cs.output.statementmap.codesize = cs.output.runpoint;
+    std::string text = common::writemap(cs.output.statementmap);
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return;
     fwrite(text.data(), 1, text.size(), f);
@@ -129,34 +129,35 @@ void writestatementmap(compilestate& cs) {
 }
 
 void closefiles(compilestate& cs) {
-    for (auto& f : cs.fnumber) f.fp.reset();
-    cs.fnumberlevel = 0;
+    for (auto& f : cs.source.fnumber)
+        f.fp.reset();
+    cs.source.fnumberlevel = 0;
     cs.debugnumber.reset();
 }
 
 } // namespace
 
 void setupcommon(compilestate& cs) {
-    cs.sliteralbufp = 0;
-    cs.sliteralpbufp = 0;
-    cs.runpoint = 0;
-    cs.runintcpoint = 0;
-    cs.runfloatcpoint = 1;
-    if (!cs.runtimefloatc.empty()) cs.runtimefloatc[0] = 0.0f;
+    cs.output.sliteralbufp = 0;
+    cs.output.sliteralpbufp = 0;
+    cs.output.runpoint = 0;
+    cs.output.runintcpoint = 0;
+    cs.output.runfloatcpoint = 1;
+    if (!cs.output.runtimefloatc.empty()) cs.output.runtimefloatc[0] = 0.0f;
     // The name table needs no clearing here: setmemory, which runs before
     // every compile, hands it over empty.
-    cs.firstdatapointer = cs.datapointer = cs.lastdatapointer = 0;
-    cs.endiflevel = cs.masteriflabel = cs.forlevel = cs.forcounter = 0;
-    cs.iflabelbase.fill(0);
-    cs.elselevel.fill(0);
-    cs.ifforlevel.fill(0);
-    cs.foriflevel.fill(0);
-    cs.elseseen.fill(false);
-    cs.forlabels.fill(0);
+    cs.output.firstdatapointer = cs.output.datapointer = cs.output.lastdatapointer = 0;
+    cs.nesting.endiflevel = cs.nesting.masteriflabel = cs.nesting.forlevel = cs.nesting.forcounter = 0;
+    cs.nesting.iflabelbase.fill(0);
+    cs.nesting.elselevel.fill(0);
+    cs.nesting.ifforlevel.fill(0);
+    cs.nesting.foriflevel.fill(0);
+    cs.nesting.elseseen.fill(false);
+    cs.nesting.forlabels.fill(0);
 }
 
 int opensfile(compilestate& cs) {
-    cs.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
+    cs.output.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
     FILE* f = fopen(cs.sourcefile.c_str(), "rb");
     if (!f) return 1;
     openlevel(cs, 0, f, cs.sourcefile);
@@ -172,87 +173,87 @@ int main(compilestate& cs) {
 
     if (opensfile(cs) != 0) {
         xxprintf(cs, "Cannot open source file " + cs.sourcefile);
-        cs.killflag = 1;
+        cs.diag.killflag = 1;
         return 0;
     }
 
-    while (cs.filestatus == 1 && cs.killflag == 0) {
+    while (cs.source.filestatus == 1 && cs.diag.killflag == 0) {
         if (cs.hooks.messagecheck && cs.hooks.messagecheck(cs.hooks.user) != 0) {
-            cs.killflag = 1;
+            cs.diag.killflag = 1;
             break;
         }
-        if (cs.inputline.empty()) {
-            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.filelinenumber);
+        if (cs.source.inputline.empty()) {
+            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.source.filelinenumber);
             getstatementa(cs);
-            if (cs.filestatus == 0) break; // nothing follows: no 249 after a final LPRINT
+            if (cs.source.filestatus == 0) break; // nothing follows: no 249 after a final LPRINT
         }
-        if (cs.runpointmax - cs.runpoint < 100 || cs.runtimefull) {
-            if (!cs.runtimefull) error(cs, errruntimefull);
+        if (cs.output.runpointmax - cs.output.runpoint < 100 || cs.output.runtimefull) {
+            if (!cs.output.runtimefull) error(cs, errruntimefull);
             closefiles(cs);
-            return cs.fatal;
+            return cs.diag.fatal;
         }
-        if (cs.cprinterflag) {
+        if (cs.source.cprinterflag) {
             emitbyte(cs, common::oplprintend);
-            cs.cprinterflag = 0;
+            cs.source.cprinterflag = 0;
         }
-        cs.lsetflag = 0;
-        if (cs.classic && !cs.classicstarted) startclassic(cs);
-        common::addmapentry(cs.statementmap, cs.runpoint, cs.currentpos.file, cs.currentpos.line,
-                            cs.einputline);
+        cs.source.lsetflag = 0;
+        if (cs.classic && !cs.output.classicstarted) startclassic(cs);
+        common::addmapentry(cs.output.statementmap, cs.output.runpoint, cs.source.currentpos.file,
+                            cs.source.currentpos.line, cs.source.einputline);
         preprocess(cs);
-        if (cs.runtimefull) break;
-        if (cs.statement.empty()) continue;
-        getstatementtype(cs);
+        if (cs.output.runtimefull) break;
+        if (cs.source.statement.empty()) continue;
+        getstatementtype(cs.source);
         dispatchstatement(cs);
-        if (cs.runtimefull) break;
+        if (cs.output.runtimefull) break;
     }
     closefiles(cs);
-    if (cs.runtimefull) return cs.fatal; // error 221: no link pass, no executable
-    if (cs.killflag) return cs.fatal;
+    if (cs.output.runtimefull) return cs.diag.fatal; // error 221: no link pass, no executable
+    if (cs.diag.killflag) return cs.diag.fatal;
 
     // A block IF still open at the end would jump to labels nobody defines.
-    if (cs.endiflevel > 0) {
-        std::string last = cs.einputline;
-        sourcepos lastpos = cs.currentpos;
-        cs.einputline = cs.ifline[size_t(cs.endiflevel)];
-        cs.currentpos = cs.ifpos[size_t(cs.endiflevel)];
+    if (cs.nesting.endiflevel > 0) {
+        std::string last = cs.source.einputline;
+        sourcepos lastpos = cs.source.currentpos;
+        cs.source.einputline = cs.nesting.ifline[size_t(cs.nesting.endiflevel)];
+        cs.source.currentpos = cs.nesting.ifpos[size_t(cs.nesting.endiflevel)];
         error(cs, errif);
-        cs.einputline = last;
-        cs.currentpos = lastpos;
+        cs.source.einputline = last;
+        cs.source.currentpos = lastpos;
     }
 
     // So would a WHILE without its WEND.
-    if (cs.whilelevel > 0) {
-        std::string last = cs.einputline;
-        sourcepos lastpos = cs.currentpos;
-        cs.einputline = cs.whileline[size_t(cs.whilelevel - 1)];
-        cs.currentpos = cs.whilepos[size_t(cs.whilelevel - 1)];
+    if (cs.nesting.whilelevel > 0) {
+        std::string last = cs.source.einputline;
+        sourcepos lastpos = cs.source.currentpos;
+        cs.source.einputline = cs.nesting.whileline[size_t(cs.nesting.whilelevel - 1)];
+        cs.source.currentpos = cs.nesting.whilepos[size_t(cs.nesting.whilelevel - 1)];
         error(cs, errwhile);
-        cs.einputline = last;
-        cs.currentpos = lastpos;
+        cs.source.einputline = last;
+        cs.source.currentpos = lastpos;
     }
 
-    if (cs.classicstarted) endclassic(cs);
+    if (cs.output.classicstarted) endclassic(cs);
 
     // END jumps to the final end opcode.
-    if (findlabel(cs, endlabelname) > 0) putlabel1(cs, endlabelname, 1);
+    if (findlabel(cs.labels, endlabelname) > 0) putlabel1(cs, endlabelname, 1);
     emitbyte(cs, 0);
-    if (cs.runtimefull) return cs.fatal;
-    if (cs.errors == 0) {
+    if (cs.output.runtimefull) return cs.diag.fatal;
+    if (cs.diag.errors == 0) {
         int r = execute(cs);
         if (r != 0) {
-            cs.fatal = r;
-            cs.killflag = 1;
+            cs.diag.fatal = r;
+            cs.diag.killflag = 1;
             return r;
         }
-        if (cs.killflag) return cs.fatal; // the window was closed during the link pass
+        if (cs.diag.killflag) return cs.diag.fatal; // the window was closed during the link pass
     }
     compiledone(cs);
-    return cs.fatal;
+    return cs.diag.fatal;
 }
 
 void compiledone(compilestate& cs) {
-    if (cs.errors != 0) return;
+    if (cs.diag.errors != 0) return;
     closefiles(cs);
     if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
     int r = makerun(cs);
@@ -264,18 +265,19 @@ void compiledone(compilestate& cs) {
         error(cs, errnoexecutable);
         return;
     }
-    cs.executablemade = cs.errors == 0;
-    if (cs.executablemade) writestatementmap(cs);
+    cs.output.executablemade = cs.diag.errors == 0;
+    if (cs.output.executablemade) writestatementmap(cs);
 }
 
 std::vector<std::string> summarylines(const compilestate& cs) {
     std::vector<std::string> lines;
     char counts[80];
-    snprintf(counts, sizeof counts, "%u Warnings,  %u Errors", unsigned(cs.warnings), unsigned(cs.errors));
+    snprintf(counts, sizeof counts, "%u Warnings,  %u Errors", unsigned(cs.diag.warnings),
+             unsigned(cs.diag.errors));
     lines.push_back(counts);
     lines.push_back("    ");
-    if (cs.executablemade) lines.push_back("File created: " + cs.ofile);
-    lines.push_back(cs.killflag ? "COMPILE STOPPED WITHOUT COMPLETING" : "COMPILE COMPLETED");
+    if (cs.output.executablemade) lines.push_back("File created: " + cs.ofile);
+    lines.push_back(cs.diag.killflag ? "COMPILE STOPPED WITHOUT COMPLETING" : "COMPILE COMPLETED");
     lines.push_back("    ");
     return lines;
 }

@@ -1,4 +1,4 @@
-// The expression compiler: turns the text in cs.expression into an
+// The expression compiler: compileexpression turns an expression text into an
 // expression block (255, three-address operations, 254, result reference).
 //
 // There is no tree. The text is rewritten in place: the innermost (deepest,
@@ -206,14 +206,14 @@ int operandtype(exprwork& w, const std::string& name, int& number) {
         if (w.cs.classic && !classicname(name, false)) w.fail(errclassicname);
         // A classic program may not use one name for an array and a variable.
         int array = 0;
-        if (w.cs.classic && lookupname2(w.cs, "(" + name, gettype(w.cs, "(" + name), array))
+        if (w.cs.classic && lookupname2(w.cs.names, "(" + name, gettype(w.cs, "(" + name), array))
             w.fail(errclassic);
         number = findname(w.cs, name, type);
     } else if (common::isarraykind(type)) {
         std::string base = name.substr(0, name.find('['));
         if (w.cs.classic && !classicname(base, true)) w.fail(errclassicname);
         int simple = 0;
-        if (w.cs.classic && lookupname2(w.cs, base, gettype(w.cs, base), simple)) w.fail(errclassic);
+        if (w.cs.classic && lookupname2(w.cs.names, base, gettype(w.cs, base), simple)) w.fail(errclassic);
         number = findname(w.cs, "(" + base, type);
     }
     if (number < 0) number = 0;
@@ -317,7 +317,7 @@ bool isstringtype(int type, int number) { return common::isstringkind(uint8_t(ty
 int putstatementvar(exprwork& w, int from, int to, int type) {
     char name[8];
     char marker = type == common::otstringtemp ? '`' : type == common::otinttemp ? '|' : '~';
-    std::snprintf(name, sizeof name, "%c%02d", marker, w.cs.statementvar % 100);
+    std::snprintf(name, sizeof name, "%c%02d", marker, w.cs.names.statementvar % 100);
     int length = to - from;
     if (length >= 3) {
         for (int i = from; i < to; ++i) w.t[size_t(i)] = ' ';
@@ -367,7 +367,7 @@ void constantnote(exprwork& w, uint8_t op, const std::string& left, const std::s
     char value[32];
     std::snprintf(value, sizeof value, "%.7g", wanted);
     std::string rest = std::string(" ") + sign + " " + right;
-    note(w.cs, left + rest + " in line " + std::to_string(w.cs.currentpos.line) +
+    note(w.cs, left + rest + " in line " + std::to_string(w.cs.source.currentpos.line) +
                    " is integer arithmetic and gives " + std::to_string(gives) +
                    "; with a float variable on one side (N = " + left + ": N" + rest + ") it gives " + value);
 }
@@ -379,7 +379,7 @@ void constantnote(exprwork& w, uint8_t op, const std::string& left, const std::s
 int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std::string& right, int from,
                     int to) {
     compilestate& cs = w.cs;
-    if (cs.statementvar >= common::maxtemps) {
+    if (cs.names.statementvar >= common::maxtemps) {
         // More operations than the run time has temporaries.
         w.fail(errunrecognizable);
         return 0;
@@ -411,7 +411,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     }
     emitbyte(cs, op);
     emitbyte(cs, mode);
-    emitbyte(cs, cs.statementvar);
+    emitbyte(cs, cs.names.statementvar);
     if (left.empty())
         emitref(cs, common::otfloatconst, 0);
     else
@@ -421,7 +421,7 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
     else
         elementinrun1(w, t2, n2, right);
     int delta = putstatementvar(w, from, to, result);
-    ++cs.statementvar;
+    ++cs.names.statementvar;
     return delta;
 }
 
@@ -672,10 +672,10 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
     // A classic program may use an array without DIM: its first use gives
     // the number of subscripts.
-    w.cs.arrayseen = true;
+    w.cs.names.arrayseen = true;
     if (number >= 0 && number < common::maxarrays) {
-        auto& use = w.cs.arrayuse[size_t(number)];
-        int dims = w.cs.adimensions[size_t(number)];
+        auto& use = w.cs.names.arrayuse[size_t(number)];
+        int dims = w.cs.names.adimensions[size_t(number)];
         // A classic array has one number of subscripts everywhere.
         if (w.cs.classic && ((use.second != 0 && use.second != int(items.size())) ||
                              (dims != 0 && dims != int(items.size()))))
@@ -697,25 +697,22 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
 
 } // namespace
 
-void pullexpression(compilestate& cs, int& p, const std::string& statement, int tflag) {
-    cs.expression = " ";
+std::string pullexpression(int& p, const std::string& statement, int tflag) {
     int i = p + 1;
     if (i >= int(statement.size()) || chr(statement, p) == '\n') {
         if (chr(statement, p) == '\n') i = p;
-        cs.expression += "\n";
         p = i;
-        return;
+        return "";
     }
     int end = findoutside(statement, i, tflag == 1 ? ", " : ",");
-    cs.expression += statement.substr(size_t(i), size_t(end - i));
-    cs.expression += "\n";
     p = end;
+    return statement.substr(size_t(i), size_t(end - i));
 }
 
-int evaluatestatement(compilestate& cs) {
+int compileexpression(compilestate& cs, const std::string& text) {
     exprwork w{cs, {}};
-    size_t stop = cs.expression.find_first_of(std::string("\n\0", 2));
-    w.t = cs.expression.substr(0, stop);
+    // The scanner reads the text up to its first newline, with a blank in front.
+    w.t = " " + text.substr(0, text.find_first_of(std::string("\n\0", 2)));
     if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
     if (cs.classic) classicexpression(cs, w.t);
     bool expanded = expanduserfunctions(cs, w.t); // DEF FN calls become their bodies
@@ -736,7 +733,7 @@ int evaluatestatement(compilestate& cs) {
     }
 
     emitbyte(cs, common::exprbegin);
-    cs.statementvar = 0;
+    cs.names.statementvar = 0;
     if (!expanded) w.failed = true; // reported already
     if (!checkparentheses(w)) w.fail(errunrecognizable);
     if (!w.failed) dropignoredarguments(w);

@@ -81,14 +81,9 @@ int labelnumber(compilestate& cs, const std::string& name) {
 
 // The text after the keyword, up to the statement's end.
 std::string operandtext(const compilestate& cs) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     int end = endofstatement(s);
-    return cs.lastp < end ? s.substr(size_t(cs.lastp), size_t(end - cs.lastp)) : "";
-}
-
-void compileexpression(compilestate& cs, const std::string& text) {
-    cs.expression = " " + text + "\n";
-    evaluatestatement(cs);
+    return cs.source.lastp < end ? s.substr(size_t(cs.source.lastp), size_t(end - cs.source.lastp)) : "";
 }
 
 } // namespace
@@ -131,24 +126,23 @@ void dowhile(compilestate& cs) {
         error(cs, errsyntax);
         return;
     }
-    if (cs.whilelevel >= maxwhile) {
+    if (cs.nesting.whilelevel >= maxwhile) {
         error(cs, errwhile);
         return;
     }
-    int n = cs.whilecounter;
-    cs.whilecounter = (cs.whilecounter + 1) & 0xFFFF;
-    cs.whilelabels[size_t(cs.whilelevel)] = n;
-    cs.whileline[size_t(cs.whilelevel)] = cs.einputline;
-    cs.whilepos[size_t(cs.whilelevel)] = cs.currentpos;
-    ++cs.whilelevel;
+    int n = cs.nesting.whilecounter;
+    cs.nesting.whilecounter = (cs.nesting.whilecounter + 1) & 0xFFFF;
+    cs.nesting.whilelabels[size_t(cs.nesting.whilelevel)] = n;
+    cs.nesting.whileline[size_t(cs.nesting.whilelevel)] = cs.source.einputline;
+    cs.nesting.whilepos[size_t(cs.nesting.whilelevel)] = cs.source.currentpos;
+    ++cs.nesting.whilelevel;
     labelnumber(cs, whilelabel(n, '1'));
     putlabel1(cs, whilelabel(n, '1'), 1);
     emitbyte(cs, common::opif);
-    int type = 0;
-    cs.expression = " " + condition + "\n";
-    type = evaluatestatement(cs);
+    int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
-    if (type == common::otstringtemp && cs.runpoint >= 3) cs.runtime[cs.runpoint - 3] = common::otfloattemp;
+    if (type == common::otstringtemp && cs.output.runpoint >= 3)
+        cs.output.runtime[cs.output.runpoint - 3] = common::otfloattemp;
     numberinrun(cs, labelnumber(cs, whilelabel(n, '2')));
 }
 
@@ -158,11 +152,11 @@ void dowend(compilestate& cs) {
         error(cs, errsyntax);
         return;
     }
-    if (cs.whilelevel <= 0) {
+    if (cs.nesting.whilelevel <= 0) {
         error(cs, errwend);
         return;
     }
-    int n = cs.whilelabels[size_t(--cs.whilelevel)];
+    int n = cs.nesting.whilelabels[size_t(--cs.nesting.whilelevel)];
     emitbyte(cs, common::opgoto);
     numberinrun(cs, labelnumber(cs, whilelabel(n, '1')));
     putlabel1(cs, whilelabel(n, '2'), 1);
@@ -195,7 +189,7 @@ void dodef(compilestate& cs) {
     if (chr(text, i) != '=') bad = true;
     f.body = trimmed(text.substr(size_t(i + 1 < int(text.size()) ? i + 1 : text.size())));
     if (f.body.empty()) bad = true;
-    for (const userfunction& u : cs.userfunctions)
+    for (const userfunction& u : cs.names.userfunctions)
         if (u.name == name) bad = true; // defined once only
     // The standard's functions: FN and a letter, at most one numeric parameter.
     if (cs.classic && (name.size() != 3 || f.params.size() > 1 ||
@@ -210,7 +204,7 @@ void dodef(compilestate& cs) {
         error(cs, errdeffn);
         return;
     }
-    cs.userfunctions.push_back(f);
+    cs.names.userfunctions.push_back(f);
 }
 
 // RANDOMIZE [seed]; RANDOMIZE alone takes the clock.
@@ -268,7 +262,7 @@ std::string substituted(const userfunction& f, const std::vector<std::string>& a
 } // namespace
 
 bool expanduserfunctions(compilestate& cs, std::string& text) {
-    if (cs.userfunctions.empty()) return true;
+    if (cs.names.userfunctions.empty()) return true;
     // Each pass expands the first call; a function that calls itself
     // would never end, so the number of expansions is bounded.
     for (int expansions = 0;; ++expansions) {
@@ -285,7 +279,7 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
             while (isnamechar(chr(text, j)))
                 ++j;
             std::string word = text.substr(size_t(i), size_t(j - i));
-            for (const userfunction& u : cs.userfunctions)
+            for (const userfunction& u : cs.names.userfunctions)
                 if (u.name == word) {
                     found = i;
                     f = &u;
@@ -337,8 +331,7 @@ void doinputlist(compilestate& cs) {
     emitbyte(cs, common::opinputlist);
     emitbyte(cs, int(vars.size()));
     for (const std::string& v : vars) {
-        cs.expression = " " + v + "\n";
-        int type = evaluatestatement(cs);
+        int type = compileexpression(cs, v);
         bool variable = type == common::otstringvar || type == common::otfloatvar ||
                         type == common::otintvar || common::isarraykind(uint8_t(type));
         if (!variable) error(cs, errsyntax);
@@ -351,15 +344,15 @@ void doinputlist(compilestate& cs) {
 void dooption(compilestate& cs) {
     std::string text = trimmed(operandtext(cs));
     int base = text == "BASE 0" ? 0 : text == "BASE 1" ? 1 : -1;
-    if (base < 0 || cs.optionbase >= 0 || cs.arrayseen) {
+    if (base < 0 || cs.names.optionbase >= 0 || cs.names.arrayseen) {
         error(cs, erroption);
         return;
     }
-    cs.optionbase = base;
+    cs.names.optionbase = base;
 }
 
 void startclassic(compilestate& cs) {
-    cs.classicstarted = true;
+    cs.output.classicstarted = true;
     emitbyte(cs, common::opgoto);
     numberinrun(cs, labelnumber(cs, classicdimlabel));
     labelnumber(cs, classicstartlabel);
@@ -374,12 +367,12 @@ void endclassic(compilestate& cs) {
     labelnumber(cs, classicdimlabel);
     putlabel1(cs, classicdimlabel, 1);
     emitbyte(cs, common::opclassic);
-    emitbyte(cs, cs.optionbase > 0 ? cs.optionbase : 0);
-    for (uint8_t b : cs.classicdims)
+    emitbyte(cs, cs.names.optionbase > 0 ? cs.names.optionbase : 0);
+    for (uint8_t b : cs.output.classicdims)
         emitbyte(cs, b);
     for (int n = 0; n < common::maxarrays; ++n) {
-        auto [type, count] = cs.arrayuse[size_t(n)];
-        if (count == 0 || cs.adimensions[size_t(n)] != 0) continue;
+        auto [type, count] = cs.names.arrayuse[size_t(n)];
+        if (count == 0 || cs.names.adimensions[size_t(n)] != 0) continue;
         emitbyte(cs, common::opdim);
         emitbyte(cs, type);
         emitword(cs, n);
@@ -389,8 +382,8 @@ void endclassic(compilestate& cs) {
     }
     emitbyte(cs, common::opgoto);
     numberinrun(cs, labelnumber(cs, classicstartlabel));
-    if (!cs.sawend) {
-        cs.einputline.clear();
+    if (!cs.source.sawend) {
+        cs.source.einputline.clear();
         error(cs, errnoend);
     }
 }
@@ -408,9 +401,9 @@ bool classicname(const std::string& name, bool array) {
 // the one before, at the start; then a blank; at most 72 characters, upper
 // case only, and no quote right after the closing quote of a string.
 void classicline(compilestate& cs) {
-    const std::string& line = cs.einputline;
+    const std::string& line = cs.source.einputline;
     if (isblanktext(line)) return;
-    if (cs.filelinenumber == 1 && line.find("$CLASSIC") != std::string::npos) return;
+    if (cs.source.filelinenumber == 1 && line.find("$CLASSIC") != std::string::npos) return;
     size_t i = 0;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9')
         ++i;
@@ -420,8 +413,8 @@ void classicline(compilestate& cs) {
     while (j < line.size() && line[j] == ' ')
         ++j;
     if (numbered && j < line.size() && line[j] >= '0' && line[j] <= '9') numbered = false; // 1 0 PRINT
-    if (!numbered || number <= cs.lastlinenumber) error(cs, errlinenumber);
-    if (numbered) cs.lastlinenumber = std::max(cs.lastlinenumber, number);
+    if (!numbered || number <= cs.source.lastlinenumber) error(cs, errlinenumber);
+    if (numbered) cs.source.lastlinenumber = std::max(cs.source.lastlinenumber, number);
     bool bad = line.size() > 72;
     bool instring = false;
     for (size_t k = 0; k < line.size(); ++k) {

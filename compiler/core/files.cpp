@@ -13,7 +13,6 @@ namespace compiler {
 namespace {
 
 bool startswith(const std::string& item, const char* word) {
-    // An item taken by pullexpression has a blank in front.
     size_t i = item.find_first_not_of(' ');
     return i != std::string::npos && item.compare(i, std::char_traits<char>::length(word), word) == 0;
 }
@@ -21,9 +20,8 @@ bool startswith(const std::string& item, const char* word) {
 // The blank-ended item that starts at the first non-blank character at or
 // after p; p is left on its terminator.
 std::string takeitem(compilestate& cs, int& p, int tflag = 1) {
-    p = skipblanks(cs.statement, p) - 1;
-    pullexpression(cs, p, cs.statement, tflag);
-    return cs.expression;
+    p = skipblanks(cs.source.statement, p) - 1;
+    return pullexpression(p, cs.source.statement, tflag);
 }
 
 // An item with a number sign in front has the sign blanked.
@@ -31,12 +29,6 @@ std::string dropnumbersign(std::string item) {
     size_t i = item.find_first_not_of(' ');
     if (i != std::string::npos && item[i] == '#') item[i] = ' ';
     return item;
-}
-
-// Writes an item's expression block.
-void emititem(compilestate& cs, const std::string& item) {
-    cs.expression = item;
-    evaluatestatement(cs);
 }
 
 struct modeword {
@@ -52,9 +44,9 @@ constexpr modeword modewords[] = {{"RANDOM", 1}, {"APPEND", 5}, {"INPUT", 2}, {"
 // The name ends at a comma, or at a blank followed by FOR or AS. Only a
 // RANDOM channel takes a length (128 when none is given).
 void doopen(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int i = skipblanks(s, cs.mainthingp + 1);
-    std::string name = " ";
+    const std::string& s = cs.source.statement;
+    int i = skipblanks(s, cs.source.mainthingp + 1);
+    std::string name;
     bool instringflag = false;
     for (;; ++i) {
         uint8_t c = chr(s, i);
@@ -71,7 +63,6 @@ void doopen(compilestate& cs) {
         }
         name += char(c);
     }
-    name += "\n";
     int p = i + 1;
     int savei = skipblanks(s, p);
     std::string word = takeitem(cs, p);
@@ -100,7 +91,7 @@ void doopen(compilestate& cs) {
     // The file number runs to a comma, to LEN after a blank, or to the end
     // (AS#1 may be written without a blank).
     p = skipblanks(s, asstart + 2);
-    std::string number = " ";
+    std::string number;
     for (int depth = 0; chr(s, p) != '\n' && chr(s, p) != 0; ++p) {
         uint8_t c = chr(s, p);
         if (c == '"') instringflag = !instringflag;
@@ -113,14 +104,14 @@ void doopen(compilestate& cs) {
         }
         number += char(c);
     }
-    number = dropnumbersign(number) + "\n";
+    number = dropnumbersign(number);
     if (isblanktext(number)) {
         error(cs, erropenas);
         return;
     }
-    std::string length = " 128\n";
+    std::string length = "128";
     if (filemode != 1) {
-        length = " 1\n";
+        length = "1";
     } else {
         int q = skipblanks(s, p);
         if (chr(s, q) == ',') q = skipblanks(s, q + 1);
@@ -139,9 +130,9 @@ void doopen(compilestate& cs) {
         }
     }
     emitbyte(cs, common::opopen);
-    emititem(cs, name);
-    emititem(cs, number);
-    emititem(cs, length);
+    compileexpression(cs, name);
+    compileexpression(cs, number);
+    compileexpression(cs, length);
     emitbyte(cs, filemode);
     emitbyte(cs, 0);
     emitbyte(cs, 0);
@@ -150,11 +141,11 @@ void doopen(compilestate& cs) {
 // CLOSE [#n [, #n ...]]
 //   231, E(n) for each channel named; 231, E(0) closes every channel.
 void doclose(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int p = skipblanks(s, cs.mainthingp + 1);
+    const std::string& s = cs.source.statement;
+    int p = skipblanks(s, cs.source.mainthingp + 1);
     if (chr(s, p) == '\n' || chr(s, p) == 0) {
         emitbyte(cs, common::opclose);
-        emititem(cs, " 0\n");
+        compileexpression(cs, "0");
         return;
     }
     std::vector<std::string> numbers;
@@ -179,7 +170,7 @@ void doclose(compilestate& cs) {
     }
     for (const std::string& n : numbers) {
         emitbyte(cs, common::opclose);
-        emititem(cs, n);
+        compileexpression(cs, n);
     }
 }
 
@@ -188,17 +179,17 @@ namespace {
 // GET and PUT: [#]n [, p [, v]]. The commas of the whole statement decide
 // the form, also those inside quotes and parentheses.
 void dotransfer(compilestate& cs, int noposition, int position, int third, int err) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     int commas = 0;
-    for (int k = cs.mainthingp + 1; chr(s, k) != '\n' && chr(s, k) != 0; ++k)
+    for (int k = cs.source.mainthingp + 1; chr(s, k) != '\n' && chr(s, k) != 0; ++k)
         if (chr(s, k) == ',') ++commas;
-    int p = cs.mainthingp + 1;
+    int p = cs.source.mainthingp + 1;
     std::string number = dropnumbersign(takeitem(cs, p, 0));
     if (isblanktext(number)) {
         error(cs, err);
         return;
     }
-    std::string record = " 0\n", item;
+    std::string record = "0", item;
     auto next = [&]() {
         while (chr(s, p) == ' ' || chr(s, p) == ',')
             ++p;
@@ -216,9 +207,9 @@ void dotransfer(compilestate& cs, int noposition, int position, int third, int e
         }
     }
     emitbyte(cs, commas == 0 ? noposition : commas == 1 ? position : third);
-    emititem(cs, number);
-    if (commas >= 1) emititem(cs, record);
-    if (commas >= 2) emititem(cs, item);
+    compileexpression(cs, number);
+    if (commas >= 1) compileexpression(cs, record);
+    if (commas >= 2) compileexpression(cs, item);
 }
 
 } // namespace
@@ -237,15 +228,15 @@ void doput(compilestate& cs) {
 //   236 E(n), then 3 E(width) E(v) for the first entry, 4 E(width) E(v) for
 //   each further one.
 void dofield(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int p = cs.lastp;
+    const std::string& s = cs.source.statement;
+    int p = cs.source.lastp;
     std::string number = dropnumbersign(takeitem(cs, p));
     if (isblanktext(number)) {
         error(cs, errsyntax);
         return;
     }
     emitbyte(cs, common::opfilenum);
-    emititem(cs, number);
+    compileexpression(cs, number);
     int fieldcount = 0;
     for (;;) {
         while (chr(s, p) == ' ' || chr(s, p) == ',')
@@ -260,27 +251,27 @@ void dofield(compilestate& cs) {
         p += 2;
         emitbyte(cs, fieldcount == 0 ? common::opfield : common::opfieldnext);
         ++fieldcount;
-        emititem(cs, width);
+        compileexpression(cs, width);
         std::string target = takeitem(cs, p);
         if (isblanktext(target)) {
             error(cs, errfield);
             return;
         }
-        emititem(cs, target);
+        compileexpression(cs, target);
     }
 }
 
 // MKDIR name, RMDIR name, KILL name: 246 / 247 / 248, E(name). The name is
 // the whole rest of the statement, so KILL "OLD" + ".TXT" removes OLD.TXT.
 void filestuff(compilestate& cs) {
-    int p = cs.lastp;
+    int p = cs.source.lastp;
     std::string name = takeitem(cs, p, 0);
     if (isblanktext(name)) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, cs.mainthing);
-    emititem(cs, name);
+    emitbyte(cs, cs.source.mainthing);
+    compileexpression(cs, name);
 }
 
 // SETCOM [#]n, settings
@@ -289,8 +280,8 @@ void filestuff(compilestate& cs) {
 // number sign before the file number is dropped, as in the other channel
 // statements (kept, it would make the number a variable of that name).
 void dosetcom(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int p = cs.lastp;
+    const std::string& s = cs.source.statement;
+    int p = cs.source.lastp;
     std::string number = dropnumbersign(takeitem(cs, p, 0));
     if (isblanktext(number)) {
         error(cs, errsetcom);
@@ -298,14 +289,14 @@ void dosetcom(compilestate& cs) {
     }
     p = skipblanks(s, p);
     if (chr(s, p) == ',') ++p;
-    std::string settings = " " + s.substr(size_t(p), size_t(endofstatement(s) - p)) + "\n";
+    std::string settings = s.substr(size_t(p), size_t(endofstatement(s) - p));
     if (isblanktext(settings)) {
         error(cs, errsetcom); // no settings: the statement would lack its operand
         return;
     }
     emitbyte(cs, common::opsetcom);
-    emititem(cs, number);
-    emititem(cs, settings);
+    compileexpression(cs, number);
+    compileexpression(cs, settings);
 }
 
 } // namespace compiler

@@ -22,36 +22,36 @@ std::string cutname(const std::string& name) {
     return e == std::string::npos ? name : name.substr(0, e);
 }
 
-bool sameas(const compilestate& cs, size_t at, const std::string& name) {
-    const uint8_t* stored = cs.labels.data() + at + 6;
+bool sameas(const labelstate& lab, size_t at, const std::string& name) {
+    const uint8_t* stored = lab.labels.data() + at + 6;
     size_t n = name.size();
-    size_t room = cs.labels.size() - (at + 6);
+    size_t room = lab.labels.size() - (at + 6);
     if (n + 1 > room) return false;
     return std::equal(name.begin(), name.end(), stored) && stored[n] == 0;
 }
 
-size_t recordlength(const compilestate& cs, size_t at) {
-    if (at + 2 > cs.labels.size()) return 0;
-    return common::getword(cs.labels.data() + at);
+size_t recordlength(const labelstate& lab, size_t at) {
+    if (at + 2 > lab.labels.size()) return 0;
+    return common::getword(lab.labels.data() + at);
 }
 
 // Offset of record `number`, or npos.
-size_t recordat(const compilestate& cs, int number) {
+size_t recordat(const labelstate& lab, int number) {
     size_t at = 0;
     for (int k = 1; k < number; ++k) {
-        size_t len = recordlength(cs, at);
+        size_t len = recordlength(lab, at);
         if (len == 0) return std::string::npos;
         at += len;
     }
-    return recordlength(cs, at) == 0 ? std::string::npos : at;
+    return recordlength(lab, at) == 0 ? std::string::npos : at;
 }
 
 // Appends a record at `at` if it fits in the buffer (with room for the
 // zero length behind it).
-bool append(compilestate& cs, size_t at, const std::string& name, uint16_t marker, uint16_t offset) {
+bool append(labelstate& lab, size_t at, const std::string& name, uint16_t marker, uint16_t offset) {
     size_t len = 6 + name.size() + 1;
-    if (len > 0xFFFF || at + len + 2 > cs.labels.size()) return false;
-    uint8_t* p = cs.labels.data() + at;
+    if (len > 0xFFFF || at + len + 2 > lab.labels.size()) return false;
+    uint8_t* p = lab.labels.data() + at;
     common::putword(p, uint16_t(len));
     common::putword(p + 2, marker);
     common::putword(p + 4, offset);
@@ -62,9 +62,9 @@ bool append(compilestate& cs, size_t at, const std::string& name, uint16_t marke
 }
 
 void notemention(compilestate& cs, int number) {
-    if (number >= 1 && size_t(number) > cs.labelrefpos.size()) {
-        cs.labelrefpos.resize(size_t(number));
-        cs.labelrefpos[size_t(number) - 1] = cs.currentpos;
+    if (number >= 1 && size_t(number) > cs.labels.labelrefpos.size()) {
+        cs.labels.labelrefpos.resize(size_t(number));
+        cs.labels.labelrefpos[size_t(number) - 1] = cs.source.currentpos;
     }
 }
 
@@ -79,15 +79,15 @@ int getlabel1(compilestate& cs, const std::string& wanted, int& address) {
     std::string name = cutname(wanted);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+    for (size_t len; (len = recordlength(cs.labels, at)) != 0; at += len) {
         ++count;
-        if (sameas(cs, at, name)) {
-            address = int16_t(common::getword(cs.labels.data() + at + 4));
+        if (sameas(cs.labels, at, name)) {
+            address = int16_t(common::getword(cs.labels.labels.data() + at + 4));
             notemention(cs, count);
             return count;
         }
     }
-    if (at > cs.maxlabels || !append(cs, at, name, undefined, undefined)) {
+    if (at > cs.labels.maxlabels || !append(cs.labels, at, name, undefined, undefined)) {
         fatalerror(cs, errlabelspace);
         address = 0;
         return 0;
@@ -101,55 +101,55 @@ void putlabel1(compilestate& cs, const std::string& wanted, int code) {
     std::string name = cutname(wanted);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
-        if (at + 10 > cs.maxlabels) {
+    for (size_t len; (len = recordlength(cs.labels, at)) != 0; at += len) {
+        if (at + 10 > cs.labels.maxlabels) {
             fatalerror(cs, errlabelspace);
             return;
         }
         ++count;
-        if (sameas(cs, at, name)) {
+        if (sameas(cs.labels, at, name)) {
             // A stored offset means the label was defined before; only a
             // programmer's label is worth a warning, generated ones move.
-            uint16_t old = common::getword(cs.labels.data() + at + 4);
+            uint16_t old = common::getword(cs.labels.labels.data() + at + 4);
             if (old != undefined && code == 0) warning(cs, warnlabeltwice);
-            common::putword(cs.labels.data() + at + 4, uint16_t(cs.runpoint));
+            common::putword(cs.labels.labels.data() + at + 4, uint16_t(cs.output.runpoint));
             return;
         }
     }
-    if (at + 10 > cs.maxlabels || !append(cs, at, name, 0, uint16_t(cs.runpoint))) {
+    if (at + 10 > cs.labels.maxlabels || !append(cs.labels, at, name, 0, uint16_t(cs.output.runpoint))) {
         fatalerror(cs, errlabelspace);
         return;
     }
     notemention(cs, count + 1);
 }
 
-int getlabela(const compilestate& cs, int number) {
-    size_t at = recordat(cs, number);
+int getlabela(const labelstate& lab, int number) {
+    size_t at = recordat(lab, number);
     if (at == std::string::npos) return undefined;
-    return common::getword(cs.labels.data() + at + 4);
+    return common::getword(lab.labels.data() + at + 4);
 }
 
-std::string getlabelname1(const compilestate& cs, int number) {
-    size_t at = recordat(cs, number);
+std::string getlabelname1(const labelstate& lab, int number) {
+    size_t at = recordat(lab, number);
     if (at == std::string::npos) return "";
-    const char* p = reinterpret_cast<const char*>(cs.labels.data() + at + 6);
-    return std::string(p, strnlen(p, cs.labels.size() - (at + 6)));
+    const char* p = reinterpret_cast<const char*>(lab.labels.data() + at + 6);
+    return std::string(p, strnlen(p, lab.labels.size() - (at + 6)));
 }
 
-int findlabel(const compilestate& cs, const std::string& wanted) {
+int findlabel(const labelstate& lab, const std::string& wanted) {
     std::string name = cutname(wanted);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = recordlength(cs, at)) != 0; at += len) {
+    for (size_t len; (len = recordlength(lab, at)) != 0; at += len) {
         ++count;
-        if (sameas(cs, at, name)) return count;
+        if (sameas(lab, at, name)) return count;
     }
     return 0;
 }
 
-sourcepos labelreference(const compilestate& cs, int number) {
-    if (number < 1 || size_t(number) > cs.labelrefpos.size()) return {};
-    return cs.labelrefpos[size_t(number) - 1];
+sourcepos labelreference(const labelstate& lab, int number) {
+    if (number < 1 || size_t(number) > lab.labelrefpos.size()) return {};
+    return lab.labelrefpos[size_t(number) - 1];
 }
 
 // End of block IF number n: "|" and the four letters of n.
@@ -178,87 +178,90 @@ std::string generatelabel(char prefix, int number, char subnumber) {
 // --- block IF and FOR state
 
 bool openif(compilestate& cs) {
-    if (cs.endiflevel >= maxiflevel) {
+    if (cs.nesting.endiflevel >= maxiflevel) {
         error(cs, errif);
         return false;
     }
-    int level = ++cs.endiflevel;
-    cs.iflabelbase[size_t(level)] = cs.masteriflabel;
-    cs.masteriflabel = (cs.masteriflabel + 1) & 0xFFFF;
-    cs.elselevel[size_t(level)] = 0;
-    cs.ifforlevel[size_t(level)] = cs.forlevel;
-    cs.elseseen[size_t(level)] = false;
-    cs.ifline[size_t(level)] = cs.einputline;
-    cs.ifpos[size_t(level)] = cs.currentpos;
+    int level = ++cs.nesting.endiflevel;
+    cs.nesting.iflabelbase[size_t(level)] = cs.nesting.masteriflabel;
+    cs.nesting.masteriflabel = (cs.nesting.masteriflabel + 1) & 0xFFFF;
+    cs.nesting.elselevel[size_t(level)] = 0;
+    cs.nesting.ifforlevel[size_t(level)] = cs.nesting.forlevel;
+    cs.nesting.elseseen[size_t(level)] = false;
+    cs.nesting.ifline[size_t(level)] = cs.source.einputline;
+    cs.nesting.ifpos[size_t(level)] = cs.source.currentpos;
     return true;
 }
 
 bool inif(compilestate& cs) {
-    if (cs.endiflevel > 0 && cs.forlevel <= cs.ifforlevel[size_t(cs.endiflevel)]) return true;
+    if (cs.nesting.endiflevel > 0 &&
+        cs.nesting.forlevel <= cs.nesting.ifforlevel[size_t(cs.nesting.endiflevel)])
+        return true;
     error(cs, errif);
     return false;
 }
 
 bool inifbeforeelse(compilestate& cs) {
     if (!inif(cs)) return false;
-    if (!cs.elseseen[size_t(cs.endiflevel)]) return true;
+    if (!cs.nesting.elseseen[size_t(cs.nesting.endiflevel)]) return true;
     error(cs, errif); // a second ELSE, or an ELSEIF after the ELSE
     return false;
 }
 
 bool forclosesinorder(compilestate& cs) {
-    if (cs.endiflevel <= cs.foriflevel[size_t(cs.forlevel)]) return true;
+    if (cs.nesting.endiflevel <= cs.nesting.foriflevel[size_t(cs.nesting.forlevel)]) return true;
     error(cs, errfor);
     return false;
 }
 
 int referencebranchlabel(compilestate& cs) {
-    size_t level = size_t(cs.endiflevel);
+    size_t level = size_t(cs.nesting.endiflevel);
     int address = 0;
-    int n = getlabel1(cs, generateelselabel(cs.iflabelbase[level], cs.elselevel[level]), address);
-    nextbranch(cs);
+    int n =
+        getlabel1(cs, generateelselabel(cs.nesting.iflabelbase[level], cs.nesting.elselevel[level]), address);
+    nextbranch(cs.nesting);
     return n;
 }
 
 int referenceendlabel(compilestate& cs) {
     int address = 0;
-    return getlabel1(cs, generateiflabel(cs.iflabelbase[size_t(cs.endiflevel)]), address);
+    return getlabel1(cs, generateiflabel(cs.nesting.iflabelbase[size_t(cs.nesting.endiflevel)]), address);
 }
 
 void definebranchlabel(compilestate& cs) {
-    size_t level = size_t(cs.endiflevel);
-    putlabel1(cs, generateelselabel(cs.iflabelbase[level], cs.elselevel[level] - 1), 1);
+    size_t level = size_t(cs.nesting.endiflevel);
+    putlabel1(cs, generateelselabel(cs.nesting.iflabelbase[level], cs.nesting.elselevel[level] - 1), 1);
 }
 
 void defineendlabel(compilestate& cs) {
-    putlabel1(cs, generateiflabel(cs.iflabelbase[size_t(cs.endiflevel)]), 1);
+    putlabel1(cs, generateiflabel(cs.nesting.iflabelbase[size_t(cs.nesting.endiflevel)]), 1);
 }
 
-void nextbranch(compilestate& cs) {
-    size_t level = size_t(cs.endiflevel);
-    cs.elselevel[level] = (cs.elselevel[level] + 1) & 0xFFFF;
+void nextbranch(nestingstate& nest) {
+    size_t level = size_t(nest.endiflevel);
+    nest.elselevel[level] = (nest.elselevel[level] + 1) & 0xFFFF;
 }
 
-void closeif(compilestate& cs) {
-    if (cs.endiflevel > 0) --cs.endiflevel;
+void closeif(nestingstate& nest) {
+    if (nest.endiflevel > 0) --nest.endiflevel;
 }
 
 int openfor(compilestate& cs) {
-    if (cs.forlevel >= maxfor) {
+    if (cs.nesting.forlevel >= maxfor) {
         error(cs, errforlimit);
         return 0;
     }
-    cs.forlabels[size_t(cs.forlevel)] = cs.forcounter;
-    cs.foriflevel[size_t(cs.forlevel)] = cs.endiflevel;
+    cs.nesting.forlabels[size_t(cs.nesting.forlevel)] = cs.nesting.forcounter;
+    cs.nesting.foriflevel[size_t(cs.nesting.forlevel)] = cs.nesting.endiflevel;
     int address = 0;
-    int n = getlabel1(cs, generatelabel('^', cs.forcounter, '3'), address);
-    ++cs.forlevel;
-    cs.forcounter = (cs.forcounter + 1) & 0xFFFF;
+    int n = getlabel1(cs, generatelabel('^', cs.nesting.forcounter, '3'), address);
+    ++cs.nesting.forlevel;
+    cs.nesting.forcounter = (cs.nesting.forcounter + 1) & 0xFFFF;
     return n;
 }
 
-std::string forexitlabel(const compilestate& cs) {
-    return generatelabel('^', cs.forlabels[size_t(cs.forlevel)], '3');
+std::string forexitlabel(const nestingstate& nest) {
+    return generatelabel('^', nest.forlabels[size_t(nest.forlevel)], '3');
 }
 
 } // namespace compiler

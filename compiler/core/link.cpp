@@ -21,20 +21,20 @@ struct linker : common::walkvisitor {
     explicit linker(compilestate& c) : cs(c) {}
 
     void statement(size_t, uint8_t) override {
-        if (cs.hooks.messagecheck && cs.hooks.messagecheck(cs.hooks.user) != 0) cs.killflag = 1;
+        if (cs.hooks.messagecheck && cs.hooks.messagecheck(cs.hooks.user) != 0) cs.diag.killflag = 1;
     }
     void label(size_t at, uint16_t number) override {
         uint16_t offset = undefinedoffset;
-        if (number > 0) offset = uint16_t(getlabela(cs, number));
+        if (number > 0) offset = uint16_t(getlabela(cs.labels, number));
         if (offset == undefinedoffset) {
-            std::string name = number > 0 ? getlabelname1(cs, number) : std::string();
+            std::string name = number > 0 ? getlabelname1(cs.labels, number) : std::string();
             // FOR exit labels begin with a circumflex: the loop has no NEXT.
             if (!name.empty() && name[0] == '^')
                 error(cs, errmissingnext);
             else
                 serror(cs, errlabelnotfound, name);
         }
-        common::putlabelref(&cs.runtime[at], offset);
+        common::putlabelref(&cs.output.runtime[at], offset);
     }
 };
 
@@ -42,13 +42,13 @@ struct linker : common::walkvisitor {
 
 int execute(compilestate& cs) {
     linker l(cs);
-    common::codecursor c{cs.runtime.data(), cs.runpoint};
+    common::codecursor c{cs.output.runtime.data(), cs.output.runpoint};
     for (;;) {
         size_t at = c.pos;
         common::walkstatus s = common::walkstatement(c, l);
         if (s == common::walkok) continue;
         if (s == common::walkfinished) {
-            cs.runpoint = unsigned(c.pos);
+            cs.output.runpoint = unsigned(c.pos);
             return 0;
         }
         // An opcode the walker does not know, or operands that run past the

@@ -66,9 +66,9 @@ std::string namepart(const std::string& name) {
     return name.substr(a, e - a);
 }
 
-size_t namerecordlength(const compilestate& cs, size_t at) {
-    if (at + 2 > cs.variablenames.size()) return 0;
-    return common::getword(cs.variablenames.data() + at);
+size_t namerecordlength(const namestate& nm, size_t at) {
+    if (at + 2 > nm.variablenames.size()) return 0;
+    return common::getword(nm.variablenames.data() + at);
 }
 
 bool textend(uint8_t c) { return c == 0 || c == '\n'; }
@@ -111,8 +111,8 @@ int lookforfunc(compilestate& cs, const std::string& name) {
     if (cs.strict) return 0;
     int number = 0;
     std::string array = "(" + std::string(f.name);
-    if (lookupname2(cs, array, common::otfloatarray, number) && number < common::maxarrays &&
-        cs.adimensions[size_t(number)] > 0)
+    if (lookupname2(cs.names, array, common::otfloatarray, number) && number < common::maxarrays &&
+        cs.names.adimensions[size_t(number)] > 0)
         return 0;
     return code;
 }
@@ -162,7 +162,7 @@ int gettype(compilestate& cs, const std::string& name) {
     return array ? 4 : 3;
 }
 
-bool lookupname2(compilestate& cs, const std::string& name, int type, int& number) {
+bool lookupname2(const namestate& nm, const std::string& name, int type, int& number) {
     uint8_t c = chr(name, 0);
     if (c == '~' || c == '|' || c == '`') {
         number = (chr(name, 1) - '0') * 10 + (chr(name, 2) - '0');
@@ -171,10 +171,10 @@ bool lookupname2(compilestate& cs, const std::string& name, int type, int& numbe
     std::string wanted = namepart(name);
     size_t at = 0;
     int count = 0;
-    for (size_t len; (len = namerecordlength(cs, at)) != 0; at += len) {
-        int t = common::getword(cs.variablenames.data() + at + 2);
+    for (size_t len; (len = namerecordlength(nm, at)) != 0; at += len) {
+        int t = common::getword(nm.variablenames.data() + at + 2);
         if (t != type && !(isarraytype(t) && isarraytype(type))) continue;
-        const char* stored = reinterpret_cast<const char*>(cs.variablenames.data() + at + 4);
+        const char* stored = reinterpret_cast<const char*>(nm.variablenames.data() + at + 4);
         if (strncmp(stored, wanted.c_str(), wanted.size()) == 0 && stored[wanted.size()] == 0) {
             number = count;
             return true;
@@ -187,15 +187,15 @@ bool lookupname2(compilestate& cs, const std::string& name, int type, int& numbe
 void putname2(compilestate& cs, const std::string& name, int type) {
     std::string n = namepart(name);
     size_t at = 0;
-    for (size_t len; (len = namerecordlength(cs, at)) != 0; at += len) {
-        if (at > cs.maxname - 20) break;
+    for (size_t len; (len = namerecordlength(cs.names, at)) != 0; at += len) {
+        if (at > cs.names.maxname - 20) break;
     }
     size_t len = 4 + n.size() + 1;
-    if (cs.maxname < 20 || at > cs.maxname - 20 || at + len + 2 > cs.variablenames.size()) {
+    if (cs.names.maxname < 20 || at > cs.names.maxname - 20 || at + len + 2 > cs.names.variablenames.size()) {
         fatalerror(cs, errnamespace);
         return;
     }
-    uint8_t* p = cs.variablenames.data() + at;
+    uint8_t* p = cs.names.variablenames.data() + at;
     common::putword(p, uint16_t(len));
     common::putword(p + 2, uint16_t(type & 255));
     std::memcpy(p + 4, n.data(), n.size());
@@ -205,17 +205,17 @@ void putname2(compilestate& cs, const std::string& name, int type) {
 
 int findname(compilestate& cs, const std::string& name, int type) {
     int number = 0;
-    if (lookupname2(cs, name, type, number)) return number;
+    if (lookupname2(cs.names, name, type, number)) return number;
     putname2(cs, name, type);
-    if (cs.fatal) return -1;
-    return lookupname2(cs, name, type, number) ? number : -1;
+    if (cs.diag.fatal) return -1;
+    return lookupname2(cs.names, name, type, number) ? number : -1;
 }
 
-int findnumtype1(const compilestate& cs, int type) {
+int findnumtype1(const namestate& nm, int type) {
     int count = 0;
     size_t at = 0;
-    for (size_t len; (len = namerecordlength(cs, at)) != 0 && len < 32768; at += len)
-        if (common::getword(cs.variablenames.data() + at + 2) == type) ++count;
+    for (size_t len; (len = namerecordlength(nm, at)) != 0 && len < 32768; at += len)
+        if (common::getword(nm.variablenames.data() + at + 2) == type) ++count;
     return count;
 }
 
@@ -243,36 +243,36 @@ int putfloatconst(compilestate& cs, const std::string& text) {
             value = std::copysign(std::numeric_limits<float>::max(), value);
         }
     }
-    int index = cs.runfloatcpoint;
-    if (index >= cs.maxrunfloatcpoint) {
+    int index = cs.output.runfloatcpoint;
+    if (index >= cs.output.maxrunfloatcpoint) {
         error(cs, errconstants);
-        cs.killflag = 1;
+        cs.diag.killflag = 1;
         return 0;
     }
-    cs.runtimefloatc[size_t(index)] = value;
-    if (index + 1 < cs.maxrunfloatcpoint) {
-        ++cs.runfloatcpoint;
+    cs.output.runtimefloatc[size_t(index)] = value;
+    if (index + 1 < cs.output.maxrunfloatcpoint) {
+        ++cs.output.runfloatcpoint;
     } else {
         error(cs, errconstants);
-        cs.killflag = 1;
+        cs.diag.killflag = 1;
     }
     return index;
 }
 
 int putintconst(compilestate& cs, const std::string& text) {
     int16_t value = common::toint16(decimalvalue(text));
-    int index = cs.runintcpoint;
-    if (index >= cs.maxrunintcpoint) {
+    int index = cs.output.runintcpoint;
+    if (index >= cs.output.maxrunintcpoint) {
         error(cs, errconstants);
-        cs.killflag = 1;
+        cs.diag.killflag = 1;
         return 0;
     }
-    cs.runtimeintc[size_t(index)] = value;
-    if (index + 1 < cs.maxrunintcpoint) {
-        ++cs.runintcpoint;
+    cs.output.runtimeintc[size_t(index)] = value;
+    if (index + 1 < cs.output.maxrunintcpoint) {
+        ++cs.output.runintcpoint;
     } else {
         error(cs, errconstants);
-        cs.killflag = 1;
+        cs.diag.killflag = 1;
     }
     return index;
 }
@@ -283,21 +283,23 @@ int putsliteral(compilestate& cs, const std::string& text) {
     while (e < text.size() && text[e] != '"' && text[e] != '\n' && text[e] != '\0') ++e;
     size_t length = e - a;
     // The whole literal must fit, not only its first six bytes.
-    if (cs.sliteralbufp + 6 > cs.sliteralbufmax || cs.sliteralpbufp + 60 > cs.sliteralpbufmax ||
-        cs.sliteralbufp + length > cs.sliteralbufmax || cs.sliteralbufp + length > cs.sliteralbuf.size() ||
-        cs.sliteralpbufp + 6 > cs.sliteralpbuf.size()) {
+    if (cs.output.sliteralbufp + 6 > cs.output.sliteralbufmax ||
+        cs.output.sliteralpbufp + 60 > cs.output.sliteralpbufmax ||
+        cs.output.sliteralbufp + length > cs.output.sliteralbufmax ||
+        cs.output.sliteralbufp + length > cs.output.sliteralbuf.size() ||
+        cs.output.sliteralpbufp + 6 > cs.output.sliteralpbuf.size()) {
         error(cs, errstringconstants);
         return -1;
     }
-    int number = int(cs.sliteralpbufp / 6);
-    uint8_t* d = cs.sliteralpbuf.data() + cs.sliteralpbufp;
+    int number = int(cs.output.sliteralpbufp / 6);
+    uint8_t* d = cs.output.sliteralpbuf.data() + cs.output.sliteralpbufp;
     d[0] = 0;
-    common::putword(d + 1, uint16_t(cs.sliteralbufp));
+    common::putword(d + 1, uint16_t(cs.output.sliteralbufp));
     d[3] = 0;
     common::putword(d + 4, uint16_t(length));
-    cs.sliteralpbufp += 6;
-    std::memcpy(cs.sliteralbuf.data() + cs.sliteralbufp, text.data() + a, length);
-    cs.sliteralbufp += uint32_t(length);
+    cs.output.sliteralpbufp += 6;
+    std::memcpy(cs.output.sliteralbuf.data() + cs.output.sliteralbufp, text.data() + a, length);
+    cs.output.sliteralbufp += uint32_t(length);
     return number;
 }
 

@@ -18,15 +18,6 @@ void classicdata(compilestate& cs, const std::string& text);
 
 namespace {
 
-// Compiles one operand text as an expression block; returns its result
-// type, blankexpression when the text is blank (nothing is written then).
-int compileitem(compilestate& cs, const std::string& text) {
-    cs.expression = " ";
-    cs.expression += text;
-    cs.expression += "\n";
-    return evaluatestatement(cs);
-}
-
 struct listitem {
     std::string text;
     char separator = 0; // the separator that ends the item, 0 at the end of the statement
@@ -53,7 +44,7 @@ std::vector<listitem> splitlist(const std::string& s, int from, const char* sepa
 }
 
 // The text after the statement's token.
-int aftertoken(const compilestate& cs) { return cs.mainthingp + 1; }
+int aftertoken(const compilestate& cs) { return cs.source.mainthingp + 1; }
 
 } // namespace
 
@@ -61,16 +52,17 @@ int aftertoken(const compilestate& cs) { return cs.mainthingp + 1; }
 // opcode chosen by the separator after it; a trailing separator leaves
 // the last item without a line end.
 void doprint(compilestate& cs) {
-    const int op = cs.mainthing; // 200, 232 or 250
+    const int op = cs.source.mainthing; // 200, 232 or 250
     const int from = aftertoken(cs);
-    const std::string rest = cs.statement.substr(size_t(from), size_t(endofstatement(cs.statement) - from));
+    const std::string rest =
+        cs.source.statement.substr(size_t(from), size_t(endofstatement(cs.source.statement) - from));
     if (isblanktext(rest)) {
         // Only the line end: the item is an empty literal.
         emitbyte(cs, op);
-        compileitem(cs, "\"\"");
+        compileexpression(cs, "\"\"");
         return;
     }
-    for (const listitem& item : splitlist(cs.statement, from, ";,")) {
+    for (const listitem& item : splitlist(cs.source.statement, from, ";,")) {
         // In a classic program a comma after nothing still moves to the
         // next zone (PRINT ,,"X"): the item is an empty literal.
         bool zoneonly =
@@ -86,7 +78,7 @@ void doprint(compilestate& cs) {
                 itemop = common::opwritesep;
         }
         emitbyte(cs, itemop);
-        compileitem(cs, zoneonly ? "\"\"" : item.text);
+        compileexpression(cs, zoneonly ? "\"\"" : item.text);
     }
 }
 
@@ -94,20 +86,20 @@ void doprint(compilestate& cs) {
 // semicolon (commas do not end it); each item is 227 when a separator
 // follows it, 230 when it ends the statement.
 void doprintf(compilestate& cs) {
-    const int op = cs.mainthing; // 226 or 233
-    std::vector<listitem> parts = splitlist(cs.statement, aftertoken(cs), ";");
+    const int op = cs.source.mainthing; // 226 or 233
+    std::vector<listitem> parts = splitlist(cs.source.statement, aftertoken(cs), ";");
     if (isblanktext(parts[0].text)) {
         error(cs, errusing);
         return;
     }
     emitbyte(cs, op);
-    compileitem(cs, parts[0].text);
+    compileexpression(cs, parts[0].text);
     if (parts[0].separator == 0) return;
     const int from = aftertoken(cs) + int(parts[0].text.size()) + 1;
-    for (const listitem& item : splitlist(cs.statement, from, ";,")) {
+    for (const listitem& item : splitlist(cs.source.statement, from, ";,")) {
         if (isblanktext(item.text)) continue;
         emitbyte(cs, item.separator != 0 ? common::opprintuc : common::opprintulast);
-        compileitem(cs, item.text);
+        compileexpression(cs, item.text);
     }
 }
 
@@ -128,23 +120,26 @@ bool namesastring(const std::string& item) {
 // as a PRINT item followed by ';': after a semicolon the prompt gets "? ",
 // after a comma it stays as written, and without one it is "? ".
 void doinput(compilestate& cs) {
-    const int op = cs.mainthing; // 210, 237, 238, 211 or 243
+    const int op = cs.source.mainthing; // 210, 237, 238, 211 or 243
     int p = aftertoken(cs);
     std::string prompt;
     const bool lineinput = op == common::oplineinput;
     const bool keyboard = op == common::opinput || op == common::opinputcomma || lineinput;
     if (keyboard) {
-        p = skipblanks(cs.statement, p);
-        if (op == common::opinputcomma && chr(cs.statement, p) == ';') p = skipblanks(cs.statement, p + 1);
-        if (chr(cs.statement, p) == '"') {
+        p = skipblanks(cs.source.statement, p);
+        if (op == common::opinputcomma && chr(cs.source.statement, p) == ';')
+            p = skipblanks(cs.source.statement, p + 1);
+        if (chr(cs.source.statement, p) == '"') {
             int q = p + 1;
-            while (chr(cs.statement, q) != '"' && chr(cs.statement, q) != '\n' && chr(cs.statement, q) != 0) q++;
-            std::string text = cs.statement.substr(size_t(p + 1), size_t(q - p - 1));
-            if (chr(cs.statement, q) == '"') q++;
-            q = skipblanks(cs.statement, q);
-            if (chr(cs.statement, q) == ';') {
+            while (chr(cs.source.statement, q) != '"' && chr(cs.source.statement, q) != '\n' &&
+                   chr(cs.source.statement, q) != 0)
+                q++;
+            std::string text = cs.source.statement.substr(size_t(p + 1), size_t(q - p - 1));
+            if (chr(cs.source.statement, q) == '"') q++;
+            q = skipblanks(cs.source.statement, q);
+            if (chr(cs.source.statement, q) == ';') {
                 prompt = "\"" + text + "? \"";
-            } else if (chr(cs.statement, q) == ',') {
+            } else if (chr(cs.source.statement, q) == ',') {
                 prompt = "\"" + text + "\"";
             } else {
                 warning(cs, errinput);
@@ -156,7 +151,7 @@ void doinput(compilestate& cs) {
         }
     }
     std::vector<listitem> vars;
-    for (const listitem& item : splitlist(cs.statement, p, ","))
+    for (const listitem& item : splitlist(cs.source.statement, p, ","))
         if (!isblanktext(item.text)) vars.push_back(item);
     if (vars.empty()) {
         // A prompt with nothing to read into.
@@ -170,13 +165,13 @@ void doinput(compilestate& cs) {
     }
     if (keyboard) {
         emitbyte(cs, common::opprintsemi);
-        compileitem(cs, prompt);
+        compileexpression(cs, prompt);
     }
     for (const listitem& item : vars) {
         int itemop = op;
         if (keyboard && item.separator == ',') itemop = common::opinputcomma;
         emitbyte(cs, itemop);
-        compileitem(cs, item.text);
+        compileexpression(cs, item.text);
     }
 }
 
@@ -185,8 +180,8 @@ void doinput(compilestate& cs) {
 // back into inputline as a READ statement of its own, ahead of the rest
 // of the physical line.
 void readmultiple(compilestate& cs) {
-    std::string& s = cs.statement;
-    int t = cs.mainthingp;
+    std::string& s = cs.source.statement;
+    int t = cs.source.mainthingp;
     if (chr(s, t) != common::opread) {
         size_t found = s.find(char(common::opread));
         if (found == std::string::npos) return;
@@ -199,50 +194,47 @@ void readmultiple(compilestate& cs) {
     std::string rest = s.substr(size_t(r), size_t(end - r));
     if (isblanktext(rest)) return;
 
-    std::string tail;
-    if (cs.inputposition > 0 && size_t(cs.inputposition) <= cs.inputline.size())
-        tail = cs.inputline.substr(size_t(cs.inputposition));
-    std::string head = cs.inputline.substr(0, size_t(cs.inputposition > 0 ? cs.inputposition : 0));
-    if (cs.inputposition <= 0) head.clear();
-    std::string text = "READ " + rest + ": " + tail;
-    if (text.empty() || text.back() != '\n') text += "\n";
-    cs.inputline = head + text;
+    insertstatements(cs.source, "READ " + rest + ": ");
     for (int k = cut; k < end; k++) s[size_t(k)] = ' ';
 }
 
 // READ v: one variable per statement.
 void doread(compilestate& cs) {
     const int from = aftertoken(cs);
-    std::string var = cs.statement.substr(size_t(from), size_t(endofstatement(cs.statement) - from));
+    std::string var =
+        cs.source.statement.substr(size_t(from), size_t(endofstatement(cs.source.statement) - from));
     if (isblanktext(var)) {
         error(cs, errsyntax);
         return;
     }
     emitbyte(cs, common::opread);
-    compileitem(cs, var);
+    compileexpression(cs, var);
 }
 
 // DATA items: 223, the item text as written, 0, then the 4-byte link that
 // the next DATA statement fills in with the offset of its 223.
 void dodata(compilestate& cs) {
-    if (cs.lastdatapointer != 0 && cs.lastdatapointer + common::labelrefsize <= cs.runpoint)
-        common::putlabelref(&cs.runtime[cs.lastdatapointer], uint16_t(cs.runpoint));
+    if (cs.output.lastdatapointer != 0 &&
+        cs.output.lastdatapointer + common::labelrefsize <= cs.output.runpoint)
+        common::putlabelref(&cs.output.runtime[cs.output.lastdatapointer], uint16_t(cs.output.runpoint));
     // RESTORE without a label starts again at the first DATA statement.
-    if (cs.firstdatapointer == 0) putlabel1(cs, firstdatalabel, 1);
+    if (cs.output.firstdatapointer == 0) putlabel1(cs, firstdatalabel, 1);
     emitbyte(cs, common::opdata);
-    if (cs.firstdatapointer == 0) {
-        cs.firstdatapointer = cs.runpoint;
-        cs.datapointer = cs.runpoint;
+    if (cs.output.firstdatapointer == 0) {
+        cs.output.firstdatapointer = cs.output.runpoint;
+        cs.output.datapointer = cs.output.runpoint;
     }
     // The blanks that end the statement are not part of its last item: an
     // unquoted item is read up to the zero byte.
-    int end = endofstatement(cs.statement);
-    const int start = skipblanks(cs.statement, aftertoken(cs));
-    while (end > start && chr(cs.statement, end - 1) == ' ') end--;
-    if (cs.classic) classicdata(cs, cs.statement.substr(size_t(start), size_t(end - start)));
-    for (int i = start; i < end; i++) emitbyte(cs, chr(cs.statement, i));
+    int end = endofstatement(cs.source.statement);
+    const int start = skipblanks(cs.source.statement, aftertoken(cs));
+    while (end > start && chr(cs.source.statement, end - 1) == ' ')
+        end--;
+    if (cs.classic) classicdata(cs, cs.source.statement.substr(size_t(start), size_t(end - start)));
+    for (int i = start; i < end; i++)
+        emitbyte(cs, chr(cs.source.statement, i));
     emitbyte(cs, 0);
-    cs.lastdatapointer = cs.runpoint;
+    cs.output.lastdatapointer = cs.output.runpoint;
     for (int k = 0; k < 4; k++) emitbyte(cs, 0);
 }
 
@@ -291,16 +283,17 @@ void classicdata(compilestate& cs, const std::string& text) {
 // rather than runs: its bytes go into the block that makes the arrays
 // before the first statement (endclassic), wherever it stands.
 void handledim(compilestate& cs) {
-    unsigned from = cs.runpoint;
+    unsigned from = cs.output.runpoint;
     dimitems(cs);
-    if (!cs.classic || cs.runtimefull) return;
-    cs.classicdims.insert(cs.classicdims.end(), cs.runtime.begin() + from, cs.runtime.begin() + cs.runpoint);
-    cs.runpoint = from;
+    if (!cs.classic || cs.output.runtimefull) return;
+    cs.output.classicdims.insert(cs.output.classicdims.end(), cs.output.runtime.begin() + from,
+                                 cs.output.runtime.begin() + cs.output.runpoint);
+    cs.output.runpoint = from;
 }
 
 namespace {
 void dimitems(compilestate& cs) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     const int end = endofstatement(s);
     int i = aftertoken(cs);
     for (;;) {
@@ -344,19 +337,20 @@ void dimitems(compilestate& cs) {
         // A classic array is dimensioned once, before it is used, and with
         // OPTION BASE 1 not to a bound of 0.
         if (cs.classic && number < common::maxarrays &&
-            (cs.adimensions[size_t(number)] != 0 || cs.arrayuse[size_t(number)].second != 0 ||
+            (cs.names.adimensions[size_t(number)] != 0 || cs.names.arrayuse[size_t(number)].second != 0 ||
              !classicname(name, true)))
             error(cs, errclassic);
-        if (cs.classic && cs.optionbase == 1)
+        if (cs.classic && cs.names.optionbase == 1)
             for (const std::string& b : bounds)
                 if (b == "0") error(cs, errclassic);
-        if (number < common::maxarrays) cs.adimensions[size_t(number)] = int(bounds.size());
-        cs.arrayseen = true;
+        if (number < common::maxarrays) cs.names.adimensions[size_t(number)] = int(bounds.size());
+        cs.names.arrayseen = true;
         emitbyte(cs, common::opdim);
         emitbyte(cs, type);
         emitword(cs, number);
         emitbyte(cs, int(bounds.size()));
-        for (const std::string& b : bounds) compileitem(cs, b);
+        for (const std::string& b : bounds)
+            compileexpression(cs, b);
         i = j + 1;
     }
 }
@@ -366,9 +360,9 @@ void dimitems(compilestate& cs) {
 // lowest numbers of their kind, and counts them for the image. Writes no
 // bytecode.
 void docommon(compilestate& cs) {
-    const std::string& s = cs.statement;
-    int from = cs.lastp;
-    if (from <= cs.firstp) from = cs.firstp + 1;
+    const std::string& s = cs.source.statement;
+    int from = cs.source.lastp;
+    if (from <= cs.source.firstp) from = cs.source.firstp + 1;
     for (const listitem& item : splitlist(s, from, ",")) {
         std::string n;
         for (char c : item.text)
@@ -380,17 +374,17 @@ void docommon(compilestate& cs) {
         int number = 0;
         int* count = nullptr;
         switch (type) {
-        case common::otintvar: count = &cs.endcomint; break;
-        case common::otfloatvar: count = &cs.endcomfloat; break;
-        case common::otstringvar: count = &cs.endcomstring; break;
+        case common::otintvar: count = &cs.names.endcomint; break;
+        case common::otfloatvar: count = &cs.names.endcomfloat; break;
+        case common::otstringvar: count = &cs.names.endcomstring; break;
         case common::otfloatarray:
         case common::otstringarray:
-        case common::otintarray: count = &cs.endcomarray; break;
+        case common::otintarray: count = &cs.names.endcomarray; break;
         default: continue;
         }
-        if (lookupname2(cs, n, type, number)) continue;
+        if (lookupname2(cs.names, n, type, number)) continue;
         putname2(cs, n, type);
-        if (cs.killflag) return;
+        if (cs.diag.killflag) return;
         ++*count;
     }
 }
@@ -398,81 +392,73 @@ void docommon(compilestate& cs) {
 // CHAIN file: the name runs to the next blank outside quotes and
 // parentheses, or a comma.
 void dochain(compilestate& cs) {
-    int p = cs.lastp;
-    if (p <= cs.firstp) p = cs.firstp + 1;
-    while (chr(cs.statement, p + 1) == ' ') p++;
-    if (chr(cs.statement, p) != ' ' && chr(cs.statement, p) != '\n') p--;
-    pullexpression(cs, p, cs.statement, 1);
-    if (isblanktext(cs.expression)) {
+    int p = cs.source.lastp;
+    if (p <= cs.source.firstp) p = cs.source.firstp + 1;
+    while (chr(cs.source.statement, p + 1) == ' ')
+        p++;
+    if (chr(cs.source.statement, p) != ' ' && chr(cs.source.statement, p) != '\n') p--;
+    std::string name = pullexpression(p, cs.source.statement, 1);
+    if (isblanktext(name)) {
         error(cs, errsyntax);
         return;
     }
     emitbyte(cs, common::opchain);
-    evaluatestatement(cs);
+    compileexpression(cs, name);
 }
 
 // COLOR f, b
 void setupcolor(compilestate& cs) {
-    int p = cs.mainthingp;
-    pullexpression(cs, p, cs.statement, 0);
-    std::string first = cs.expression;
-    if (chr(cs.statement, p) != ',') {
+    int p = cs.source.mainthingp;
+    std::string first = pullexpression(p, cs.source.statement, 0);
+    if (chr(cs.source.statement, p) != ',') {
         error(cs, errcolor);
         return;
     }
-    pullexpression(cs, p, cs.statement, 0);
-    std::string second = cs.expression;
+    std::string second = pullexpression(p, cs.source.statement, 0);
     if (isblanktext(first) || isblanktext(second)) {
         error(cs, errcolor);
         return;
     }
     emitbyte(cs, common::opcolor);
-    cs.expression = first;
-    evaluatestatement(cs);
-    cs.expression = second;
-    evaluatestatement(cs);
+    compileexpression(cs, first);
+    compileexpression(cs, second);
 }
 
 // LOCATE row, column [, cursor]: a missing cursor value is 1 (shown).
 void dolocate(compilestate& cs) {
-    int p = cs.mainthingp;
-    pullexpression(cs, p, cs.statement, 0);
-    std::string row = cs.expression;
-    if (chr(cs.statement, p) != ',') {
+    int p = cs.source.mainthingp;
+    std::string row = pullexpression(p, cs.source.statement, 0);
+    if (chr(cs.source.statement, p) != ',') {
         error(cs, errlocate);
         return;
     }
-    pullexpression(cs, p, cs.statement, 0);
-    std::string column = cs.expression;
-    std::string cursor = " 1\n";
-    if (chr(cs.statement, p) == ',') {
-        pullexpression(cs, p, cs.statement, 0);
-        if (!isblanktext(cs.expression)) cursor = cs.expression;
+    std::string column = pullexpression(p, cs.source.statement, 0);
+    std::string cursor = "1";
+    if (chr(cs.source.statement, p) == ',') {
+        std::string given = pullexpression(p, cs.source.statement, 0);
+        if (!isblanktext(given)) cursor = given;
     }
     if (isblanktext(row) || isblanktext(column)) {
         error(cs, errlocate);
         return;
     }
     emitbyte(cs, common::oplocate);
-    cs.expression = row;
-    evaluatestatement(cs);
-    cs.expression = column;
-    evaluatestatement(cs);
-    cs.expression = cursor;
-    evaluatestatement(cs);
+    compileexpression(cs, row);
+    compileexpression(cs, column);
+    compileexpression(cs, cursor);
 }
 
 // SETERRLEVEL n: 5 traps errors from 1000 up, anything else ends the run
 // at every error.
 void doseterrlevel(compilestate& cs) {
-    int p = cs.mainthingp;
-    pullexpression(cs, p, cs.statement, 0);
-    if (isblanktext(cs.expression)) {
+    int p = cs.source.mainthingp;
+    std::string level = pullexpression(p, cs.source.statement, 0);
+    if (isblanktext(level)) {
         error(cs, errseterrlevel);
         return;
     }
     emitbyte(cs, common::opseterrlevel);
-    evaluatestatement(cs);
+    compileexpression(cs, level);
 }
 
 } // namespace compiler

@@ -3,6 +3,7 @@
 // comments removed, operator digraphs and AND/OR turned into their codes,
 // label definitions, LET dropped, and the statement keyword replaced by its
 // token or compiled on the spot.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,8 +117,8 @@ bool isutf8file(FILE* f) {
 // Where a line stands for a message: "line 12", or "line 3 of DEFS.BAS"
 // in an include file.
 std::string linename(const compilestate& cs) {
-    std::string where = "line " + std::to_string(cs.currentpos.line);
-    if (cs.fnumberlevel > 0) where += " of " + cs.currentpos.file;
+    std::string where = "line " + std::to_string(cs.source.currentpos.line);
+    if (cs.source.fnumberlevel > 0) where += " of " + cs.source.currentpos.file;
     return where;
 }
 
@@ -184,38 +185,38 @@ int legalvariable(int c) {
 // --- line reader
 
 void getstatementa(compilestate& cs) {
-    cs.inputline.assign(1, '\n');
+    cs.source.inputline.assign(1, '\n');
     std::string line;
     bool sawnewline = false;
     for (;;) {
-        includelayout& top = cs.fnumber[size_t(cs.fnumberlevel)];
+        includelayout& top = cs.source.fnumber[size_t(cs.source.fnumberlevel)];
         if (top.fp && readpiece(top.fp.get(), line, sawnewline)) break;
-        if (cs.fnumberlevel == 0) {
-            cs.filestatus = 0;
+        if (cs.source.fnumberlevel == 0) {
+            cs.source.filestatus = 0;
             return;
         }
         top.fp.reset();
-        --cs.fnumberlevel;
+        --cs.source.fnumberlevel;
     }
-    includelayout& top = cs.fnumber[size_t(cs.fnumberlevel)];
+    includelayout& top = cs.source.fnumber[size_t(cs.source.fnumberlevel)];
     // A byte-order mark at the start of a file is not part of its text.
     if (top.line == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     // A piece of a long line keeps the physical line number it began on.
     if (top.line == 0 || top.atlinestart) ++top.line;
     top.atlinestart = sawnewline;
-    cs.currentpos = {top.name, top.line};
+    cs.source.currentpos = {top.name, top.line};
 
     if (cs.debuglevel == 2 && cs.debugnumber) {
-        fprintf(cs.debugnumber.get(), "%u  ", cs.runpoint);
+        fprintf(cs.debugnumber.get(), "%u  ", cs.output.runpoint);
         fwrite(line.data(), 1, line.size(), cs.debugnumber.get());
     }
 
     // The listing shows the line as written; the compile reads its characters
     // as code page 437.
-    cs.einputline = line;
-    if (!cs.einputline.empty() && cs.einputline.back() == '\n') cs.einputline.pop_back();
+    cs.source.einputline = line;
+    if (!cs.source.einputline.empty() && cs.source.einputline.back() == '\n') cs.source.einputline.pop_back();
     // A classic program ends with its END line.
-    if (cs.classic && cs.sawend && !isblanktext(cs.einputline)) error(cs, errafterend);
+    if (cs.classic && cs.source.sawend && !isblanktext(cs.source.einputline)) error(cs, errafterend);
     if (cs.classic) classicline(cs);
     if (line.empty() || line.back() != '\n') line += '\n';
     if (top.utf8) tocodepage(cs, line);
@@ -252,12 +253,12 @@ void getstatementa(compilestate& cs) {
         line.resize(size_t(cut));
         line += '\n';
     }
-    cs.inputline = line;
-    ++cs.filelinenumber;
+    cs.source.inputline = line;
+    ++cs.source.filelinenumber;
 }
 
 void openlevel(compilestate& cs, int level, FILE* f, const std::string& name) {
-    includelayout& inc = cs.fnumber[size_t(level)];
+    includelayout& inc = cs.source.fnumber[size_t(level)];
     inc.utf8 = isutf8file(f);
     inc.fp.reset(f);
     inc.name = name;
@@ -273,7 +274,7 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         return;
     }
     if (wordat(line, i, "CLASSIC") && legalvariable(chr(line, i + 7)) == 0) {
-        if (cs.filelinenumber == 1) cs.classic = true;
+        if (cs.source.filelinenumber == 1) cs.classic = true;
         return;
     }
     if (!wordat(line, i, "INCLUDE")) return;
@@ -288,7 +289,7 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         ++i;
         while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n') name += char(line[size_t(i++)]);
     }
-    if (cs.fnumberlevel >= maxincludes - 1) {
+    if (cs.source.fnumberlevel >= maxincludes - 1) {
         warning(cs, warnincludedepth);
         return;
     }
@@ -301,7 +302,7 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
     std::string opened = name;
     if (!f && name[0] != '/') {
         // Also look beside the file that includes it.
-        const std::string& parent = cs.fnumber[size_t(cs.fnumberlevel)].name;
+        const std::string& parent = cs.source.fnumber[size_t(cs.source.fnumberlevel)].name;
         size_t slash = parent.rfind('/');
         if (slash != std::string::npos) {
             opened = parent.substr(0, slash + 1) + name;
@@ -312,8 +313,8 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         warning(cs, warnincludeaccess);
         return;
     }
-    ++cs.fnumberlevel;
-    openlevel(cs, cs.fnumberlevel, f, opened);
+    ++cs.source.fnumberlevel;
+    openlevel(cs, cs.source.fnumberlevel, f, opened);
 }
 
 // REM WINDOWS SIZE left, top, right, bottom and REM WINDOWS NAME "caption";
@@ -340,10 +341,10 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         } else if (!present[3]) {
             warning(cs, errwindowsize);
         } else {
-            cs.leftcol = values[0];
-            cs.toprow = values[1];
-            cs.rightcol = values[2];
-            cs.bottomrow = values[3];
+            cs.output.leftcol = values[0];
+            cs.output.toprow = values[1];
+            cs.output.rightcol = values[2];
+            cs.output.bottomrow = values[3];
         }
         return;
     }
@@ -360,7 +361,7 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         std::string caption;
         while (chr(line, i) != '"' && chr(line, i) != 0 && chr(line, i) != '\n' && caption.size() < windownamemax)
             caption += char(line[size_t(i++)]);
-        cs.windowname = caption;
+        cs.output.windowname = caption;
         return;
     }
     warning(cs, warnunrecognized);
@@ -368,32 +369,49 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
 
 // --- statements
 
+std::string restofline(const sourcestate& src) {
+    size_t at = size_t(src.inputposition);
+    return at <= src.inputline.size() ? src.inputline.substr(at) : std::string();
+}
+
+void insertstatements(sourcestate& src, const std::string& text) {
+    size_t at = std::min(size_t(src.inputposition), src.inputline.size());
+    std::string rest = text + src.inputline.substr(at);
+    if (rest.empty() || rest.back() != '\n') rest += '\n';
+    src.inputline = src.inputline.substr(0, at) + rest;
+}
+
+void replaceline(sourcestate& src, const std::string& text) {
+    src.inputline = text;
+    src.inputposition = 0;
+}
+
 void inputtoraw(compilestate& cs) {
-    if (!cs.statement.empty()) return;
-    if (cs.inputposition > 500) {
+    if (!cs.source.statement.empty()) return;
+    if (cs.source.inputposition > 500) {
         fatalerror(cs, errlinetoolong);
         return;
     }
     bool instring = false;
-    int i = cs.inputposition;
+    int i = cs.source.inputposition;
     std::string s;
     for (;; ++i) {
-        uint8_t c = chr(cs.inputline, i);
+        uint8_t c = chr(cs.source.inputline, i);
         if (c == 0 || c == '\n') {
             s += " \n";
-            cs.inputposition = 0;
-            cs.inputline.clear();
+            cs.source.inputposition = 0;
+            cs.source.inputline.clear();
             break;
         }
         if (c == '"') instring = !instring;
         if (c == ':' && !instring) {
             s += '\n';
-            cs.inputposition = i + 1;
+            cs.source.inputposition = i + 1;
             break;
         }
         s += char(c);
     }
-    cs.statement = s;
+    cs.source.statement = s;
 }
 
 void crunch(std::string& statement, int ii) {
@@ -460,18 +478,18 @@ void substitute(std::string& statement, int mfirstp, int mlastp, int token) {
     endwithnewline(statement);
 }
 
-void getstatementtype(compilestate& cs) {
-    cs.mainthing = 0;
-    cs.mainthingp = 0;
+void getstatementtype(sourcestate& src) {
+    src.mainthing = 0;
+    src.mainthingp = 0;
     for (int i = 0;; ++i) {
-        uint8_t c = chr(cs.statement, i);
+        uint8_t c = chr(src.statement, i);
         if (c == '\n' || c == 0) {
-            cs.mainthingp = i;
+            src.mainthingp = i;
             return;
         }
         if (isstatementtype(c)) {
-            cs.mainthing = c;
-            cs.mainthingp = i;
+            src.mainthing = c;
+            src.mainthingp = i;
             return;
         }
     }
@@ -501,17 +519,17 @@ int tokenend(const std::string& s, int lastp) {
 // `last` over what it consumed. Returns 1 with a file number, else 0;
 // usingp is set when USING follows (PRINT only).
 int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp) {
-    std::string& s = cs.statement;
+    std::string& s = cs.source.statement;
     int i = chr(s, from) == '#' ? from : skipblanks(s, from + 1);
     int withfile = 0;
     if (chr(s, i) == '#') {
         emitbyte(cs, common::opfilenum);
         int p = i;
-        pullexpression(cs, p, s, 0);
+        std::string number = pullexpression(p, s, 0);
         // A number sign with no file number would leave the 236 without
         // its expression block, and the statement after it would be read
         // as that block.
-        if (evaluatestatement(cs) == blankexpression) error(cs, errsyntax);
+        if (compileexpression(cs, number) == blankexpression) error(cs, errsyntax);
         if (chr(s, p) == ',') s[size_t(p)] = ' ';
         last = p;
         i = p;
@@ -528,7 +546,7 @@ int fileprefix(compilestate& cs, int from, int& last, bool isprint, bool& usingp
     return withfile;
 }
 
-void emptystatement(compilestate& cs) { cs.statement.clear(); }
+void emptystatement(compilestate& cs) { cs.source.statement.clear(); }
 
 // Words that stand alone as a statement: followed directly by a colon they
 // compile as that statement, not as a label of that name.
@@ -557,15 +575,15 @@ void joinkeywords(std::string& s) {
 // Cuts the next statement off inputline and normalises its characters.
 // False when the compiler has to end (the line is too long).
 bool cutstatement(compilestate& cs) {
-    cs.realinputposition = cs.inputposition;
-    cs.statement.clear();
+    cs.source.realinputposition = cs.source.inputposition;
+    cs.source.statement.clear();
     inputtoraw(cs);
-    if (cs.fatal) {
-        cs.statement.clear();
+    if (cs.diag.fatal) {
+        cs.source.statement.clear();
         return false;
     }
-    makeupper(cs.statement);
-    if (cs.classic) joinkeywords(cs.statement);
+    makeupper(cs.source.statement);
+    if (cs.classic) joinkeywords(cs.source.statement);
     return true;
 }
 
@@ -578,7 +596,7 @@ bool iscomment(const std::string& s) {
 // A label at the start of the statement: digits, letters and [ \ ] ^ _ `,
 // ended by the statement's end, or by a blank when it is a line number.
 void labeldefinition(compilestate& cs) {
-    std::string& s = cs.statement;
+    std::string& s = cs.source.statement;
     int i = skipblanks(s, 0);
     uint8_t c = chr(s, i);
     if (!(isdigitchar(c) || isupperletter(c) || (c >= 'a' && c <= 'z') || c == '^')) return;
@@ -609,7 +627,7 @@ void labeldefinition(compilestate& cs) {
     int number = getlabel1(cs, word, address);
     if (number == 0) return;
     // A label defined before keeps its first definition.
-    if (getlabela(cs, number) != 0xFFFF)
+    if (getlabela(cs.labels, number) != 0xFFFF)
         warning(cs, warnlabeltwice);
     else
         putlabel1(cs, word, 0);
@@ -628,12 +646,12 @@ int droplet(std::string& s, bool& had) {
     return i;
 }
 
-// The keyword word from offset i: sets cs.firstp and cs.lastp and returns
+// The keyword word from offset i: sets cs.source.firstp and cs.source.lastp and returns
 // its length (0 when there is none). PRINT#1, X and the like have their
 // file number written right after the keyword; outside an assignment the
 // word then ends at the number sign.
 int keywordword(compilestate& cs, int i) {
-    const std::string& s = cs.statement;
+    const std::string& s = cs.source.statement;
     int firstp = i;
     while (legalvariable(chr(s, i)) != 0) ++i;
     int length = i - firstp;
@@ -641,8 +659,8 @@ int keywordword(compilestate& cs, int i) {
         for (const char* k : {"PRINT", "INPUT", "WRITE"})
             if (compare(s, firstp, k, 5) == 0) length = 5;
     }
-    cs.firstp = firstp;
-    cs.lastp = firstp + length;
+    cs.source.firstp = firstp;
+    cs.source.lastp = firstp + length;
     return length;
 }
 
@@ -662,10 +680,11 @@ bool keywordaction(compilestate& cs, const statementlayout& row) {
         return true;
     }
     if (row.form == tokenform) {
-        substitute(cs.statement, cs.firstp, tokenend(cs.statement, cs.lastp), row.opcode);
+        substitute(cs.source.statement, cs.source.firstp, tokenend(cs.source.statement, cs.source.lastp),
+                   row.opcode);
         return true;
     }
-    cs.mainthing = row.opcode;
+    cs.source.mainthing = row.opcode;
     row.compile(cs);
     emptystatement(cs);
     return true;
@@ -674,8 +693,8 @@ bool keywordaction(compilestate& cs, const statementlayout& row) {
 // No keyword: an assignment stays for the driver; anything else that is
 // not blank is reported and dropped.
 void nokeyword(compilestate& cs) {
-    if (cs.statement.find('=') != std::string::npos) return;
-    if (!isblanktext(cs.statement)) warning(cs, warnunrecognized);
+    if (cs.source.statement.find('=') != std::string::npos) return;
+    if (!isblanktext(cs.source.statement)) warning(cs, warnunrecognized);
     emptystatement(cs);
 }
 
@@ -685,38 +704,38 @@ void nokeyword(compilestate& cs) {
 
 bool keywordrem(compilestate& cs, const statementlayout&) {
     emptystatement(cs);
-    cs.inputposition = 0;
-    cs.inputline.clear();
+    cs.source.inputposition = 0;
+    cs.source.inputline.clear();
     return true;
 }
 
 bool keywordlset(compilestate& cs, const statementlayout&) {
-    cs.lsetflag = 1;
+    cs.source.lsetflag = 1;
     for (int k = 0; k < 4; ++k)
-        cs.statement[size_t(cs.firstp + k)] = ' ';
+        cs.source.statement[size_t(cs.source.firstp + k)] = ' ';
     return true;
 }
 
 bool keywordlprint(compilestate& cs, const statementlayout& row) {
-    cs.cprinterflag = 1;
+    cs.source.cprinterflag = 1;
     emitbyte(cs, common::oplprint);
     return keywordprint(cs, row);
 }
 
 bool keywordprint(compilestate& cs, const statementlayout&) {
-    std::string& s = cs.statement;
+    std::string& s = cs.source.statement;
     bool usingp = false;
-    int last = tokenend(s, cs.lastp);
-    int f = fileprefix(cs, cs.lastp, last, true, usingp);
+    int last = tokenend(s, cs.source.lastp);
+    int f = fileprefix(cs, cs.source.lastp, last, true, usingp);
     int t = usingp ? (f ? common::opfprintusing : common::opprintusing)
                    : (f ? common::opfprint : common::opprint);
-    substitute(s, cs.firstp, last, t);
+    substitute(s, cs.source.firstp, last, t);
     return true;
 }
 
 bool keywordwrite(compilestate& cs, const statementlayout& row) {
-    std::string& s = cs.statement;
-    int lastp = cs.lastp;
+    std::string& s = cs.source.statement;
+    int lastp = cs.source.lastp;
     int j = skipblanks(s, chr(s, lastp) == '#' ? lastp : lastp + 1);
     if (chr(s, lastp) == '\n' || chr(s, j) == '\n' || chr(s, j) == 0) {
         error(cs, errwrite);
@@ -726,28 +745,31 @@ bool keywordwrite(compilestate& cs, const statementlayout& row) {
     bool usingp = false;
     int last = tokenend(s, lastp);
     fileprefix(cs, lastp, last, false, usingp);
-    substitute(s, cs.firstp, last, row.opcode);
+    substitute(s, cs.source.firstp, last, row.opcode);
     return true;
 }
 
 bool keywordinput(compilestate& cs, const statementlayout&) {
-    std::string& s = cs.statement;
-    if (cs.classic && chr(s, skipblanks(s, cs.lastp)) != '#' && chr(s, cs.lastp) != ';') {
+    std::string& s = cs.source.statement;
+    if (cs.classic && chr(s, skipblanks(s, cs.source.lastp)) != '#' && chr(s, cs.source.lastp) != ';') {
         doinputlist(cs);
         emptystatement(cs);
         return true;
     }
     bool usingp = false;
-    int last = tokenend(s, cs.lastp);
-    bool semicolon = chr(s, cs.lastp) == ';';
-    int f = fileprefix(cs, cs.lastp, last, false, usingp);
-    substitute(s, cs.firstp, last, f ? common::opfinput : semicolon ? common::opinputcomma : common::opinput);
+    int last = tokenend(s, cs.source.lastp);
+    bool semicolon = chr(s, cs.source.lastp) == ';';
+    int f = fileprefix(cs, cs.source.lastp, last, false, usingp);
+    substitute(s, cs.source.firstp, last,
+               f           ? common::opfinput
+               : semicolon ? common::opinputcomma
+                           : common::opinput);
     return true;
 }
 
 bool keywordlineinput(compilestate& cs, const statementlayout&) {
-    std::string& s = cs.statement;
-    int j = skipblanks(s, cs.lastp);
+    std::string& s = cs.source.statement;
+    int j = skipblanks(s, cs.source.lastp);
     uint8_t after = chr(s, j + 5);
     bool hash = after == '#' && !hasequals(s);
     if (!wordat(s, j, "INPUT") || (legalvariable(after) != 0 && !hash)) return false;
@@ -755,12 +777,13 @@ bool keywordlineinput(compilestate& cs, const statementlayout&) {
     int inputlast = j + 5;
     int last = tokenend(s, inputlast);
     int f = fileprefix(cs, inputlast, last, false, usingp);
-    substitute(s, cs.firstp, last, f ? common::opflineinput : common::oplineinput);
+    substitute(s, cs.source.firstp, last, f ? common::opflineinput : common::oplineinput);
     return true;
 }
 
 bool keywordread(compilestate& cs, const statementlayout& row) {
-    substitute(cs.statement, cs.firstp, tokenend(cs.statement, cs.lastp), row.opcode);
+    substitute(cs.source.statement, cs.source.firstp, tokenend(cs.source.statement, cs.source.lastp),
+               row.opcode);
     readmultiple(cs);
     return true;
 }
@@ -768,8 +791,8 @@ bool keywordread(compilestate& cs, const statementlayout& row) {
 bool keywordnext(compilestate& cs, const statementlayout& row) {
     // NEXT J, I closes two loops: the rest of the list is a NEXT of its own,
     // compiled after this one's exit label.
-    std::string& s = cs.statement;
-    int comma = findoutside(s, cs.lastp, ",");
+    std::string& s = cs.source.statement;
+    int comma = findoutside(s, cs.source.lastp, ",");
     std::string more;
     if (chr(s, comma) == ',') {
         if (cs.strict)
@@ -777,23 +800,21 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
         else
             more = "NEXT " + s.substr(size_t(comma + 1), size_t(endofstatement(s) - comma - 1)) + ":";
     }
-    if (cs.forlevel > 0 && cs.classic) {
-        int a = skipblanks(s, cs.lastp);
+    if (cs.nesting.forlevel > 0 && cs.classic) {
+        int a = skipblanks(s, cs.source.lastp);
         int e = chr(s, comma) == ',' ? comma : endofstatement(s);
         std::string name = s.substr(size_t(a), size_t(e - a));
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
-        if (name != cs.forvariables[size_t(cs.forlevel - 1)]) error(cs, errnextvariable);
+        if (name != cs.nesting.forvariables[size_t(cs.nesting.forlevel - 1)]) error(cs, errnextvariable);
     }
-    if (cs.forlevel > 0) {
-        --cs.forlevel;
-        cs.mainthing = row.opcode;
+    if (cs.nesting.forlevel > 0) {
+        --cs.nesting.forlevel;
+        cs.source.mainthing = row.opcode;
+        // The NEXT of the rest of the list comes first in the rest of the
+        // line, which makenextstuff puts after the loop's exit label.
+        if (!more.empty()) insertstatements(cs.source, more + " ");
         row.compile(cs);
-        if (!more.empty()) {
-            // makenextstuff put the exit label first on the rest of the line.
-            size_t colon = cs.inputline.find(':');
-            if (colon != std::string::npos) cs.inputline.insert(colon + 1, " " + more);
-        }
     } else {
         error(cs, errnofor);
     }
@@ -805,47 +826,48 @@ bool keywordextension(compilestate& cs, const statementlayout& row) {
     if (cs.strict) return false;
     if (row.compile == dooption && !cs.classic) return false; // OPTION BASE is for classic programs
     // WHILE = 1 and the like assign to a variable of that name.
-    if (chr(cs.statement, skipblanks(cs.statement, cs.lastp)) == '=') return false;
-    cs.mainthing = row.opcode;
+    if (chr(cs.source.statement, skipblanks(cs.source.statement, cs.source.lastp)) == '=') return false;
+    cs.source.mainthing = row.opcode;
     row.compile(cs);
     emptystatement(cs);
     return true;
 }
 
 bool keywordif(compilestate& cs, const statementlayout& row) {
-    substitute(cs.statement, cs.firstp, tokenend(cs.statement, cs.lastp), row.opcode);
-    cs.mainthing = row.opcode;
+    substitute(cs.source.statement, cs.source.firstp, tokenend(cs.source.statement, cs.source.lastp),
+               row.opcode);
+    cs.source.mainthing = row.opcode;
     doif(cs);
     return true;
 }
 
 bool keywordend(compilestate& cs, const statementlayout& row) {
-    std::string& s = cs.statement;
-    int lastp = cs.lastp;
+    std::string& s = cs.source.statement;
+    int lastp = cs.source.lastp;
     // END on its own ends the program: a jump to the final end opcode.
     if (chr(s, skipblanks(s, lastp)) == '\n') {
-        if (cs.classic) cs.sawend = true;
+        if (cs.classic) cs.source.sawend = true;
         doend(cs);
         emptystatement(cs);
         return true;
     }
     if (chr(s, lastp) != ' ' || !wordat(s, lastp + 1, "IF")) return false;
-    substitute(s, cs.firstp, lastp + 3, row.opcode);
+    substitute(s, cs.source.firstp, lastp + 3, row.opcode);
     return true;
 }
 
 // One statement, stage by stage: cut and normalised, comments dropped, a
 // label defined, LET dropped, then the keyword looked up in the statement
-// table and acted on. What is left in cs.statement goes to the driver.
+// table and acted on. What is left in cs.source.statement goes to the driver.
 void preprocess(compilestate& cs) {
     if (!cutstatement(cs)) return;
-    std::string& s = cs.statement;
+    std::string& s = cs.source.statement;
     if (iscomment(s)) {
         emptystatement(cs);
         return;
     }
     labeldefinition(cs);
-    if (cs.fatal) {
+    if (cs.diag.fatal) {
         emptystatement(cs);
         return;
     }
@@ -863,10 +885,10 @@ void preprocess(compilestate& cs) {
         emptystatement(cs);
         return;
     }
-    const statementlayout* row = findstatement(s, cs.firstp, cs.lastp - cs.firstp);
+    const statementlayout* row = findstatement(s, cs.source.firstp, cs.source.lastp - cs.source.firstp);
     if (row && keywordaction(cs, *row)) return;
     // The Minimal BASIC standard has no assignment without LET.
-    if (cs.classic && !let && cs.statement.find('=') != std::string::npos) error(cs, errnolet);
+    if (cs.classic && !let && cs.source.statement.find('=') != std::string::npos) error(cs, errnolet);
     nokeyword(cs);
 }
 

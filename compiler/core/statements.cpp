@@ -114,7 +114,7 @@ std::span<const statementlayout> statementtable() { return statements; }
 bool isstatementtype(uint8_t c) { return tokenrows[c] != 0; }
 
 void dispatchstatement(compilestate& cs) {
-    int k = tokenrows[uint8_t(cs.mainthing)];
+    int k = tokenrows[uint8_t(cs.source.mainthing)];
     if (k <= 0) return;
     if (statementcompiler f = statements[k - 1].compile) f(cs);
 }

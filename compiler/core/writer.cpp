@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,35 +67,39 @@ std::string findstubfile() {
     return {};
 }
 
+namespace {
+
+// The first n entries of a table, or all of it when it holds fewer.
+template <typename T> std::vector<T> used(const std::vector<T>& table, size_t n) {
+    return std::vector<T>(table.begin(), table.begin() + std::min(n, table.size()));
+}
+
+} // namespace
+
 // The image, field by field, from the compile's tables.
 common::programimage makeimage(const compilestate& cs) {
+    const outputstate& out = cs.output;
     common::programimage img;
-    img.leftcol = uint16_t(cs.leftcol);
-    img.toprow = uint16_t(cs.toprow);
-    img.rightcol = uint16_t(cs.rightcol);
-    img.bottomrow = uint16_t(cs.bottomrow);
-    common::setcaption(img, cs.windowname);
-    img.endcomint = uint16_t(cs.endcomint);
-    img.endcomfloat = uint16_t(cs.endcomfloat);
-    img.endcomarray = uint16_t(cs.endcomarray);
-    img.endcomstring = uint16_t(cs.endcomstring);
-    img.intvarcount = uint16_t(findnumtype1(cs, common::otintvar));
-    img.floatvarcount = uint16_t(findnumtype1(cs, common::otfloatvar));
-    img.stringvarcount = uint16_t(findnumtype1(cs, common::otstringvar));
-    img.intconsts.assign(cs.runtimeintc.begin(),
-                         cs.runtimeintc.begin() + std::min<size_t>(cs.runintcpoint, cs.runtimeintc.size()));
-    img.floatconsts.assign(cs.runtimefloatc.begin(),
-                           cs.runtimefloatc.begin() +
-                               std::min<size_t>(cs.runfloatcpoint, cs.runtimefloatc.size()));
+    img.leftcol = uint16_t(out.leftcol);
+    img.toprow = uint16_t(out.toprow);
+    img.rightcol = uint16_t(out.rightcol);
+    img.bottomrow = uint16_t(out.bottomrow);
+    common::setcaption(img, out.windowname);
+    img.endcomint = uint16_t(cs.names.endcomint);
+    img.endcomfloat = uint16_t(cs.names.endcomfloat);
+    img.endcomarray = uint16_t(cs.names.endcomarray);
+    img.endcomstring = uint16_t(cs.names.endcomstring);
+    img.intvarcount = uint16_t(findnumtype1(cs.names, common::otintvar));
+    img.floatvarcount = uint16_t(findnumtype1(cs.names, common::otfloatvar));
+    img.stringvarcount = uint16_t(findnumtype1(cs.names, common::otstringvar));
+    img.intconsts = used(out.runtimeintc, size_t(out.runintcpoint));
+    img.floatconsts = used(out.runtimefloatc, size_t(out.runfloatcpoint));
     if (img.floatconsts.empty()) img.floatconsts.push_back(0.0f);
     img.floatconsts[0] = 0.0f; // the reserved entry
-    img.sliteralbuf.assign(cs.sliteralbuf.begin(),
-                           cs.sliteralbuf.begin() + std::min<size_t>(cs.sliteralbufp, cs.sliteralbuf.size()));
-    img.sliteralpbuf.assign(cs.sliteralpbuf.begin(),
-                            cs.sliteralpbuf.begin() +
-                                std::min<size_t>(cs.sliteralpbufp, cs.sliteralpbuf.size()));
-    img.firstdatapointer = uint16_t(cs.firstdatapointer);
-    img.bytecode.assign(cs.runtime.begin(), cs.runtime.begin() + std::min<size_t>(cs.runpoint, cs.runtime.size()));
+    img.sliteralbuf = used(out.sliteralbuf, out.sliteralbufp);
+    img.sliteralpbuf = used(out.sliteralpbuf, out.sliteralpbufp);
+    img.firstdatapointer = uint16_t(out.firstdatapointer);
+    img.bytecode = used(out.runtime, out.runpoint);
     return img;
 }
 

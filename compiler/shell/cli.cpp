@@ -45,7 +45,7 @@ constexpr const char* usage =
     "the compile stopped, or the number of an error that ends the compiler.\n";
 
 void printgnu(const compilestate& cs) {
-    for (const auto& d : cs.diagnostics) {
+    for (const auto& d : cs.diag.diagnostics) {
         const std::string& file = d.pos.file.empty() ? cs.sourcefile : d.pos.file;
         if (d.isnote)
             printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, d.text.c_str());
@@ -60,7 +60,8 @@ void printgnu(const compilestate& cs) {
 void printlisting(const compilestate& cs) {
     printf("Compile begins...\n");
     for (const auto& line : summarylines(cs)) printf("%s\n", line.c_str());
-    for (const auto& line : cs.resultlist) printf("%s\n", line.c_str());
+    for (const auto& line : cs.diag.resultlist)
+        printf("%s\n", line.c_str());
 }
 
 int cli(int argc, char** argv) {
@@ -148,7 +149,7 @@ int cli(int argc, char** argv) {
     if (gnu)
         printgnu(cs);
     else if (quiet)
-        for (const auto& line : cs.resultlist)
+        for (const auto& line : cs.diag.resultlist)
             fprintf(run ? stderr : stdout, "%s\n", line.c_str());
     else
         printlisting(cs);
@@ -156,7 +157,7 @@ int cli(int argc, char** argv) {
     fflush(stderr);
 
     if (fatal != 0) return fatal;
-    if (!cs.executablemade) return 1;
+    if (!cs.output.executablemade) return 1;
     if (run) return runexecutable(cs.ofile.c_str(), selfpath(argv[0]).c_str());
     return 0;
 }

@@ -375,7 +375,8 @@ int compilerwindow::run() {
         fflush(stdout);
         if (closed) return 1; // stopped by closing the window: nothing made, nothing started
 
-        bool runnable = dialog.wtwmode == 2 && cs.executablemade && cs.killflag == 0 && fatal == 0;
+        bool runnable =
+            dialog.wtwmode == 2 && cs.output.executablemade && cs.diag.killflag == 0 && fatal == 0;
         hwndButton.label(runnable ? "RUN" : "EXIT");
         hwndButton.show();
         hwndButton2.show();

@@ -34,12 +34,12 @@ struct controltest : ::testing::Test {
 
 TEST_F(controltest, Assignments) {
     EXPECT_EQ(listing("A = 1\n"), "    0  LET { } ic0=1 { } fv1\n   11  END\n");
-    EXPECT_EQ(cs.runtime[0], 61);
+    EXPECT_EQ(cs.output.runtime[0], 61);
     EXPECT_EQ(listing("LSET A$ = B$\n"), "    0  LSET { } sv0 { } sv1\n   11  END\n");
     EXPECT_EQ(listing("A(I + 1) = 2\n"), "    0  LET { } ic0=2 { (+ f0 fv1 ic1=1) } fa0( ft0 )\n   24  END\n");
     EXPECT_EQ(listing("MID$(A$, 2, 1) = \"X\"\n"),
               "    0  LET { } lit0=\"X\" { } MID$( sv0 ic0=2 ic1=1 )\n   20  END\n");
-    EXPECT_EQ(cs.errors, 0);
+    EXPECT_EQ(cs.diag.errors, 0);
 }
 
 TEST_F(controltest, AssignmentTypesMustAgree) {
@@ -52,7 +52,7 @@ TEST_F(controltest, AssignmentTypesMustAgree) {
     };
     for (const auto& c : cases) {
         listing(c.source);
-        EXPECT_EQ(cs.errors, c.errors) << c.source;
+        EXPECT_EQ(cs.diag.errors, c.errors) << c.source;
     }
 }
 
@@ -102,8 +102,8 @@ TEST_F(controltest, ForLoops) {
     EXPECT_EQ(listing("FOR I = 1 TO 10 STEP -1\nNEXT\n"),
               "    0  FOR { } ic0=1 { } ic1=10 { (- f0 fc0=0 ic2=1) } ft0 fv1 ->33\n   32  NEXT\n   33  END\n");
     listing("FOR I = 1 TO 3\nPRINT I\n");
-    EXPECT_EQ(cs.errors, 1);
-    EXPECT_EQ(cs.diagnostics.back().number, 247);
+    EXPECT_EQ(cs.diag.errors, 1);
+    EXPECT_EQ(cs.diag.diagnostics.back().number, 247);
 }
 
 // The extensions: ON with its table of targets, RANDOMIZE, and WHILE and
@@ -112,12 +112,12 @@ TEST_F(controltest, ForLoops) {
 TEST_F(controltest, ExtensionsCompileToTheirOpcodes) {
     EXPECT_EQ(listing("ON X GOTO 10, 20\n10 RANDOMIZE 3\n20 RANDOMIZE\n"),
               "    0  ONGOTO { } fv1 0 2 ->16 ->22\n   16  RANDOMIZE { } ic0=3\n   22  RANDOMIZE\n   23  END\n");
-    EXPECT_EQ(cs.runtime[0], 160);
-    EXPECT_EQ(cs.runtime[22], 163);
+    EXPECT_EQ(cs.output.runtime[0], 160);
+    EXPECT_EQ(cs.output.runtime[22], 163);
     EXPECT_EQ(listing("WHILE I < 3\nI = I + 1\nWEND\n"),
               "    0  IF { (< f0 fv1 ic0=3) } it0 ->44\n   19  LET { (+ f0 fv1 ic1=1) } ft0 { } fv1\n"
               "   39  GOTO ->0\n   44  END\n");
-    EXPECT_EQ(cs.errors, 0);
+    EXPECT_EQ(cs.diag.errors, 0);
 }
 
 } // namespace

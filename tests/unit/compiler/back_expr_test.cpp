@@ -20,10 +20,9 @@ struct exprtest : ::testing::Test {
     // The listing of PRINT <text>, without the offset column, and the
     // result type through `type`.
     std::string compile(const std::string& text, int* type = nullptr) {
-        cs.runpoint = 0;
+        cs.output.runpoint = 0;
         emitbyte(cs, 200);
-        cs.expression = " " + text + "\n";
-        int t = evaluatestatement(cs);
+        int t = compileexpression(cs, text);
         if (type) *type = t;
         emitbyte(cs, 0);
         common::programimage img = makeimage(cs);
@@ -32,10 +31,10 @@ struct exprtest : ::testing::Test {
         return l.substr(0, l.find('\n'));
     }
     int errorof(const std::string& text) {
-        int before = cs.errors;
+        int before = cs.diag.errors;
         compile(text);
-        if (cs.errors == before) return 0;
-        return cs.diagnostics.empty() ? -1 : cs.diagnostics.back().number;
+        if (cs.diag.errors == before) return 0;
+        return cs.diag.diagnostics.empty() ? -1 : cs.diag.diagnostics.back().number;
     }
 };
 
@@ -140,8 +139,8 @@ TEST_F(exprtest, FunctionsAndArrays) {
     }
     SetUp();
     compile("DIR$(\"*.BAS\")");
-    EXPECT_EQ(cs.runtime[3], 253);
-    EXPECT_EQ(common::getword(&cs.runtime[4]), 111);
+    EXPECT_EQ(cs.output.runtime[3], 253);
+    EXPECT_EQ(common::getword(&cs.output.runtime[4]), 111);
 }
 
 TEST_F(exprtest, MalformedExpressionsAreCompileErrors) {
@@ -171,9 +170,8 @@ TEST_F(exprtest, NinetyNineOperationsAreTheLimit) {
 }
 
 TEST_F(exprtest, ABlankTextWritesNothing) {
-    cs.expression = "    \n";
-    EXPECT_EQ(evaluatestatement(cs), 999);
-    EXPECT_EQ(cs.runpoint, 0u);
+    EXPECT_EQ(compileexpression(cs, "   "), 999);
+    EXPECT_EQ(cs.output.runpoint, 0u);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ struct imagetest : ::testing::Test {
 TEST_F(imagetest, DemoGivesTheDocumentedBytes) {
     compilestate cs;
     compile(cs, "DEMO", "PRINT \"HELLO\"\n");
-    ASSERT_EQ(cs.errors, 0);
+    ASSERT_EQ(cs.diag.errors, 0);
     std::vector<uint8_t> file = readfile("DEMO.EXE");
     std::vector<uint8_t> stub = readfile(bindir() + "/tw11.stb");
     ASSERT_EQ(file.size(), 19995u + 106 + 13 + 5 + 6 + 7);
@@ -90,7 +90,7 @@ TEST_F(imagetest, DemoGivesTheDocumentedBytes) {
 TEST_F(imagetest, TheFileSizeFollowsTheTables) {
     compilestate cs;
     compile(cs, "SIZES", "A% = 5: B = 1.5: C$ = \"abc\" + \"de\"\nDATA 1, 2\nPRINT A%; B; C$\n");
-    ASSERT_EQ(cs.errors, 0);
+    ASSERT_EQ(cs.diag.errors, 0);
     common::programimage img = makeimage(cs);
     EXPECT_EQ(img.intconsts.size(), 1u);
     EXPECT_EQ(img.floatconsts.size(), 2u);
@@ -116,17 +116,18 @@ TEST_F(imagetest, TheLinkPassPutsOffsetsForLabelNumbers) {
     int number = getlabel1(cs, "100", address); // referenced before it is defined
     emitbyte(cs, common::opgoto);
     numberinrun(cs, number);
-    while (cs.runpoint < 37) emitbyte(cs, common::opcls);
+    while (cs.output.runpoint < 37)
+        emitbyte(cs, common::opcls);
     putlabel1(cs, "100", 0);
     emitbyte(cs, common::opreturn);
     emitbyte(cs, common::opend);
-    EXPECT_EQ(std::vector<uint8_t>(cs.runtime.begin(), cs.runtime.begin() + 5),
+    EXPECT_EQ(std::vector<uint8_t>(cs.output.runtime.begin(), cs.output.runtime.begin() + 5),
               (std::vector<uint8_t>{201, 0, 0, 0, uint8_t(number)}));
     EXPECT_EQ(execute(cs), 0);
-    EXPECT_EQ(std::vector<uint8_t>(cs.runtime.begin(), cs.runtime.begin() + 5),
+    EXPECT_EQ(std::vector<uint8_t>(cs.output.runtime.begin(), cs.output.runtime.begin() + 5),
               (std::vector<uint8_t>{201, 0, 0, 0, 37}));
-    EXPECT_EQ(cs.runpoint, 39u);
-    EXPECT_EQ(cs.errors, 0);
+    EXPECT_EQ(cs.output.runpoint, 39u);
+    EXPECT_EQ(cs.diag.errors, 0);
 }
 
 TEST_F(imagetest, UndefinedLabelsAreReportedAndAnUnknownOpcodeEndsTheCompiler) {
@@ -140,13 +141,13 @@ TEST_F(imagetest, UndefinedLabelsAreReportedAndAnUnknownOpcodeEndsTheCompiler) {
     numberinrun(cs, getlabel1(cs, "^AAAA3", address));
     emitbyte(cs, common::opend);
     EXPECT_EQ(execute(cs), 0);
-    EXPECT_EQ(cs.errors, 2);
-    ASSERT_GE(cs.resultlist.size(), 2u);
-    EXPECT_NE(std::find(cs.resultlist.begin(), cs.resultlist.end(),
+    EXPECT_EQ(cs.diag.errors, 2);
+    ASSERT_GE(cs.diag.resultlist.size(), 2u);
+    EXPECT_NE(std::find(cs.diag.resultlist.begin(), cs.diag.resultlist.end(),
                         " ** Compiler Error **  ***   XYZ  Label not found"),
-              cs.resultlist.end());
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Missing NEXT");
-    EXPECT_EQ(common::getword(&cs.runtime[3]), 0xFFFF);
+              cs.diag.resultlist.end());
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Missing NEXT");
+    EXPECT_EQ(common::getword(&cs.output.runtime[3]), 0xFFFF);
 
     compilestate bad;
     ASSERT_EQ(setmemory(bad), 0);
@@ -160,7 +161,7 @@ TEST_F(imagetest, UndefinedLabelsAreReportedAndAnUnknownOpcodeEndsTheCompiler) {
 TEST_F(imagetest, ListAndRunACompiledProgram) {
     compilestate cs;
     compile(cs, "HELLO", "PRINT \"HELLO\"\nSTOP\n");
-    ASSERT_EQ(cs.errors, 0);
+    ASSERT_EQ(cs.diag.errors, 0);
     std::string wtw = bindir() + "/wtw";
     ASSERT_EQ(run("'" + wtw + "' --list HELLO.EXE > list.txt"), 0);
     std::vector<uint8_t> list = readfile("list.txt");

@@ -21,9 +21,9 @@ TEST(FrontDriver, AnEmptySourceGivesTheEndOpcodeAndErrOnly) {
     compilestate cs;
     compile(cs, dir, "");
     EXPECT_EQ(fronttest::code(cs), std::vector<uint8_t>{0});
-    EXPECT_EQ(findnumtype1(cs, 3), 1);
-    EXPECT_EQ(cs.errors, 0);
-    EXPECT_EQ(cs.killflag, 0);
+    EXPECT_EQ(findnumtype1(cs.names, 3), 1);
+    EXPECT_EQ(cs.diag.errors, 0);
+    EXPECT_EQ(cs.diag.killflag, 0);
 }
 
 TEST(FrontDriver, ASecondCompileStartsFromEmptyTables) {
@@ -31,19 +31,19 @@ TEST(FrontDriver, ASecondCompileStartsFromEmptyTables) {
     compilestate cs;
     compile(cs, dir, "B = 1\nA = 2\nGOTO 10\n10 CLS\n");
     int first = 0;
-    ASSERT_TRUE(lookupname2(cs, "B", 3, first));
+    ASSERT_TRUE(lookupname2(cs.names, "B", 3, first));
     EXPECT_EQ(first, 1);
     compile(cs, dir, "A = 2\nB = 1\n");
     int a = 0, b = 0;
-    ASSERT_TRUE(lookupname2(cs, "A", 3, a));
-    ASSERT_TRUE(lookupname2(cs, "B", 3, b));
+    ASSERT_TRUE(lookupname2(cs.names, "A", 3, a));
+    ASSERT_TRUE(lookupname2(cs.names, "B", 3, b));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
-    EXPECT_TRUE(lookupname2(cs, "ERR", 3, a));
+    EXPECT_TRUE(lookupname2(cs.names, "ERR", 3, a));
     EXPECT_EQ(a, 0);
-    EXPECT_EQ(findlabel(cs, "10"), 0);
-    EXPECT_EQ(cs.runfloatcpoint, 1);
-    EXPECT_EQ(cs.runintcpoint, 2);
+    EXPECT_EQ(findlabel(cs.labels, "10"), 0);
+    EXPECT_EQ(cs.output.runfloatcpoint, 1);
+    EXPECT_EQ(cs.output.runintcpoint, 2);
 }
 
 TEST(FrontDriver, ThePrinterEndMarkerPrecedesTheNextStatement) {
@@ -67,14 +67,14 @@ TEST(FrontDriver, TheBytecodeBudgetStopsWithError221) {
     fronttest::scratch dir;
     compilestate cs;
     ASSERT_EQ(setmemory(cs), 0);
-    cs.runpointmax = 150; // 51 statements fit before fewer than 100 bytes are left
+    cs.output.runpointmax = 150; // 51 statements fit before fewer than 100 bytes are left
     std::string text;
     for (int k = 0; k < 60; ++k) text += "CLS\n";
     compile(cs, dir, text);
-    EXPECT_EQ(cs.errors, 1);
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Out of memory for runtime");
-    EXPECT_EQ(cs.runpoint, 51u); // the statement at which it stops is not compiled
-    EXPECT_FALSE(cs.executablemade);
+    EXPECT_EQ(cs.diag.errors, 1);
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Out of memory for runtime");
+    EXPECT_EQ(cs.output.runpoint, 51u); // the statement at which it stops is not compiled
+    EXPECT_FALSE(cs.output.executablemade);
     EXPECT_EQ(dir.read("prog.EXE"), "");
 }
 
@@ -84,15 +84,15 @@ TEST(FrontDriver, TenErrorsAreListedAndTheEleventhStopsTheCompile) {
     for (int k = 0; k < 10; ++k) ten += "WRITE\n";
     compilestate cs;
     compile(cs, dir, ten + "CLS\n");
-    EXPECT_EQ(cs.errors, 10);
-    EXPECT_EQ(cs.killflag, 0);
+    EXPECT_EQ(cs.diag.errors, 10);
+    EXPECT_EQ(cs.diag.killflag, 0);
     EXPECT_EQ(fronttest::code(cs), (std::vector<uint8_t>{221, 0})); // ran to its end
     EXPECT_EQ(summarylines(cs)[2], "COMPILE COMPLETED");
 
     compilestate stopped;
     compile(stopped, dir, ten + "WRITE\nCLS\n");
-    EXPECT_EQ(stopped.errors, 11);
-    EXPECT_EQ(stopped.killflag, 1);
+    EXPECT_EQ(stopped.diag.errors, 11);
+    EXPECT_EQ(stopped.diag.killflag, 1);
     EXPECT_TRUE(fronttest::code(stopped).empty());
     std::vector<std::string> s = summarylines(stopped);
     EXPECT_EQ(s[0], "0 Warnings,  11 Errors");
@@ -111,15 +111,15 @@ TEST(FrontDriver, BlockStructureErrors) {
     for (const auto& c : cases) {
         compilestate cs;
         compile(cs, dir, c.text);
-        ASSERT_GE(cs.diagnostics.size(), 1u) << c.text;
-        EXPECT_EQ(cs.diagnostics[0].number, c.error) << c.text;
-        EXPECT_FALSE(cs.executablemade);
+        ASSERT_GE(cs.diag.diagnostics.size(), 1u) << c.text;
+        EXPECT_EQ(cs.diag.diagnostics[0].number, c.error) << c.text;
+        EXPECT_FALSE(cs.output.executablemade);
     }
     compilestate open;
     compile(open, dir, "CLS\nIF A THEN\nCLS\n");
-    ASSERT_EQ(open.diagnostics.size(), 1u);
-    EXPECT_EQ(open.diagnostics[0].pos.line, 2); // the IF that is left open
-    EXPECT_EQ(open.resultlist[0], "IF A THEN");
+    ASSERT_EQ(open.diag.diagnostics.size(), 1u);
+    EXPECT_EQ(open.diag.diagnostics[0].pos.line, 2); // the IF that is left open
+    EXPECT_EQ(open.diag.resultlist[0], "IF A THEN");
 }
 
 TEST(FrontDriver, TheDebugListingShowsTheOffsetOfEachLine) {
@@ -142,10 +142,10 @@ TEST(FrontDriver, TheCaptionIsThePathWithoutItsExtension) {
     compilestate cs;
     compile(cs, dir, "");
     std::string stem = dir.dir + "/prog";
-    EXPECT_EQ(cs.windowname, stem.substr(0, 30));
+    EXPECT_EQ(cs.output.windowname, stem.substr(0, 30));
     compilestate named;
     compile(named, dir, "REM WINDOWS NAME \"Demo\"\n");
-    EXPECT_EQ(named.windowname, "Demo");
+    EXPECT_EQ(named.output.windowname, "Demo");
 }
 
 TEST(FrontDriver, ErrorsCarryTheirFileAndLine) {
@@ -153,11 +153,11 @@ TEST(FrontDriver, ErrorsCarryTheirFileAndLine) {
     dir.write("inc_defs.bas", "CLS\nFOO\n");
     compilestate cs;
     compile(cs, dir, "CLS\nREM $INCLUDE: 'inc_defs.bas'\nWRITE\nGOTO 999\n");
-    ASSERT_EQ(cs.diagnostics.size(), 2u);
-    EXPECT_EQ(cs.diagnostics[0].pos.file, dir.dir + "/inc_defs.bas");
-    EXPECT_EQ(cs.diagnostics[0].pos.line, 2);
-    EXPECT_FALSE(cs.diagnostics[0].iserror);
-    EXPECT_EQ(cs.diagnostics[1].pos.file, dir.dir + "/prog.bas");
-    EXPECT_EQ(cs.diagnostics[1].pos.line, 3);
-    EXPECT_EQ(cs.diagnostics[1].number, 254);
+    ASSERT_EQ(cs.diag.diagnostics.size(), 2u);
+    EXPECT_EQ(cs.diag.diagnostics[0].pos.file, dir.dir + "/inc_defs.bas");
+    EXPECT_EQ(cs.diag.diagnostics[0].pos.line, 2);
+    EXPECT_FALSE(cs.diag.diagnostics[0].iserror);
+    EXPECT_EQ(cs.diag.diagnostics[1].pos.file, dir.dir + "/prog.bas");
+    EXPECT_EQ(cs.diag.diagnostics[1].pos.line, 3);
+    EXPECT_EQ(cs.diag.diagnostics[1].number, 254);
 }

@@ -53,15 +53,15 @@ struct scratch {
 
 // Runs one statement through the preprocessor as a line of its own.
 inline std::string prep(compiler::compilestate& cs, const std::string& line) {
-    cs.inputline = line + "\n";
-    cs.inputposition = 0;
+    cs.source.inputline = line + "\n";
+    cs.source.inputposition = 0;
     compiler::preprocess(cs);
-    return cs.statement;
+    return cs.source.statement;
 }
 
 // The bytes written to the bytecode so far.
 inline std::vector<uint8_t> code(const compiler::compilestate& cs) {
-    return std::vector<uint8_t>(cs.runtime.begin(), cs.runtime.begin() + cs.runpoint);
+    return std::vector<uint8_t>(cs.output.runtime.begin(), cs.output.runtime.begin() + cs.output.runpoint);
 }
 
 } // namespace fronttest

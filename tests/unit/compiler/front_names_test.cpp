@@ -56,14 +56,14 @@ TEST(FrontNames, EachKindIsNumberedFromZeroAndArraysShareOneCount) {
     EXPECT_EQ(findname(cs, "C%[2]", 7), 2);
     EXPECT_EQ(findname(cs, "ERR", 3), 0);
     int n = -1;
-    EXPECT_FALSE(lookupname2(cs, "AB", 3, n));
-    EXPECT_TRUE(lookupname2(cs, "~07", 32, n));
+    EXPECT_FALSE(lookupname2(cs.names, "AB", 3, n));
+    EXPECT_TRUE(lookupname2(cs.names, "~07", 32, n));
     EXPECT_EQ(n, 7);
-    EXPECT_EQ(findnumtype1(cs, 3), 3);
-    EXPECT_EQ(findnumtype1(cs, 6), 1);
-    EXPECT_EQ(findnumtype1(cs, 4), 1);
+    EXPECT_EQ(findnumtype1(cs.names, 3), 3);
+    EXPECT_EQ(findnumtype1(cs.names, 6), 1);
+    EXPECT_EQ(findnumtype1(cs.names, 4), 1);
     // Record: length, type, name, 0.
-    const uint8_t* r = cs.variablenames.data();
+    const uint8_t* r = cs.names.variablenames.data();
     EXPECT_EQ(common::getword(r), 4 + 3 + 1);
     EXPECT_EQ(common::getword(r + 2), 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 4)), "ERR");
@@ -81,11 +81,12 @@ TEST(FrontNames, VeryLongNamesAreKeptAt127Characters) {
 
 TEST(FrontNames, AFullNameTableEndsTheCompiler) {
     compilestate cs;
-    cs.variablenames.assign(400, 0);
-    cs.maxname = 200;
-    for (int k = 0; k < 100 && !cs.fatal; ++k) findname(cs, "VARIABLE" + std::to_string(k), 3);
-    EXPECT_EQ(cs.fatal, 225);
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Out of sv space");
+    cs.names.variablenames.assign(400, 0);
+    cs.names.maxname = 200;
+    for (int k = 0; k < 100 && !cs.diag.fatal; ++k)
+        findname(cs, "VARIABLE" + std::to_string(k), 3);
+    EXPECT_EQ(cs.diag.fatal, 225);
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Out of sv space");
 }
 
 TEST(FrontConstants, FloatConstantsIncludingHexadecimal) {
@@ -99,11 +100,11 @@ TEST(FrontConstants, FloatConstantsIncludingHexadecimal) {
     int index = 1; // entry 0 is reserved
     for (const auto& c : cases) {
         EXPECT_EQ(putfloatconst(cs, c.text), index) << c.text;
-        EXPECT_EQ(cs.runtimefloatc[size_t(index)], c.value) << c.text;
+        EXPECT_EQ(cs.output.runtimefloatc[size_t(index)], c.value) << c.text;
         ++index;
     }
-    EXPECT_EQ(cs.runtimefloatc[0], 0.0f);
-    EXPECT_EQ(cs.runfloatcpoint, index);
+    EXPECT_EQ(cs.output.runtimefloatc[0], 0.0f);
+    EXPECT_EQ(cs.output.runfloatcpoint, index);
 }
 
 TEST(FrontConstants, IntegerConstantsTakeTheWholeText) {
@@ -113,30 +114,30 @@ TEST(FrontConstants, IntegerConstantsTakeTheWholeText) {
     EXPECT_EQ(putintconst(cs, "7.0"), 1);
     EXPECT_EQ(putintconst(cs, "32767"), 2);
     EXPECT_EQ(putintconst(cs, "5"), 3);
-    EXPECT_EQ(cs.runtimeintc[0], 2000);
-    EXPECT_EQ(cs.runtimeintc[1], 7);
-    EXPECT_EQ(cs.runtimeintc[2], 32767);
-    EXPECT_EQ(cs.runintcpoint, 4);
+    EXPECT_EQ(cs.output.runtimeintc[0], 2000);
+    EXPECT_EQ(cs.output.runtimeintc[1], 7);
+    EXPECT_EQ(cs.output.runtimeintc[2], 32767);
+    EXPECT_EQ(cs.output.runintcpoint, 4);
 }
 
 TEST(FrontConstants, AFullPoolStopsTheCompile) {
     compilestate cs;
     ready(cs);
-    cs.maxrunintcpoint = 3;
+    cs.output.maxrunintcpoint = 3;
     EXPECT_EQ(putintconst(cs, "1"), 0);
     EXPECT_EQ(putintconst(cs, "2"), 1);
-    EXPECT_EQ(cs.errors, 0);
+    EXPECT_EQ(cs.diag.errors, 0);
     EXPECT_EQ(putintconst(cs, "3"), 2);
-    EXPECT_EQ(cs.killflag, 1);
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Out of constant space");
+    EXPECT_EQ(cs.diag.killflag, 1);
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Out of constant space");
 
     compilestate f;
     ready(f);
-    f.maxrunfloatcpoint = 3;
+    f.output.maxrunfloatcpoint = 3;
     EXPECT_EQ(putfloatconst(f, "1.5"), 1);
-    EXPECT_EQ(f.errors, 0);
+    EXPECT_EQ(f.diag.errors, 0);
     EXPECT_EQ(putfloatconst(f, "2.5"), 2);
-    EXPECT_EQ(f.killflag, 1);
+    EXPECT_EQ(f.diag.killflag, 1);
 }
 
 TEST(FrontConstants, LiteralsGoIntoThePoolWithTheirDirectoryEntry) {
@@ -145,30 +146,30 @@ TEST(FrontConstants, LiteralsGoIntoThePoolWithTheirDirectoryEntry) {
     EXPECT_EQ(putsliteral(cs, "\"HELLO\""), 0);
     EXPECT_EQ(putsliteral(cs, "\"\""), 1);
     EXPECT_EQ(putsliteral(cs, "\"open to the end\n"), 2);
-    EXPECT_EQ(cs.sliteralbufp, 5u + 0u + 15u);
-    EXPECT_EQ(cs.sliteralpbufp, 18u);
-    const uint8_t* d = cs.sliteralpbuf.data();
+    EXPECT_EQ(cs.output.sliteralbufp, 5u + 0u + 15u);
+    EXPECT_EQ(cs.output.sliteralpbufp, 18u);
+    const uint8_t* d = cs.output.sliteralpbuf.data();
     const uint8_t first[] = {0, 0, 0, 0, 0, 5};
     const uint8_t third[] = {0, 0, 5, 0, 0, 15};
     EXPECT_TRUE(std::equal(first, first + 6, d));
     EXPECT_TRUE(std::equal(third, third + 6, d + 12));
-    EXPECT_EQ(std::string(cs.sliteralbuf.begin(), cs.sliteralbuf.begin() + 5), "HELLO");
+    EXPECT_EQ(std::string(cs.output.sliteralbuf.begin(), cs.output.sliteralbuf.begin() + 5), "HELLO");
 }
 
 TEST(FrontConstants, LiteralSpaceRunningOutIsError202AndTheCompileGoesOn) {
     compilestate cs;
     ready(cs);
-    cs.sliteralbufmax = 20;
+    cs.output.sliteralbufmax = 20;
     EXPECT_EQ(putsliteral(cs, "\"ABCDEFGHIJ\""), 0);
     EXPECT_EQ(putsliteral(cs, "\"ABCDEFGHIJK\""), -1); // would pass the end of the text space
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Out of memory for string constants");
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Out of memory for string constants");
     EXPECT_EQ(putsliteral(cs, "\"XY\""), 1);           // still 6 bytes left
-    EXPECT_EQ(cs.killflag, 0);
+    EXPECT_EQ(cs.diag.killflag, 0);
 
     compilestate d;
     ready(d);
-    d.sliteralpbufmax = 65; // room for one entry with 60 bytes to spare
+    d.output.sliteralpbufmax = 65; // room for one entry with 60 bytes to spare
     EXPECT_EQ(putsliteral(d, "\"A\""), 0);
     EXPECT_EQ(putsliteral(d, "\"B\""), -1);
-    EXPECT_EQ(d.errors, 1);
+    EXPECT_EQ(d.diag.errors, 1);
 }

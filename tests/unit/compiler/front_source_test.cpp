@@ -18,7 +18,7 @@ void opensource(compilestate& cs, const fronttest::scratch& dir, const std::stri
 // Reads the next physical line and returns it as the preprocessor gets it.
 std::string readline(compilestate& cs) {
     getstatementa(cs);
-    return cs.inputline;
+    return cs.source.inputline;
 }
 
 std::string bytes(std::initializer_list<int> b) {
@@ -41,18 +41,18 @@ TEST(FrontReader, CommentsAreCutOutsideStringsAndCaseIsFolded) {
                "a$ = \"Mixed Case\"\r\n"
                "last line without newline");
     EXPECT_EQ(readline(cs), "PRINT \"a REM b\" \n");
-    EXPECT_EQ(cs.einputline, "print \"a REM b\" REM comment");
+    EXPECT_EQ(cs.source.einputline, "print \"a REM b\" REM comment");
     EXPECT_EQ(readline(cs), "PRINT \"it's\" \n");
     EXPECT_EQ(readline(cs), "\n");
     EXPECT_EQ(readline(cs), "X = 1 :REM STAYS FOR THE PREPROCESSOR\n");
     EXPECT_EQ(readline(cs), "A$ = \"Mixed Case\"\n");
-    EXPECT_EQ(cs.einputline, "a$ = \"Mixed Case\"");
+    EXPECT_EQ(cs.source.einputline, "a$ = \"Mixed Case\"");
     EXPECT_EQ(readline(cs), "LAST LINE WITHOUT NEWLINE\n");
-    EXPECT_EQ(cs.filestatus, 1);
-    EXPECT_EQ(cs.currentpos.line, 6);
+    EXPECT_EQ(cs.source.filestatus, 1);
+    EXPECT_EQ(cs.source.currentpos.line, 6);
     EXPECT_EQ(readline(cs), "\n");
-    EXPECT_EQ(cs.filestatus, 0);
-    EXPECT_EQ(cs.filelinenumber, 7);
+    EXPECT_EQ(cs.source.filestatus, 0);
+    EXPECT_EQ(cs.source.filelinenumber, 7);
 }
 
 TEST(FrontReader, ALongLineIsReadIn511CharacterPieces) {
@@ -62,10 +62,10 @@ TEST(FrontReader, ALongLineIsReadIn511CharacterPieces) {
     opensource(cs, dir, std::string(600, 'A') + "\nB\n");
     EXPECT_EQ(readline(cs), std::string(511, 'A') + "\n");
     EXPECT_EQ(readline(cs), std::string(89, 'A') + "\n");
-    EXPECT_EQ(cs.currentpos.line, 1); // still the first physical line
+    EXPECT_EQ(cs.source.currentpos.line, 1); // still the first physical line
     EXPECT_EQ(readline(cs), "B\n");
-    EXPECT_EQ(cs.currentpos.line, 2);
-    EXPECT_EQ(cs.filelinenumber, 4);
+    EXPECT_EQ(cs.source.currentpos.line, 2);
+    EXPECT_EQ(cs.source.filelinenumber, 4);
 }
 
 TEST(FrontReader, IncludeFilesNestToDepthNine) {
@@ -76,12 +76,12 @@ TEST(FrontReader, IncludeFilesNestToDepthNine) {
     dir.write("self.bas", "REM $INCLUDE: '" + self + "'\nX = 1\n");
     opensource(cs, dir, "' $include: '" + self + "'\nY = 2\n");
     int lines = 0;
-    while (cs.filestatus == 1 && lines < 100) {
+    while (cs.source.filestatus == 1 && lines < 100) {
         getstatementa(cs);
         ++lines;
     }
-    EXPECT_EQ(cs.warnings, 1);
-    EXPECT_EQ(cs.resultlist.back(), "  **Warning: Too many includes");
+    EXPECT_EQ(cs.diag.warnings, 1);
+    EXPECT_EQ(cs.diag.resultlist.back(), "  **Warning: Too many includes");
     // The main line, 9 include lines, then 9 times X = 1, Y = 2 and the end.
     EXPECT_EQ(lines, 1 + 9 + 9 + 1 + 1);
 }
@@ -98,14 +98,14 @@ TEST(FrontReader, IncludeFailuresAreWarnings) {
                "REM $INCLUDES are not includes\n");
     readline(cs);
     readline(cs);
-    EXPECT_EQ(cs.warnings, 2);
-    EXPECT_EQ(cs.resultlist.back(), "  **Warning: Cannot access include file");
+    EXPECT_EQ(cs.diag.warnings, 2);
+    EXPECT_EQ(cs.diag.resultlist.back(), "  **Warning: Cannot access include file");
     readline(cs);
     EXPECT_EQ(readline(cs), "D = 4\n");
-    EXPECT_EQ(cs.currentpos.file, dir.dir + "/defs.bas");
-    EXPECT_EQ(cs.currentpos.line, 1);
+    EXPECT_EQ(cs.source.currentpos.file, dir.dir + "/defs.bas");
+    EXPECT_EQ(cs.source.currentpos.line, 1);
     readline(cs);
-    EXPECT_EQ(cs.warnings, 2);
+    EXPECT_EQ(cs.diag.warnings, 2);
 }
 
 TEST(FrontReader, WindowMetacommands) {
@@ -120,34 +120,36 @@ TEST(FrontReader, WindowMetacommands) {
                "REM WINDOWS NAME Demo\n"
                "REM WINDOWS COLOUR 3\n");
     readline(cs);
-    EXPECT_EQ((std::vector<int>{cs.leftcol, cs.toprow, cs.rightcol, cs.bottomrow}), (std::vector<int>{10, 5, 70, 20}));
+    EXPECT_EQ(
+        (std::vector<int>{cs.output.leftcol, cs.output.toprow, cs.output.rightcol, cs.output.bottomrow}),
+        (std::vector<int>{10, 5, 70, 20}));
     EXPECT_EQ(readline(cs), "\n");
-    EXPECT_EQ(cs.windowname, "Demo Window");
+    EXPECT_EQ(cs.output.windowname, "Demo Window");
     EXPECT_EQ(readline(cs), "X = 1 \n");
-    EXPECT_EQ(cs.resultlist.back(), "  Warning error #234");
+    EXPECT_EQ(cs.diag.resultlist.back(), "  Warning error #234");
     readline(cs);
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Invalid Windowsize problem");
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Invalid Windowsize problem");
     readline(cs);
     readline(cs);
-    EXPECT_EQ(cs.warnings, 3);
-    EXPECT_EQ(cs.errors, 1);
-    EXPECT_EQ(cs.leftcol, 10);
-    EXPECT_EQ(cs.rightcol, 70);
+    EXPECT_EQ(cs.diag.warnings, 3);
+    EXPECT_EQ(cs.diag.errors, 1);
+    EXPECT_EQ(cs.output.leftcol, 10);
+    EXPECT_EQ(cs.output.rightcol, 70);
 }
 
 TEST(FrontPreprocess, StatementsAreCutAtColonsOutsideStrings) {
     compilestate cs;
     ready(cs);
-    cs.inputline = "A = 1:B$ = \"X:Y\":\n";
+    cs.source.inputline = "A = 1:B$ = \"X:Y\":\n";
     preprocess(cs);
-    EXPECT_EQ(cs.statement, "A = 1\n");
-    EXPECT_EQ(cs.inputposition, 6);
+    EXPECT_EQ(cs.source.statement, "A = 1\n");
+    EXPECT_EQ(cs.source.inputposition, 6);
     preprocess(cs);
-    EXPECT_EQ(cs.statement, "B$ = \"X:Y\"\n");
+    EXPECT_EQ(cs.source.statement, "B$ = \"X:Y\"\n");
     preprocess(cs);
-    EXPECT_EQ(cs.statement, ""); // blank
-    EXPECT_TRUE(cs.inputline.empty());
-    EXPECT_EQ(cs.inputposition, 0);
+    EXPECT_EQ(cs.source.statement, ""); // blank
+    EXPECT_TRUE(cs.source.inputline.empty());
+    EXPECT_EQ(cs.source.inputposition, 0);
 }
 
 TEST(FrontPreprocess, OperatorsAreNormalised) {
@@ -176,24 +178,24 @@ TEST(FrontPreprocess, OperatorsAreNormalised) {
 TEST(FrontPreprocess, EveryStatementMayStartWithALabel) {
     compilestate cs;
     ready(cs);
-    cs.inputline = "10 CLS: 20 CLS\n";
+    cs.source.inputline = "10 CLS: 20 CLS\n";
     preprocess(cs);
-    getstatementtype(cs);
+    getstatementtype(cs.source);
     dispatchstatement(cs);
     preprocess(cs);
-    EXPECT_EQ(findlabel(cs, "10"), 1);
-    EXPECT_EQ(findlabel(cs, "20"), 2);
-    EXPECT_EQ(getlabela(cs, 1), 0);
-    EXPECT_EQ(getlabela(cs, 2), 1);
+    EXPECT_EQ(findlabel(cs.labels, "10"), 1);
+    EXPECT_EQ(findlabel(cs.labels, "20"), 2);
+    EXPECT_EQ(getlabela(cs.labels, 1), 0);
+    EXPECT_EQ(getlabela(cs.labels, 2), 1);
 
     EXPECT_EQ(prep(cs, "LOOP: CLS"), "");
-    EXPECT_GT(findlabel(cs, "LOOP"), 0);
+    EXPECT_GT(findlabel(cs.labels, "LOOP"), 0);
     EXPECT_EQ(prep(cs, "X_1[2]:"), "");
-    EXPECT_GT(findlabel(cs, "X_1[2]"), 0);
+    EXPECT_GT(findlabel(cs.labels, "X_1[2]"), 0);
     // Not labels: a name ended by a blank, or one that is not a word.
     EXPECT_EQ(prep(cs, "LOOP2 CLS"), "");
-    EXPECT_EQ(findlabel(cs, "LOOP2"), 0);
-    EXPECT_EQ(cs.warnings, 1);
+    EXPECT_EQ(findlabel(cs.labels, "LOOP2"), 0);
+    EXPECT_EQ(cs.diag.warnings, 1);
 }
 
 TEST(FrontPreprocess, StandAloneKeywordsBeforeAColonCompileAsStatements) {
@@ -203,21 +205,21 @@ TEST(FrontPreprocess, StandAloneKeywordsBeforeAColonCompileAsStatements) {
     for (const auto& c : cases) {
         compilestate cs;
         ready(cs);
-        cs.inputline = std::string(c.in) + "PRINT \"X\"\n";
+        cs.source.inputline = std::string(c.in) + "PRINT \"X\"\n";
         preprocess(cs);
-        EXPECT_EQ(chr(cs.statement, 0), c.token) << c.in;
-        EXPECT_EQ(findlabel(cs, std::string(c.in).substr(0, std::string(c.in).size() - 1)), 0) << c.in;
+        EXPECT_EQ(chr(cs.source.statement, 0), c.token) << c.in;
+        EXPECT_EQ(findlabel(cs.labels, std::string(c.in).substr(0, std::string(c.in).size() - 1)), 0) << c.in;
     }
     compilestate cs;
     ready(cs);
     prep(cs, "XBEEP:");
-    EXPECT_GT(findlabel(cs, "XBEEP"), 0);
+    EXPECT_GT(findlabel(cs.labels, "XBEEP"), 0);
     prep(cs, "XCLS:");
-    EXPECT_GT(findlabel(cs, "XCLS"), 0);
-    EXPECT_EQ(cs.warnings, 0);
+    EXPECT_GT(findlabel(cs.labels, "XCLS"), 0);
+    EXPECT_EQ(cs.diag.warnings, 0);
     prep(cs, "1BEEP:"); // not a label, not a statement
-    EXPECT_EQ(findlabel(cs, "1BEEP"), 0);
-    EXPECT_EQ(cs.warnings, 1);
+    EXPECT_EQ(findlabel(cs.labels, "1BEEP"), 0);
+    EXPECT_EQ(cs.diag.warnings, 1);
 }
 
 TEST(FrontPreprocess, CommentsLetAndUnknownStatements) {
@@ -226,17 +228,17 @@ TEST(FrontPreprocess, CommentsLetAndUnknownStatements) {
     EXPECT_EQ(prep(cs, "LET LET X = 1"), "        X = 1 \n");
     EXPECT_EQ(prep(cs, "  REM"), "");
     EXPECT_EQ(prep(cs, "' note"), "");
-    cs.inputline = "100 REM rest: PRINT\n"; // a label before REM: the rest of the line goes
+    cs.source.inputline = "100 REM rest: PRINT\n"; // a label before REM: the rest of the line goes
     preprocess(cs);
-    EXPECT_EQ(cs.statement, "");
-    EXPECT_TRUE(cs.inputline.empty());
-    EXPECT_GT(findlabel(cs, "100"), 0);
-    EXPECT_EQ(cs.warnings, 0);
+    EXPECT_EQ(cs.source.statement, "");
+    EXPECT_TRUE(cs.source.inputline.empty());
+    EXPECT_GT(findlabel(cs.labels, "100"), 0);
+    EXPECT_EQ(cs.diag.warnings, 0);
     EXPECT_EQ(prep(cs, "PRINTX = 1"), "PRINTX = 1 \n");
     EXPECT_EQ(prep(cs, "GOTO100"), "");
     EXPECT_EQ(prep(cs, "END"), ""); // compiled as a jump to the end, no warning
-    EXPECT_EQ(cs.warnings, 1);
-    EXPECT_EQ(cs.resultlist.back(), "  **Warning: Statement not recognized and ignored");
+    EXPECT_EQ(cs.diag.warnings, 1);
+    EXPECT_EQ(cs.diag.resultlist.back(), "  **Warning: Statement not recognized and ignored");
 }
 
 TEST(FrontPreprocess, KeywordsBecomeTokens) {
@@ -264,10 +266,10 @@ TEST(FrontPreprocess, KeywordsBecomeTokens) {
     compilestate cs;
     ready(cs);
     prep(cs, "LSET A$ = B$");
-    EXPECT_EQ(cs.lsetflag, 1);
-    cs.lsetflag = 0;
+    EXPECT_EQ(cs.source.lsetflag, 1);
+    cs.source.lsetflag = 0;
     prep(cs, "LPRINT A");
-    EXPECT_EQ(cs.cprinterflag, 1);
+    EXPECT_EQ(cs.source.cprinterflag, 1);
     EXPECT_EQ(fronttest::code(cs), std::vector<uint8_t>{241});
 }
 
@@ -298,21 +300,21 @@ TEST(FrontPreprocess, StatementErrors) {
     compilestate cs;
     ready(cs);
     EXPECT_EQ(prep(cs, "WRITE"), "");
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  Invalid WRITE statement");
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Invalid WRITE statement");
     EXPECT_EQ(prep(cs, "NEXT I"), "");
-    EXPECT_EQ(cs.resultlist.back(), " ** Compiler Error **  No FOR");
-    EXPECT_EQ(cs.errors, 2);
-    EXPECT_EQ(cs.killflag, 0);
+    EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  No FOR");
+    EXPECT_EQ(cs.diag.errors, 2);
+    EXPECT_EQ(cs.diag.killflag, 0);
 
     // A statement that starts after offset 500 of its line ends the compiler.
     compilestate l;
     ready(l);
-    l.inputline = "A = 1" + std::string(497, ' ') + ":B = 2\n";
+    l.source.inputline = "A = 1" + std::string(497, ' ') + ":B = 2\n";
     preprocess(l);
-    EXPECT_EQ(l.fatal, 0);
+    EXPECT_EQ(l.diag.fatal, 0);
     preprocess(l);
-    EXPECT_EQ(l.fatal, 240);
-    EXPECT_EQ(l.resultlist.back(), " ** Compiler Error **  Input line too long");
+    EXPECT_EQ(l.diag.fatal, 240);
+    EXPECT_EQ(l.diag.resultlist.back(), " ** Compiler Error **  Input line too long");
 }
 
 TEST(FrontPreprocess, StatementType) {
@@ -323,13 +325,13 @@ TEST(FrontPreprocess, StatementType) {
     };
     for (const auto& c : cases) {
         prep(cs, c.in);
-        getstatementtype(cs);
-        EXPECT_EQ(cs.mainthing, c.type) << c.in;
-        EXPECT_EQ(cs.mainthingp, c.at) << c.in;
+        getstatementtype(cs.source);
+        EXPECT_EQ(cs.source.mainthing, c.type) << c.in;
+        EXPECT_EQ(cs.source.mainthingp, c.at) << c.in;
     }
-    cs.statement = "   \n";
-    getstatementtype(cs);
-    EXPECT_EQ(cs.mainthing, 0);
+    cs.source.statement = "   \n";
+    getstatementtype(cs.source);
+    EXPECT_EQ(cs.source.mainthing, 0);
 }
 
 // The statement table: every keyword finds its own row, every token the
@@ -351,15 +353,15 @@ TEST(FrontStatementTable, KeywordsTokensAndStatementsNotCompiledYet) {
         ++notcompiled;
         compilestate cs;
         ready(cs);
-        cs.einputline = word + " 1, 2";
+        cs.source.einputline = word + " 1, 2";
         EXPECT_EQ(prep(cs, word + " 1, 2"), "") << word;
-        EXPECT_EQ(cs.runpoint, 0u) << word;
-        EXPECT_EQ(cs.warnings, 1) << word;
-        ASSERT_EQ(cs.resultlist.size(), 2u) << word;
-        EXPECT_EQ(cs.resultlist[1], "  **Warning: " + word + " statement not supported yet and ignored");
-        ASSERT_EQ(cs.diagnostics.size(), 1u);
-        EXPECT_EQ(cs.diagnostics[0].number, warnnotcompiled);
-        EXPECT_EQ(cs.diagnostics[0].text, word + " statement not supported yet and ignored");
+        EXPECT_EQ(cs.output.runpoint, 0u) << word;
+        EXPECT_EQ(cs.diag.warnings, 1) << word;
+        ASSERT_EQ(cs.diag.resultlist.size(), 2u) << word;
+        EXPECT_EQ(cs.diag.resultlist[1], "  **Warning: " + word + " statement not supported yet and ignored");
+        ASSERT_EQ(cs.diag.diagnostics.size(), 1u);
+        EXPECT_EQ(cs.diag.diagnostics[0].number, warnnotcompiled);
+        EXPECT_EQ(cs.diag.diagnostics[0].text, word + " statement not supported yet and ignored");
     }
     EXPECT_EQ(notcompiled, 0); // every statement of the dialect is compiled
     // A keyword is a whole word: PRINTX and GOTO100 name no statement.

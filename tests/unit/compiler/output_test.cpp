@@ -27,18 +27,18 @@ struct outputtest : ::testing::Test {
         while (start < text.size()) {
             size_t nl = text.find('\n', start);
             if (nl == std::string::npos) nl = text.size();
-            cs.inputline = text.substr(start, nl - start) + "\n";
-            cs.inputposition = 0;
+            cs.source.inputline = text.substr(start, nl - start) + "\n";
+            cs.source.inputposition = 0;
             start = nl + 1;
-            while (!cs.inputline.empty() && !cs.killflag) {
-                if (cs.cprinterflag) {
+            while (!cs.source.inputline.empty() && !cs.diag.killflag) {
+                if (cs.source.cprinterflag) {
                     emitbyte(cs, 249);
-                    cs.cprinterflag = 0;
+                    cs.source.cprinterflag = 0;
                 }
-                cs.lsetflag = 0;
+                cs.source.lsetflag = 0;
                 preprocess(cs);
-                if (cs.statement.empty()) continue;
-                getstatementtype(cs);
+                if (cs.source.statement.empty()) continue;
+                getstatementtype(cs.source);
                 dispatchstatement(cs);
             }
         }
@@ -69,7 +69,7 @@ struct outputtest : ::testing::Test {
     int diagnosticof(const std::string& text) {
         reset();
         compilelines(text);
-        return cs.diagnostics.empty() ? 0 : cs.diagnostics.front().number;
+        return cs.diag.diagnostics.empty() ? 0 : cs.diag.diagnostics.front().number;
     }
 };
 
@@ -123,7 +123,7 @@ TEST_F(outputtest, InputPromptsAndItems) {
     };
     for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
     EXPECT_EQ(diagnosticof("INPUT \"x\" A"), 238);
-    EXPECT_EQ(cs.runpoint, 0u);
+    EXPECT_EQ(cs.output.runpoint, 0u);
     EXPECT_EQ(diagnosticof("INPUT \"x\";"), 238);
 }
 
@@ -135,7 +135,7 @@ TEST_F(outputtest, ReadListBecomesOneReadPerVariable) {
 
 TEST_F(outputtest, DataStatementsAreChained) {
     compilelines("DATA 1, \"a b\"  \nDATA x\n");
-    const uint8_t* b = cs.runtime.data();
+    const uint8_t* b = cs.output.runtime.data();
     // 223, the text without the blanks after DATA or at its end, 0, the link.
     const std::string first = "1, \"a b\"";
     ASSERT_EQ(b[0], 223);
@@ -148,14 +148,14 @@ TEST_F(outputtest, DataStatementsAreChained) {
     EXPECT_EQ(b[second + 1], 'X'); // upper-cased outside quotes
     EXPECT_EQ(b[second + 2], 0);
     EXPECT_EQ(common::getlabelref(b + second + 3), 0);
-    EXPECT_EQ(cs.firstdatapointer, 1u);
-    EXPECT_EQ(cs.runpoint, second + 7);
+    EXPECT_EQ(cs.output.firstdatapointer, 1u);
+    EXPECT_EQ(cs.output.runpoint, second + 7);
 }
 
 TEST_F(outputtest, DimWritesEachArrayWithItsBounds) {
     EXPECT_EQ(listing("DIM A(10, 20), B$(5)"), "DIM 4 0 2 { } ic0=10 { } ic1=20 | DIM 5 1 1 { } ic2=5");
-    EXPECT_EQ(cs.adimensions[0], 2);
-    EXPECT_EQ(cs.adimensions[1], 1);
+    EXPECT_EQ(cs.names.adimensions[0], 2);
+    EXPECT_EQ(cs.names.adimensions[1], 1);
     EXPECT_EQ(listing("DIM C%(N + 1)"), "DIM 7 0 1 { (+ f0 fv1 ic0=1) } ft0");
     for (const char* bad : {"DIM A(10", "DIM A", "DIM A()", "DIM A(1,)", "DIM (3)"})
         EXPECT_EQ(diagnosticof(bad), 250) << bad;
@@ -163,22 +163,22 @@ TEST_F(outputtest, DimWritesEachArrayWithItsBounds) {
 
 TEST_F(outputtest, CommonDeclaresAndCounts) {
     compilelines("COMMON A, B(), C$, D%, E(1, 2)\nPRINT X\n");
-    EXPECT_EQ(cs.endcomfloat, 1);
-    EXPECT_EQ(cs.endcomarray, 2);
-    EXPECT_EQ(cs.endcomstring, 1);
-    EXPECT_EQ(cs.endcomint, 1);
+    EXPECT_EQ(cs.names.endcomfloat, 1);
+    EXPECT_EQ(cs.names.endcomarray, 2);
+    EXPECT_EQ(cs.names.endcomstring, 1);
+    EXPECT_EQ(cs.names.endcomint, 1);
     int number = -1;
-    ASSERT_TRUE(lookupname2(cs, "A", 3, number));
+    ASSERT_TRUE(lookupname2(cs.names, "A", 3, number));
     EXPECT_EQ(number, 1); // after ERR
-    ASSERT_TRUE(lookupname2(cs, "(E", 4, number));
+    ASSERT_TRUE(lookupname2(cs.names, "(E", 4, number));
     EXPECT_EQ(number, 1);
-    ASSERT_TRUE(lookupname2(cs, "X", 3, number));
+    ASSERT_TRUE(lookupname2(cs.names, "X", 3, number));
     EXPECT_EQ(number, 2);      // after the shared ones
-    EXPECT_EQ(cs.runpoint, 6u); // only the PRINT wrote bytes
+    EXPECT_EQ(cs.output.runpoint, 6u); // only the PRINT wrote bytes
     // A name already declared is not counted again.
     reset();
     compilelines("COMMON A, A\n");
-    EXPECT_EQ(cs.endcomfloat, 1);
+    EXPECT_EQ(cs.names.endcomfloat, 1);
 }
 
 TEST_F(outputtest, ChainColorLocateSeterrlevel) {
@@ -248,7 +248,7 @@ TEST_F(outputtest, ButtonMenuAndScrollErrors) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(diagnosticof(c.source), c.number) << c.source;
-        EXPECT_EQ(cs.runpoint, 0u) << c.source; // nothing half-written
+        EXPECT_EQ(cs.output.runpoint, 0u) << c.source; // nothing half-written
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(outputtest, MissingOperandsAreErrors) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(diagnosticof(c.source), c.number) << c.source;
-        EXPECT_EQ(cs.runpoint, 0u) << c.source; // nothing half-written
+        EXPECT_EQ(cs.output.runpoint, 0u) << c.source; // nothing half-written
     }
 }
 

@@ -222,7 +222,7 @@ struct closer {
     static int check(void* user) {
         auto& c = *static_cast<closer*>(user);
         ++c.calls;
-        return !c.duringlink || c.cs->filestatus == 0 ? 1 : 0;
+        return !c.duringlink || c.cs->source.filestatus == 0 ? 1 : 0;
     }
 };
 
@@ -238,8 +238,8 @@ TEST(ShellStop, ClosingTheWindowStopsTheCompileAndWritesNothing) {
         cs.sourcefile = dir.write("prog.bas", "10 CLS\nGOTO 10\n");
         cs.ofile = dir.dir + "/prog.EXE";
         EXPECT_EQ(compiler::main(cs), 0);
-        EXPECT_EQ(cs.killflag, 1) << duringlink;
-        EXPECT_FALSE(cs.executablemade) << duringlink;
+        EXPECT_EQ(cs.diag.killflag, 1) << duringlink;
+        EXPECT_FALSE(cs.output.executablemade) << duringlink;
         EXPECT_FALSE(readablefile(cs.ofile)) << duringlink;
         EXPECT_EQ(summarylines(cs)[2], "COMPILE STOPPED WITHOUT COMPLETING");
         EXPECT_GE(c.calls, 1);
