@@ -39,7 +39,7 @@ typedef struct {
 } string;
 
 /* INSTR(s, find): the position of find in s from 1, or 0. */
-static inline int instr(const string *s, const char *find) {
+static inline int instr(const string* s, const char* find) {
     int n = (int)strlen(find);
     for (int i = 0; i + n <= s->len; i++)
         if (memcmp(s->text + i, find, n) == 0) return i + 1;

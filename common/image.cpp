@@ -11,7 +11,8 @@ namespace common {
 
 std::string captionof(const programimage& img) {
     size_t n = 0;
-    while (n < windownamesize && img.windowname[n] != 0) ++n;
+    while (n < windownamesize && img.windowname[n] != 0)
+        ++n;
     return std::string(reinterpret_cast<const char*>(img.windowname.data()), n);
 }
 
@@ -164,7 +165,8 @@ int readimage(const uint8_t* data, size_t size, programimage& img) {
     img.toprow = r.numrec();
     img.rightcol = r.numrec();
     img.bottomrow = r.numrec();
-    if (const uint8_t* name = r.take(windownamesize)) std::memcpy(img.windowname.data(), name, windownamesize);
+    if (const uint8_t* name = r.take(windownamesize))
+        std::memcpy(img.windowname.data(), name, windownamesize);
     img.endcomint = r.numrec();
     img.endcomfloat = r.numrec();
     img.endcomarray = r.numrec();

@@ -11,11 +11,11 @@
 
 namespace common {
 
-constexpr size_t stubsize = 19995;        // bytes of the launcher stub before the image
-constexpr size_t windownamesize = 30;     // caption bytes, zero-ended when shorter
-constexpr size_t intconsttextsize = 10;   // "%10d"
-constexpr size_t floatconsttextsize = 13; // "%13.6e"
-constexpr size_t literalentrysize = 6;    // 0, start (2), 0, length (2)
+constexpr size_t stubsize = 19995;         // bytes of the launcher stub before the image
+constexpr size_t windownamesize = 30;      // caption bytes, zero-ended when shorter
+constexpr size_t intconsttextsize = 10;    // "%10d"
+constexpr size_t floatconsttextsize = 13;  // "%13.6e"
+constexpr size_t literalentrysize = 6;     // 0, start (2), 0, length (2)
 constexpr uint16_t maxarraysinimage = 100; // array numbers 0..99
 
 struct programimage {

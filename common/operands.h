@@ -38,27 +38,29 @@ constexpr int maxsubscripts = 255; // a subscript count is one byte
 
 // Operator codes of an operation. Any other code performs no operation.
 enum exproperator : uint8_t {
-    bomul = 42,   // *
-    boadd = 43,   // + (concatenation when the first operand is a string)
-    bosub = 45,   // -
-    bodiv = 47,   // /
-    bolt = 60,    // <
-    boeq = 61,    // =
-    bogt = 62,    // >
-    boidiv = 92,  // \ integer division
-    bopow = 94,   // ^
-    boor = 216,   // OR (bitwise on 16-bit values)
-    boge = 217,   // >=
-    boand = 218,  // AND (bitwise on 16-bit values)
-    bole = 219,   // <=
-    bone = 220,   // <>
+    bomul = 42,  // *
+    boadd = 43,  // + (concatenation when the first operand is a string)
+    bosub = 45,  // -
+    bodiv = 47,  // /
+    bolt = 60,   // <
+    boeq = 61,   // =
+    bogt = 62,   // >
+    boidiv = 92, // \ integer division
+    bopow = 94,  // ^
+    boor = 216,  // OR (bitwise on 16-bit values)
+    boge = 217,  // >=
+    boand = 218, // AND (bitwise on 16-bit values)
+    bole = 219,  // <=
+    bone = 220,  // <>
 };
 
 constexpr uint8_t modefloat = 0;
 constexpr uint8_t modeinteger = 1;
 
 inline bool isarraykind(uint8_t t) { return t == otfloatarray || t == otstringarray || t == otintarray; }
-inline bool isintkind(uint8_t t) { return t == otintvar || t == otintarray || t == otintconst || t == otinttemp; }
+inline bool isintkind(uint8_t t) {
+    return t == otintvar || t == otintarray || t == otintconst || t == otinttemp;
+}
 // Kinds whose value is a string; a function is a string kind when its code is 100 or more.
 inline bool isstringkind(uint8_t t, uint16_t number) {
     return t == otstringvar || t == otstringarray || t == otliteral || t == otstringtemp ||
@@ -73,13 +75,13 @@ enum functioncode : uint16_t {
     fnval = 11,
     fncsrlin = 12,
     fnpos = 13,
-    fnrnd = 15,     // an argument in the source is ignored
+    fnrnd = 15, // an argument in the source is ignored
     fneof = 18,
     fnfreemem = 19, // an argument in the source is ignored
     fntimer = 20,
     fnostype = 21,
-    fninstr3 = 22,  // INSTR(start, a$, b$)
-    fninstr2 = 23,  // INSTR(a$, b$)
+    fninstr3 = 22, // INSTR(start, a$, b$)
+    fninstr2 = 23, // INSTR(a$, b$)
     fnabs = 24,
     fnfix = 25,
     fnloc = 26,
@@ -102,13 +104,13 @@ enum functioncode : uint16_t {
     fnchr = 101,
     fnright = 102,
     fnleft = 103,
-    fnmid = 104,    // also the target of the MID$ statement
+    fnmid = 104, // also the target of the MID$ statement
     fnstr = 105,
     fnstring = 106,
     fnspace = 107,
     fntime = 108,
     fndate = 109,
-    fndir0 = 110,   // DIR$ without parentheses
+    fndir0 = 110, // DIR$ without parentheses
     fndir1 = 111,
     fndir2 = 112,
     fnucase = 113,

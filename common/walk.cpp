@@ -30,7 +30,8 @@ void walkref(codecursor& c, walkvisitor& v) {
     }
     ++c.depth;
     v.listbegin(count);
-    for (int i = 0; i < count && !c.overrun && !c.toodeep; ++i) walkref(c, v);
+    for (int i = 0; i < count && !c.overrun && !c.toodeep; ++i)
+        walkref(c, v);
     v.listend();
     --c.depth;
 }
@@ -74,7 +75,8 @@ void walkoperands(codecursor& c, uint8_t op, walkvisitor& v) {
         case 'N': {
             int n = c.byte();
             v.byteoperand(uint8_t(n));
-            for (int i = 0; i < n && !c.overrun && !c.toodeep; ++i) walkexpression(c, v);
+            for (int i = 0; i < n && !c.overrun && !c.toodeep; ++i)
+                walkexpression(c, v);
             break;
         }
         case 'T': {

@@ -99,11 +99,12 @@ struct fuzzhost final : runtime::host {
 // folders and files of its own there).
 void removetree(const std::string& path) {
     nftw(
-        path.c_str(), [](const char* p, const struct stat*, int, FTW*) {
+        path.c_str(),
+        [](const char* p, const struct stat*, int, FTW*) {
             std::remove(p);
             return 0;
-        }, 16,
-        FTW_DEPTH | FTW_PHYS);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string makeworkfolder() {
@@ -154,8 +155,8 @@ void absolutepaths(int* argc, char*** argv) {
         std::free(c);
     }
     auto absolute = [&](const std::string& p) { return p.empty() || p[0] == '/' ? p : cwd + "/" + p; };
-    constexpr const char* pathflags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=",
-                                         "-features_dir=", "-dict="};
+    constexpr const char* pathflags[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=", "-features_dir=", "-dict="};
     texts.clear();
     for (int i = 0; i < *argc; ++i) {
         std::string a = (*argv)[i];
@@ -165,7 +166,8 @@ void absolutepaths(int* argc, char*** argv) {
         texts.push_back(a);
     }
     args.clear();
-    for (std::string& t : texts) args.push_back(t.data());
+    for (std::string& t : texts)
+        args.push_back(t.data());
     args.push_back(nullptr);
     *argv = args.data();
 }

@@ -47,7 +47,8 @@ uint16_t mutatecount(uint16_t v, unsigned seed) {
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxsize, unsigned seed) {
     common::programimage img;
-    if (seed % 5 == 0 || common::readimage(data, size, img) != 0) return LLVMFuzzerMutate(data, size, maxsize);
+    if (seed % 5 == 0 || common::readimage(data, size, img) != 0)
+        return LLVMFuzzerMutate(data, size, maxsize);
     size_t end = std::min(size, common::imagesize(img));
     std::vector<uint8_t> keys(data + end, data + size);
     constexpr size_t most = 65535;
@@ -61,9 +62,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     case 6: mutatevector(img.floatconsts, most); break;
     case 7: mutatevector(keys, 4096); break;
     default: {
-        uint16_t* counts[] = {&img.intvarcount, &img.floatvarcount, &img.stringvarcount, &img.endcomint,
-                              &img.endcomfloat,  &img.endcomarray,   &img.endcomstring,   &img.firstdatapointer,
-                              &img.leftcol,      &img.rightcol,      &img.toprow,         &img.bottomrow};
+        uint16_t* counts[] = {&img.intvarcount,  &img.floatvarcount,    &img.stringvarcount,
+                              &img.endcomint,    &img.endcomfloat,      &img.endcomarray,
+                              &img.endcomstring, &img.firstdatapointer, &img.leftcol,
+                              &img.rightcol,     &img.toprow,           &img.bottomrow};
         uint16_t* c = counts[(seed / 45) % (sizeof counts / sizeof counts[0])];
         *c = mutatecount(*c, seed / 7);
         break;

@@ -31,7 +31,7 @@
 
 /* Finds the full path of the running file: the kernel's link first, then the
  * name the program was started by. Returns 0 on success. */
-static int ownpath(const char *argv0, char *out, size_t size) {
+static int ownpath(const char* argv0, char* out, size_t size) {
     ssize_t n = readlink("/proc/self/exe", out, size - 1);
     if (n > 0 && (size_t)n < size - 1) {
         out[n] = 0;
@@ -47,21 +47,21 @@ static int ownpath(const char *argv0, char *out, size_t size) {
     return -1;
 }
 
-static void report(const char *program, const char *what, int err, const char *hint) {
+static void report(const char* program, const char* what, int err, const char* hint) {
     fprintf(stderr, "%s: cannot start the run time: %s: %s%s\n", program, what, strerror(err), hint);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     (void)argc;
-    const char *program = argv[0] && argv[0][0] ? argv[0] : "twstub";
+    const char* program = argv[0] && argv[0][0] ? argv[0] : "twstub";
     char path[PATH_MAX + 1];
     if (ownpath(argv[0], path, sizeof path) != 0) {
         fprintf(stderr, "%s: cannot find the full path of this program\n", program);
         return 127;
     }
-    char *args[] = {RUNTIME_NAME, path, NULL};
+    char* args[] = {RUNTIME_NAME, path, NULL};
 
-    const char *chosen = getenv("WTWLIB11");
+    const char* chosen = getenv("WTWLIB11");
     if (chosen && chosen[0]) {
         execvp(chosen, args);
         int err = errno;
@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
     }
 
     char beside[PATH_MAX + 16];
-    const char *slash = strrchr(path, '/');
+    const char* slash = strrchr(path, '/');
     int folder = slash ? (int)(slash - path) : 0;
     snprintf(beside, sizeof beside, "%.*s/" RUNTIME_NAME, folder, path);
     if (access(beside, X_OK) == 0) execv(beside, args);

@@ -16,7 +16,8 @@ int main(void) {
             if (b[i] >= 1000) b[i] = b[i] - 1000;
         }
         for (int16_t j = 0; j <= 9; j++)
-            for (int16_t k = 0; k <= 9; k++) m[j][k] = wrap16(wrap16(m[k][j] + a[j * 10 + k]) & 4095);
+            for (int16_t k = 0; k <= 9; k++)
+                m[j][k] = wrap16(wrap16(m[k][j] + a[j * 10 + k]) & 4095);
         KEEPF(r);
     }
     for (int16_t i = 0; i <= 100; i++) {
@@ -24,7 +25,8 @@ int main(void) {
         t = t + b[i];
     }
     for (int16_t j = 0; j <= 9; j++)
-        for (int16_t k = 0; k <= 9; k++) u = u + m[j][k];
+        for (int16_t k = 0; k <= 9; k++)
+            u = u + m[j][k];
     printf("CHECK %.0f %.0f %.0f\n", s, t * 4, u);
     return 0;
 }

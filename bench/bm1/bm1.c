@@ -4,7 +4,8 @@
 int main(void) {
     float r, k = 0;
     for (r = 1; r <= 60000; r += 1) {
-        for (k = 1; k <= 1000; k += 1) KEEPF(k);
+        for (k = 1; k <= 1000; k += 1)
+            KEEPF(k);
         KEEPF(r);
     }
     printf("CHECK %.0f %.0f\n", r, k);

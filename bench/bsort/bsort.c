@@ -7,13 +7,13 @@ typedef struct {
     char text[8];
 } word;
 
-static void copy(word *to, const word *from) {
+static void copy(word* to, const word* from) {
     memcpy(to->text, from->text, from->len);
     to->len = from->len;
 }
 
 /* The dialect's comparison: a shorter string is less, then the bytes. */
-static int greater(const word *a, const word *b) {
+static int greater(const word* a, const word* b) {
     if (a->len != b->len) return a->len > b->len;
     return memcmp(a->text, b->text, a->len) > 0;
 }

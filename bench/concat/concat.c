@@ -4,7 +4,7 @@
 #include "../bench.h"
 
 /* to = a + the n parts (text, length) */
-static void concat(string *to, const string *a, int n, const char **parts, const int *lens) {
+static void concat(string* to, const string* a, int n, const char** parts, const int* lens) {
     string t;
     memcpy(t.text, a->text, a->len);
     t.len = a->len;
@@ -24,14 +24,14 @@ int main(void) {
         s.len = 0;
         for (int16_t i = 1; i <= 100; i++) {
             int16_t at = wrap16(1 + wrap16(i - wrap16(wrap16(i / 26) * 26)));
-            const char *parts[] = {alphabet + at - 1, "-"};
+            const char* parts[] = {alphabet + at - 1, "-"};
             const int lens[] = {1, 1};
             concat(&s, &s, 2, parts, lens);
         }
         l.len = 0;
         for (int16_t i = 1; i <= 40; i++) {
             int16_t at = wrap16(1 + wrap16(i - wrap16(wrap16(i / 25) * 25)));
-            const char *parts[] = {"<", alphabet + at - 1, ">"};
+            const char* parts[] = {"<", alphabet + at - 1, ">"};
             const int lens[] = {1, 2, 1};
             concat(&l, &l, 3, parts, lens);
         }

@@ -5,18 +5,20 @@
 #include "../bench.h"
 
 int main(void) {
-    FILE *f = fopen("FILEIO.TXT", "w");
+    FILE* f = fopen("FILEIO.TXT", "w");
     float i, s = 0, n = 0;
     char line[300], text[300] = "";
     if (!f) return 1;
-    for (i = 1; i <= 100000; i += 1) fprintf(f, " %.7g ITEM OF THE LIST\r\n", i);
+    for (i = 1; i <= 100000; i += 1)
+        fprintf(f, " %.7g ITEM OF THE LIST\r\n", i);
     fclose(f);
     f = fopen("FILEIO.TXT", "r");
     if (!f) return 1;
     while (fgets(line, sizeof line, f)) {
-        char *end;
+        char* end;
         float x = strtof(line, &end);
-        while (*end == ' ') end++;
+        while (*end == ' ')
+            end++;
         size_t len = strcspn(end, "\r\n");
         memcpy(text, end, len);
         text[len] = 0;

@@ -10,14 +10,14 @@ typedef struct {
 } record;
 
 /* LSET: the text padded with blanks to the field's width. */
-static void lset(char *field, int width, const char *text) {
+static void lset(char* field, int width, const char* text) {
     int n = (int)strlen(text);
     if (n > width) n = width;
     memcpy(field, text, n);
     memset(field + n, ' ', width - n);
 }
 
-static float val(const char *field, int width) {
+static float val(const char* field, int width) {
     char t[32];
     memcpy(t, field, width);
     t[width] = 0;
@@ -25,7 +25,7 @@ static float val(const char *field, int width) {
 }
 
 int main(void) {
-    FILE *f = fopen("RANDOMIO.DAT", "w+b");
+    FILE* f = fopen("RANDOMIO.DAT", "w+b");
     record rec;
     char num[32];
     float r, i, x = 1, s = 0;

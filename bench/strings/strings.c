@@ -5,7 +5,7 @@
 
 #include "../bench.h"
 
-static void concat(string *to, const string *a, const char *b, int blen) {
+static void concat(string* to, const string* a, const char* b, int blen) {
     string t;
     memcpy(t.text, a->text, a->len);
     memcpy(t.text + a->len, b, blen);

@@ -3,12 +3,12 @@
 #include "../bench.h"
 
 /* INSTR(p, s, t) for a one-character t. */
-static int16_t instrchar(int16_t p, const string *s, char t) {
-    const char *at = memchr(s->text + p - 1, t, s->len - (p - 1));
+static int16_t instrchar(int16_t p, const string* s, char t) {
+    const char* at = memchr(s->text + p - 1, t, s->len - (p - 1));
     return at ? (int16_t)(at - s->text + 1) : 0;
 }
 
-static void mid(string *to, const string *s, int16_t p, int16_t n) {
+static void mid(string* to, const string* s, int16_t p, int16_t n) {
     memcpy(to->text, s->text + p - 1, n);
     to->len = n;
 }

@@ -27,12 +27,12 @@
 
 namespace compiler {
 
-constexpr int maxline = 512;      // a physical line is read in pieces of at most 511 characters
-constexpr int maxincludes = 10;   // include stack: the source file and 9 nested include files
-constexpr int maxlevels = 50;     // entries of iflabelbase, elselevel and forlabels
-constexpr int maxiflevel = 49;    // block IFs nest to depth 49 (entry 0 is never used)
-constexpr int maxfor = 50;        // FOR loops nest to depth 50
-constexpr int maxoperators = 13;  // last index of the operator table
+constexpr int maxline = 512;     // a physical line is read in pieces of at most 511 characters
+constexpr int maxincludes = 10;  // include stack: the source file and 9 nested include files
+constexpr int maxlevels = 50;    // entries of iflabelbase, elselevel and forlabels
+constexpr int maxiflevel = 49;   // block IFs nest to depth 49 (entry 0 is never used)
+constexpr int maxfor = 50;       // FOR loops nest to depth 50
+constexpr int maxoperators = 13; // last index of the operator table
 constexpr size_t windownamemax = 30;
 constexpr size_t maxnamelength = 127;
 
@@ -247,7 +247,7 @@ struct outputstate {
     int runintcpoint = 0, maxrunintcpoint = 0;
     std::vector<float> runtimefloatc;              // float constant pool: next free entry, capacity
     int runfloatcpoint = 1, maxrunfloatcpoint = 0; // entry 0 is reserved
-    std::vector<uint8_t> sliteralbuf;  // literal characters back to back
+    std::vector<uint8_t> sliteralbuf;              // literal characters back to back
     uint32_t sliteralbufp = 0, sliteralbufmax = 0;
     std::vector<uint8_t> sliteralpbuf; // 6-byte literal directory entries
     uint32_t sliteralpbufp = 0, sliteralpbufmax = 0;
@@ -387,9 +387,9 @@ void setupcommon(compilestate& cs);
 void compiledone(compilestate& cs);
 // Appends the bytes; past runpointmax nothing is written and error 221 ends the compile.
 void emitbyte(compilestate& cs, int b);
-void emitword(compilestate& cs, int w);       // high byte first
+void emitword(compilestate& cs, int w);               // high byte first
 void emitref(compilestate& cs, int type, int number); // operand reference: type, then number
-void numberinrun(compilestate& cs, int number); // label reference 0, 0, number
+void numberinrun(compilestate& cs, int number);       // label reference 0, 0, number
 // The path with the extension of its last component removed.
 std::string pathstem(const std::string& path);
 // Summary lines of the result list (after "Compile begins..."), in order.
@@ -517,11 +517,11 @@ int getlabel1(compilestate& cs, const std::string& name, int& address);
 void putlabel1(compilestate& cs, const std::string& name, int code); // define at runpoint
 int getlabela(const labelstate& lab, int number);                    // 0xFFFF: undefined
 std::string getlabelname1(const labelstate& lab, int number);
-int findlabel(const labelstate& lab, const std::string& name);       // number, 0 when unknown
-sourcepos labelreference(const labelstate& lab, int number);         // where first mentioned
-std::string generateiflabel(int ifnumber);                           // |....
-std::string generateelselabel(int ifnumber, int branch);             // *........
-std::string generatelabel(char prefix, int number, char subnumber);  // ^....3
+int findlabel(const labelstate& lab, const std::string& name);      // number, 0 when unknown
+sourcepos labelreference(const labelstate& lab, int number);        // where first mentioned
+std::string generateiflabel(int ifnumber);                          // |....
+std::string generateelselabel(int ifnumber, int branch);            // *........
+std::string generatelabel(char prefix, int number, char subnumber); // ^....3
 // Block IF state. openif reports 201 beyond depth 49 and inif reports 201
 // when no block IF is open, or when a FOR opened inside the branch is still
 // open (the loop and the IF would cross); each returns false after
@@ -555,8 +555,8 @@ int compileexpression(compilestate& cs, const std::string& text);
 constexpr int blankexpression = 999;
 
 // ---------------------------------------------------------------- control.cpp
-void doassign(compilestate& cs); // [LET] target = value, LSET target = value
-void dogoto(compilestate& cs); // also GOSUB and RESTORE by mainthing
+void doassign(compilestate& cs);  // [LET] target = value, LSET target = value
+void dogoto(compilestate& cs);    // also GOSUB and RESTORE by mainthing
 void doifblock(compilestate& cs); // IF c THEN (block form)
 void doelseif(compilestate& cs);  // ELSEIF c THEN
 void doelse(compilestate& cs);    // ELSE
@@ -605,17 +605,17 @@ std::string classiclabel(const compilestate& cs, const std::string& name);
 // ---------------------------------------------------------------- output.cpp
 // Console and data statements; each reads cs.source.statement from cs.source.mainthingp
 // (the preprocessor's ones from cs.source.firstp and cs.source.lastp).
-void doprint(compilestate& cs);      // PRINT, PRINT #, WRITE: 200, 232, 250
-void doprintf(compilestate& cs);     // PRINT USING, PRINT # USING: 226, 233
-void doinput(compilestate& cs);      // INPUT, INPUT;, INPUT #, LINE INPUT [#]: 210, 237, 238, 211, 243
-void readmultiple(compilestate& cs); // READ list: one variable per statement (preprocessor)
-void doread(compilestate& cs);       // READ v
-void dodata(compilestate& cs);       // DATA, with the chain of DATA statements
-void handledim(compilestate& cs);    // DIM
-void docommon(compilestate& cs);     // COMMON (preprocessor): declares and counts, writes nothing
-void dochain(compilestate& cs);      // CHAIN (preprocessor)
-void setupcolor(compilestate& cs);   // COLOR f, b
-void dolocate(compilestate& cs);     // LOCATE r, c [, s]
+void doprint(compilestate& cs);       // PRINT, PRINT #, WRITE: 200, 232, 250
+void doprintf(compilestate& cs);      // PRINT USING, PRINT # USING: 226, 233
+void doinput(compilestate& cs);       // INPUT, INPUT;, INPUT #, LINE INPUT [#]: 210, 237, 238, 211, 243
+void readmultiple(compilestate& cs);  // READ list: one variable per statement (preprocessor)
+void doread(compilestate& cs);        // READ v
+void dodata(compilestate& cs);        // DATA, with the chain of DATA statements
+void handledim(compilestate& cs);     // DIM
+void docommon(compilestate& cs);      // COMMON (preprocessor): declares and counts, writes nothing
+void dochain(compilestate& cs);       // CHAIN (preprocessor)
+void setupcolor(compilestate& cs);    // COLOR f, b
+void dolocate(compilestate& cs);      // LOCATE r, c [, s]
 void doseterrlevel(compilestate& cs); // SETERRLEVEL n
 
 // ---------------------------------------------------------------- files.cpp

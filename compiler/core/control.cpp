@@ -248,7 +248,8 @@ void doif(compilestate& cs) {
         }
         text += char(c);
     }
-    for (int k = 0; k < openifs; ++k) text += " : END IF";
+    for (int k = 0; k < openifs; ++k)
+        text += " : END IF";
     text += ":\n";
 
     // The IF keeps its token and condition; the branch text is compiled next.
@@ -262,7 +263,8 @@ void dofor(compilestate& cs) {
     int end = endofstatement(s);
     int i = skipblanks(s, cs.source.lastp);
     int e = i;
-    while (e < end && chr(s, e) != ' ' && chr(s, e) != '=') ++e;
+    while (e < end && chr(s, e) != ' ' && chr(s, e) != '=')
+        ++e;
     std::string name = s.substr(size_t(i), size_t(e - i));
     int type = name.empty() ? 0 : gettype(cs, name);
     if (type != common::otfloatvar && type != common::otintvar) {
@@ -270,7 +272,8 @@ void dofor(compilestate& cs) {
         return;
     }
     int start = e;
-    while (chr(s, start) == ' ' || chr(s, start) == '=') ++start;
+    while (chr(s, start) == ' ' || chr(s, start) == '=')
+        ++start;
     int to = findword(s, "TO", start, end);
     if (to < 0 || chr(s, to - 1) != ' ' || chr(s, to + 2) != ' ') to = -1;
     if (to < 0) {

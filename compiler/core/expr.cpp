@@ -29,9 +29,8 @@ namespace {
 
 // The operators in reduction order (index 0 binds tightest).
 constexpr std::array<uint8_t, maxoperators + 1> operators{
-    common::bopow, common::bodiv, common::bomul, common::boidiv, common::bosub,
-    common::boadd, common::boeq,  common::bogt,  common::bolt,   common::boge,
-    common::bole,  common::bone,  common::boand, common::boor,
+    common::bopow, common::bodiv, common::bomul, common::boidiv, common::bosub, common::boadd, common::boeq,
+    common::bogt,  common::bolt,  common::boge,  common::bole,   common::bone,  common::boand, common::boor,
 };
 
 bool iscomparison(uint8_t op) {
@@ -62,7 +61,8 @@ struct exprwork {
     // The position after the closing quote of the literal opening at i.
     int skipstring(int i) const {
         ++i;
-        while (i < size() && at(i) != '"') ++i;
+        while (i < size() && at(i) != '"')
+            ++i;
         return i < size() ? i + 1 : i;
     }
     // The position after the bracket (or parenthesis) closing the one at i.
@@ -99,7 +99,8 @@ struct exprwork {
     // characters, a bracketed list whole, or a string literal (the name
     // keeps the opening quote; the end is after the closing one).
     std::string elementname(int e, int& start, int& end) const {
-        while (at(e) == ' ') ++e;
+        while (at(e) == ' ')
+            ++e;
         start = e;
         std::string name;
         if (at(e) == '"') {
@@ -130,7 +131,8 @@ struct exprwork {
     // backwards), or -1 when there is none before `limit`.
     int leftoperandstart(int p, int limit) const {
         int i = p - 1;
-        while (i >= limit && at(i) == ' ') --i;
+        while (i >= limit && at(i) == ' ')
+            --i;
         int start = -1;
         while (i >= limit) {
             uint8_t c = at(i);
@@ -141,7 +143,8 @@ struct exprwork {
                 while (i >= limit) {
                     if (at(i) == '"') {
                         --i;
-                        while (i >= limit && at(i) != '"') --i;
+                        while (i >= limit && at(i) != '"')
+                            --i;
                     } else if (at(i) == ']') {
                         ++depth;
                     } else if (at(i) == '[' && --depth == 0) {
@@ -155,7 +158,8 @@ struct exprwork {
             }
             if (c == '"') {
                 --i;
-                while (i >= limit && at(i) != '"') --i;
+                while (i >= limit && at(i) != '"')
+                    --i;
                 start = i;
                 --i;
                 continue;
@@ -320,7 +324,8 @@ int putstatementvar(exprwork& w, int from, int to, int type) {
     std::snprintf(name, sizeof name, "%c%02d", marker, w.cs.names.statementvar % 100);
     int length = to - from;
     if (length >= 3) {
-        for (int i = from; i < to; ++i) w.t[size_t(i)] = ' ';
+        for (int i = from; i < to; ++i)
+            w.t[size_t(i)] = ' ';
         w.t.replace(size_t(from), 3, name);
         return 0;
     }
@@ -437,7 +442,8 @@ int reduceonelevel(exprwork& w, int a, int& b) {
             // Right operand: the first non-blank character after the
             // operator must start one; otherwise the operand is 0.
             int r = p + 1;
-            while (r < b && w.at(r) == ' ') ++r;
+            while (r < b && w.at(r) == ' ')
+                ++r;
             // A plus right after an operator (2 * +3) leaves its operand as
             // it is.
             while (r < b && w.at(r) == '+' && !w.isexponentsign(r)) {
@@ -451,10 +457,12 @@ int reduceonelevel(exprwork& w, int a, int& b) {
                 // Of a run of minuses (A * - -B) the last one goes first.
                 int m = r;
                 int s = r + 1;
-                while (s < b && w.at(s) == ' ') ++s;
+                while (s < b && w.at(s) == ' ')
+                    ++s;
                 while (s < b && w.at(s) == '-' && !w.isexponentsign(s)) {
                     m = s++;
-                    while (s < b && w.at(s) == ' ') ++s;
+                    while (s < b && w.at(s) == ' ')
+                        ++s;
                 }
                 int vs, ve;
                 std::string v = (s < b && isoperandchar(w.at(s))) ? w.elementname(s, vs, ve) : "";
@@ -513,10 +521,12 @@ void dropignoredarguments(exprwork& w) {
             continue;
         }
         int j = i;
-        while (j < w.size() && isoperandchar(w.at(j))) ++j;
+        while (j < w.size() && isoperandchar(w.at(j)))
+            ++j;
         int code = lookforfunc(w.t.substr(size_t(i), size_t(j - i)));
         int k = j;
-        while (w.at(k) == ' ') ++k;
+        while (w.at(k) == ' ')
+            ++k;
         if (common::getfunctioninfo(uint16_t(code)).ignoresargs && w.at(k) == '(') {
             int stop = w.skipgroup(k, '(', ')');
             w.t.erase(size_t(j), size_t(stop - j));
@@ -540,7 +550,8 @@ bool checkparentheses(exprwork& w) {
         if (c == '(') {
             ++depth;
             int k = i + 1;
-            while (w.at(k) == ' ') ++k;
+            while (w.at(k) == ' ')
+                ++k;
             if (w.at(k) == ')') return false;
         }
         if (c == ')' && --depth < 0) return false;
@@ -634,9 +645,11 @@ void reducelist(exprwork& w, int lp) {
 // element. Returns false when the group belongs to no name.
 bool reducenamedgroup(exprwork& w, int lp, int ep) {
     int i = lp - 1;
-    while (i >= 0 && w.at(i) == ' ') --i;
+    while (i >= 0 && w.at(i) == ' ')
+        --i;
     int end = i + 1;
-    while (i >= 0 && isoperandchar(w.at(i))) --i;
+    while (i >= 0 && isoperandchar(w.at(i)))
+        --i;
     int start = i + 1;
     if (start >= end || !isalpha(w.at(start))) return false;
     std::string name = w.t.substr(size_t(start), size_t(end - start));

@@ -70,7 +70,8 @@ void notemention(compilestate& cs, int number) {
 
 // Generated names spell a 16-bit number as four letters A..P, high nibble first.
 void nibbles(std::string& out, int number) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += char('A' + ((number >> shift) & 15));
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += char('A' + ((number >> shift) & 15));
 }
 
 } // namespace

@@ -26,7 +26,8 @@ double decimalvalue(const std::string& s, size_t from = 0) {
     size_t i = from;
     auto digits = [&] {
         size_t n = 0;
-        while (isdigit(chr(s, int(i)))) ++i, ++n;
+        while (isdigit(chr(s, int(i))))
+            ++i, ++n;
         return n;
     };
     size_t m = digits();
@@ -49,7 +50,8 @@ double decimalvalue(const std::string& s, size_t from = 0) {
 // The leading run of digits and points, as the integer test reads it.
 float leadingvalue(const std::string& s) {
     size_t i = 0;
-    while (isdigit(chr(s, int(i))) || chr(s, int(i)) == '.') ++i;
+    while (isdigit(chr(s, int(i))) || chr(s, int(i)) == '.')
+        ++i;
     std::string t = s.substr(0, i);
     return strtof(t.c_str(), nullptr);
 }
@@ -61,7 +63,8 @@ bool isarraytype(int t) { return t == 4 || t == 5 || t == 7; }
 std::string namepart(const std::string& name) {
     size_t a = chr(name, 0) == '(' ? 1 : 0;
     size_t e = a;
-    while (e < name.size() && name[e] != '\n' && name[e] != '\0' && name[e] != '[') ++e;
+    while (e < name.size() && name[e] != '\n' && name[e] != '\0' && name[e] != '[')
+        ++e;
     if (e - a > maxnamelength) e = a + maxnamelength;
     return name.substr(a, e - a);
 }
@@ -143,7 +146,8 @@ int gettype(compilestate& cs, const std::string& name) {
     }
     if (c == '(') {
         std::string t = name;
-        while (!t.empty() && (t.back() == '\n' || t.back() == '\0')) t.pop_back();
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\0'))
+            t.pop_back();
         if (!t.empty() && t.back() == '$') return 5;
         if (!t.empty() && t.back() == '%') return 7;
         return 4;
@@ -225,7 +229,8 @@ int putfloatconst(compilestate& cs, const std::string& text) {
         if (chr(text, 1) == 'H') {
             // Hexadecimal into a 16-bit accumulator: only the last four digits count.
             size_t e = 2;
-            while (e < text.size() && legalvariable(uint8_t(text[e])) != 0 && text[e] != '\n') ++e;
+            while (e < text.size() && legalvariable(uint8_t(text[e])) != 0 && text[e] != '\n')
+                ++e;
             int32_t acc = 0, weight = 1;
             for (size_t k = e; k > 2 && weight <= 4096; --k, weight *= 16) {
                 uint8_t d = uint8_t(text[k - 1]);
@@ -280,7 +285,8 @@ int putintconst(compilestate& cs, const std::string& text) {
 int putsliteral(compilestate& cs, const std::string& text) {
     size_t a = chr(text, 0) == '"' ? 1 : 0;
     size_t e = a;
-    while (e < text.size() && text[e] != '"' && text[e] != '\n' && text[e] != '\0') ++e;
+    while (e < text.size() && text[e] != '"' && text[e] != '\n' && text[e] != '\0')
+        ++e;
     size_t length = e - a;
     // The whole literal must fit, not only its first six bytes.
     if (cs.output.sliteralbufp + 6 > cs.output.sliteralbufmax ||

@@ -195,7 +195,8 @@ void readmultiple(compilestate& cs) {
     if (isblanktext(rest)) return;
 
     insertstatements(cs.source, "READ " + rest + ": ");
-    for (int k = cut; k < end; k++) s[size_t(k)] = ' ';
+    for (int k = cut; k < end; k++)
+        s[size_t(k)] = ' ';
 }
 
 // READ v: one variable per statement.
@@ -235,7 +236,8 @@ void dodata(compilestate& cs) {
         emitbyte(cs, chr(cs.source.statement, i));
     emitbyte(cs, 0);
     cs.output.lastdatapointer = cs.output.runpoint;
-    for (int k = 0; k < 4; k++) emitbyte(cs, 0);
+    for (int k = 0; k < 4; k++)
+        emitbyte(cs, 0);
 }
 
 // DIM a(d [, d ...]) [, b(...) ...]: one 207 per array with its type, its
@@ -297,7 +299,8 @@ void dimitems(compilestate& cs) {
     const int end = endofstatement(s);
     int i = aftertoken(cs);
     for (;;) {
-        while (i < end && (s[size_t(i)] == ' ' || s[size_t(i)] == ',')) i++;
+        while (i < end && (s[size_t(i)] == ' ' || s[size_t(i)] == ','))
+            i++;
         if (i >= end) return;
         std::string name;
         while (i < end && s[size_t(i)] != '(') {

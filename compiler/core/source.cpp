@@ -235,7 +235,8 @@ void getstatementa(compilestate& cs) {
             cut = 0;
             break;
         }
-        if (!instring && c == ' ' && i >= 4 && line[size_t(i) - 4] == ' ' && line.compare(size_t(i) - 3, 3, "REM") == 0) {
+        if (!instring && c == ' ' && i >= 4 && line[size_t(i) - 4] == ' ' &&
+            line.compare(size_t(i) - 3, 3, "REM") == 0) {
             int j = skipblanks(line, i + 1);
             if (wordat(line, j, "WINDOWS")) setwindows(cs, line, j + 7);
             if (chr(line, j) == '$') metacheck(cs, line, j + 1);
@@ -283,11 +284,13 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         if (chr(line, i) == 0 || chr(line, i) == '\n') return;
         ++i;
     }
-    while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n') ++i;
+    while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n')
+        ++i;
     std::string name;
     if (chr(line, i) == '\'') {
         ++i;
-        while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n') name += char(line[size_t(i++)]);
+        while (chr(line, i) != '\'' && chr(line, i) != 0 && chr(line, i) != '\n')
+            name += char(line[size_t(i++)]);
     }
     if (cs.source.fnumberlevel >= maxincludes - 1) {
         warning(cs, warnincludedepth);
@@ -359,7 +362,8 @@ void setwindows(compilestate& cs, const std::string& line, int lastp) {
         }
         ++i;
         std::string caption;
-        while (chr(line, i) != '"' && chr(line, i) != 0 && chr(line, i) != '\n' && caption.size() < windownamemax)
+        while (chr(line, i) != '"' && chr(line, i) != 0 && chr(line, i) != '\n' &&
+               caption.size() < windownamemax)
             caption += char(line[size_t(i++)]);
         cs.output.windowname = caption;
         return;
@@ -415,7 +419,8 @@ void inputtoraw(compilestate& cs) {
 }
 
 void crunch(std::string& statement, int ii) {
-    if (ii >= 0 && size_t(ii) < statement.size() && statement[size_t(ii)] != '\n') statement.erase(size_t(ii), 1);
+    if (ii >= 0 && size_t(ii) < statement.size() && statement[size_t(ii)] != '\n')
+        statement.erase(size_t(ii), 1);
 }
 
 void makeupper(std::string& s) {
@@ -436,7 +441,8 @@ void makeupper(std::string& s) {
         // OR and AND count only between blanks or parentheses. The character
         // after the word is blanked when it is a blank; a "(" stays, since
         // the expression needs it.
-        if (c == 'O' && upper(chr(s, i + 1)) == 'R' && opener(before(i - 1)) && closer(upper(chr(s, i + 2)))) {
+        if (c == 'O' && upper(chr(s, i + 1)) == 'R' && opener(before(i - 1)) &&
+            closer(upper(chr(s, i + 2)))) {
             s[size_t(i)] = ' ';
             s[size_t(i) + 1] = char(216);
             ++i;
@@ -473,7 +479,8 @@ int compare(const std::string& s, int namep, const char* keyword, int length) {
 }
 
 void substitute(std::string& statement, int mfirstp, int mlastp, int token) {
-    for (int i = mfirstp; i <= mlastp && size_t(i) < statement.size(); ++i) statement[size_t(i)] = ' ';
+    for (int i = mfirstp; i <= mlastp && size_t(i) < statement.size(); ++i)
+        statement[size_t(i)] = ' ';
     if (size_t(mfirstp) < statement.size()) statement[size_t(mfirstp)] = char(token);
     endwithnewline(statement);
 }
@@ -619,9 +626,11 @@ void labeldefinition(compilestate& cs) {
     if (!(end == '\n' || end == 0 || (end == ' ' && alldigits))) return;
     std::string word = classiclabel(cs, s.substr(size_t(start), size_t(i - start)));
     if (standalonekeyword(word)) return;
-    if (word.size() > 4 && word.compare(word.size() - 4, 4, "BEEP") == 0 && !isupperletter(uint8_t(word[word.size() - 5])))
+    if (word.size() > 4 && word.compare(word.size() - 4, 4, "BEEP") == 0 &&
+        !isupperletter(uint8_t(word[word.size() - 5])))
         return;
-    for (int k = start; k <= i && size_t(k) < s.size(); ++k) s[size_t(k)] = ' ';
+    for (int k = start; k <= i && size_t(k) < s.size(); ++k)
+        s[size_t(k)] = ' ';
     endwithnewline(s);
     int address = 0;
     int number = getlabel1(cs, word, address);
@@ -640,7 +649,8 @@ int droplet(std::string& s, bool& had) {
     had = false;
     while (wordat(s, i, "LET ")) {
         had = true;
-        for (int k = 0; k < 3; ++k) s[size_t(i + k)] = ' ';
+        for (int k = 0; k < 3; ++k)
+            s[size_t(i + k)] = ' ';
         i = skipblanks(s, i);
     }
     return i;
@@ -653,7 +663,8 @@ int droplet(std::string& s, bool& had) {
 int keywordword(compilestate& cs, int i) {
     const std::string& s = cs.source.statement;
     int firstp = i;
-    while (legalvariable(chr(s, i)) != 0) ++i;
+    while (legalvariable(chr(s, i)) != 0)
+        ++i;
     int length = i - firstp;
     if (length > 5 && chr(s, firstp + 5) == '#' && !hasequals(s)) {
         for (const char* k : {"PRINT", "INPUT", "WRITE"})

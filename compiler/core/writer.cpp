@@ -41,7 +41,8 @@ bool readwhole(const std::string& path, std::vector<uint8_t>& out) {
     out.clear();
     uint8_t buf[900];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

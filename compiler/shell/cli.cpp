@@ -59,7 +59,8 @@ void printgnu(const compilestate& cs) {
 
 void printlisting(const compilestate& cs) {
     printf("Compile begins...\n");
-    for (const auto& line : summarylines(cs)) printf("%s\n", line.c_str());
+    for (const auto& line : summarylines(cs))
+        printf("%s\n", line.c_str());
     for (const auto& line : cs.diag.resultlist)
         printf("%s\n", line.c_str());
 }

@@ -26,7 +26,8 @@ bool readfile(const char* path, std::vector<uint8_t>& out) {
     if (!f) return false;
     uint8_t buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -67,12 +68,14 @@ int listexecutable(const char* path) {
     std::printf("common: %u integer, %u float, %u array, %u string\n", img.endcomint, img.endcomfloat,
                 img.endcomarray, img.endcomstring);
     std::printf("integer constants: %zu\n", img.intconsts.size());
-    for (size_t i = 0; i < img.intconsts.size(); ++i) std::printf("  %zu: %d\n", i, int(img.intconsts[i]));
+    for (size_t i = 0; i < img.intconsts.size(); ++i)
+        std::printf("  %zu: %d\n", i, int(img.intconsts[i]));
     std::printf("float constants: %zu\n", img.floatconsts.size());
     for (size_t i = 0; i < img.floatconsts.size(); ++i)
         std::printf("  %zu: %.7g\n", i, double(img.floatconsts[i]));
     std::printf("literals: %zu\n", img.sliteralpbuf.size() / common::literalentrysize);
-    for (size_t k = 0; k < img.sliteralpbuf.size() / common::literalentrysize; ++k) printliteral(img, uint16_t(k));
+    for (size_t k = 0; k < img.sliteralpbuf.size() / common::literalentrysize; ++k)
+        printliteral(img, uint16_t(k));
     std::printf("first DATA: %u\n", img.firstdatapointer);
     std::printf("bytecode: %zu bytes\n", img.bytecode.size());
     std::string listing = common::listbytecode(img.bytecode.data(), img.bytecode.size(), &img);

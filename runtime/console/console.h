@@ -20,9 +20,9 @@ struct outputdest;
 constexpr int screenrows = 25;
 constexpr int screencols = 80;
 constexpr int kbringsize = 20;
-constexpr int kbmaxone = 19;    // a one-byte key is stored only below this count
-constexpr int kbmaxtwo = 18;    // a two-byte key only below this one
-constexpr int inputfieldmax = 256; // characters of one INPUT field
+constexpr int kbmaxone = 19;                 // a one-byte key is stored only below this count
+constexpr int kbmaxtwo = 18;                 // a two-byte key only below this one
+constexpr int inputfieldmax = 256;           // characters of one INPUT field
 constexpr uint32_t palettebase = 0x01000000; // colour reference: 2^24 + colour number
 
 // Rows and columns are counted from 1; row 0 and column 0 are unused.
@@ -32,7 +32,8 @@ using colorgrid = std::array<std::array<uint16_t, screencols + 1>, screenrows + 
 // A grid of one value in every cell (the screen starts blank, 7 on 0).
 template <typename grid, typename value> constexpr grid filledgrid(value v) {
     grid g{};
-    for (auto& row : g) row.fill(v);
+    for (auto& row : g)
+        row.fill(v);
     return g;
 }
 
@@ -41,10 +42,22 @@ struct rgb {
     uint8_t red, green, blue;
 };
 inline constexpr std::array<rgb, 16> palette = {{
-    {0, 0, 0}, {0, 0, 0xC0}, {0, 0xC0, 0}, {0, 0xC0, 0xC0},
-    {0xC0, 0, 0}, {0xC0, 0, 0xC0}, {0xC0, 0xC0, 0}, {0xC0, 0xC0, 0xC0},
-    {0x60, 0x60, 0x60}, {0, 0, 0xFF}, {0, 0xFF, 0}, {0, 0xFF, 0xFF},
-    {0xFF, 0, 0}, {0xFF, 0, 0xFF}, {0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF},
+    {0, 0, 0},
+    {0, 0, 0xC0},
+    {0, 0xC0, 0},
+    {0, 0xC0, 0xC0},
+    {0xC0, 0, 0},
+    {0xC0, 0, 0xC0},
+    {0xC0, 0xC0, 0},
+    {0xC0, 0xC0, 0xC0},
+    {0x60, 0x60, 0x60},
+    {0, 0, 0xFF},
+    {0, 0xFF, 0},
+    {0, 0xFF, 0xFF},
+    {0xFF, 0, 0},
+    {0xFF, 0, 0xFF},
+    {0xFF, 0xFF, 0},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Names of the special keys a host reports with a real key-down.
@@ -120,7 +133,8 @@ struct printercloser {
 
 struct consolestate {
     textgrid backdisplay = filledgrid<textgrid>(uint8_t(' ')); // character codes
-    colorgrid backcolor = filledgrid<colorgrid>(uint16_t(7));  // background in the high byte, foreground in the low
+    colorgrid backcolor =
+        filledgrid<colorgrid>(uint16_t(7)); // background in the high byte, foreground in the low
     int currentrow = 1; // imaxrow + 1 after the last cell of the region: a pending line feed
     int currentcol = 1;
     int iminrow = 1; // the scroll region (SCROLLAREA stores any values; writes stay inside the grid)
@@ -311,7 +325,7 @@ void rtftab(consolerun& rt, int code, datum& out);
 // keys from a stream reads no more than the ring takes.
 bool keychar(consolerun& rt, uint8_t c);        // a character; false when dropped
 bool keyextended(consolerun& rt, uint8_t code); // 0 and an extended code; false when dropped
-int extendedcode(int key, int flags);         // the code of a special key, 0 for none
+int extendedcode(int key, int flags);           // the code of a special key, 0 for none
 // Turns one keyboard event (evchar, evkeydown) into ring bytes. Returns
 // false when the event is not a key the ring takes (the host may then
 // produce a character for it).

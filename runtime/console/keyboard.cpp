@@ -39,16 +39,16 @@ struct keycodes {
     uint8_t plain, shift, ctrl;
 };
 constexpr keycodes specialkeys[] = {
-    {71, 71, 119},  // Home
-    {72, 72, 72},   // Up
-    {73, 73, 132},  // Page Up
-    {75, 75, 115},  // Left
-    {77, 77, 116},  // Right
-    {79, 79, 117},  // End
-    {80, 80, 80},   // Down
-    {81, 81, 118},  // Page Down
-    {82, 82, 82},   // Insert
-    {83, 83, 83},   // Delete
+    {71, 71, 119}, // Home
+    {72, 72, 72},  // Up
+    {73, 73, 132}, // Page Up
+    {75, 75, 115}, // Left
+    {77, 77, 116}, // Right
+    {79, 79, 117}, // End
+    {80, 80, 80},  // Down
+    {81, 81, 118}, // Page Down
+    {82, 82, 82},  // Insert
+    {83, 83, 83},  // Delete
 };
 
 } // namespace
@@ -148,9 +148,11 @@ namespace {
 void deletechar(consolerun& rt, std::string& field, int i) {
     int imax = int(field.size());
     field.erase(size_t(i), 1);
-    for (size_t j = size_t(i); j < field.size(); ++j) cprint(rt, uint8_t(field[j]));
+    for (size_t j = size_t(i); j < field.size(); ++j)
+        cprint(rt, uint8_t(field[j]));
     cprint(rt, ' ');
-    for (int k = 0; k < imax - i; ++k) cprint(rt, 29);
+    for (int k = 0; k < imax - i; ++k)
+        cprint(rt, 29);
 }
 
 } // namespace
@@ -378,7 +380,8 @@ int emitchar(decodedkey* out, uint8_t c) {
 // The pending sequence as plain characters.
 int emitsequence(keydecoder& d, decodedkey* out) {
     int n = 0;
-    for (int i = 0; i < d.len; ++i) n += emitchar(out + n, d.seq[size_t(i)]);
+    for (int i = 0; i < d.len; ++i)
+        n += emitchar(out + n, d.seq[size_t(i)]);
     d.len = 0;
     return n;
 }
@@ -416,14 +419,24 @@ int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
         if (intro != '[' || count < 1) return keynone;
         if (count == 2) flags = modifierflags(params[1]);
         switch (params[0]) {
-        case 1: case 7: return keyhome;
+        case 1:
+        case 7: return keyhome;
         case 2: return keyinsert;
         case 3: return keydelete;
-        case 4: case 8: return keyend;
+        case 4:
+        case 8: return keyend;
         case 5: return keypageup;
         case 6: return keypagedown;
-        case 11: case 12: case 13: case 14: case 15: return keyf1 + params[0] - 11;
-        case 17: case 18: case 19: case 20: case 21: return keyf1 + params[0] - 12;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return keyf1 + params[0] - 11;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return keyf1 + params[0] - 12;
         default: return keynone;
         }
     }
@@ -445,7 +458,10 @@ int sequencekey(const keydecoder& d, uint8_t final, int& flags) {
     case 'D': return keyleft;
     case 'H': return keyhome;
     case 'F': return keyend;
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
         // F1..F4: ESC O P .. S, or the modified form ESC [ 1 ; m P
         if (intro == 'O' || count == 2) return keyf1 + (final - 'P');
         return keynone;

@@ -225,7 +225,8 @@ void screenoutput::put(consolerun& rt, std::string_view s) const {
             std::fill_n(&con.backcolor[size_t(row)][size_t(first)], count, color);
         }
         rt.host.wrotetext(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-        if (count > 0) rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
+        if (count > 0)
+            rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
         con.currentcol += len;
     } else {
         for (char c : s)

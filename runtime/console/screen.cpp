@@ -95,10 +95,10 @@ void scrollregion(consolerun& rt) {
     size_t width = size_t(r.right - r.left + 1);
     // Row by row: a region may be narrower than the screen.
     for (int row = r.top; row < r.bottom; ++row) {
-        std::memmove(&con.backdisplay[size_t(row)][size_t(r.left)], &con.backdisplay[size_t(row + 1)][size_t(r.left)],
-                     width);
-        std::memmove(&con.backcolor[size_t(row)][size_t(r.left)], &con.backcolor[size_t(row + 1)][size_t(r.left)],
-                     width * sizeof(uint16_t));
+        std::memmove(&con.backdisplay[size_t(row)][size_t(r.left)],
+                     &con.backdisplay[size_t(row + 1)][size_t(r.left)], width);
+        std::memmove(&con.backcolor[size_t(row)][size_t(r.left)],
+                     &con.backcolor[size_t(row + 1)][size_t(r.left)], width * sizeof(uint16_t));
     }
     blankcells(con, {r.bottom, r.left, r.bottom, r.right});
     // The new row is blanks in one colour: the one run a redraw would draw.
@@ -162,21 +162,15 @@ void cprint(consolerun& rt, uint8_t c) {
     if (caret) hidecaret(rt);
     if (con.currentrow > con.imaxrow) screenlinefeed(rt); // the pending line feed
     switch (c) {
-    case 7:
-        rt.host.beep();
-        break;
+    case 7: rt.host.beep(); break;
     case 10:
     case 13: screenlinefeed(rt); break;
     case 11: // home of the scroll region
         con.currentcol = con.imincol;
         con.currentrow = con.iminrow;
         break;
-    case 12:
-        formfeed(rt);
-        break;
-    case 28:
-        putcell(rt, ' ');
-        break;
+    case 12: formfeed(rt); break;
+    case 28: putcell(rt, ' '); break;
     case 29:
         if (con.currentcol > con.imincol) con.currentcol--;
         break;
@@ -186,9 +180,7 @@ void cprint(consolerun& rt, uint8_t c) {
     case 31:
         if (con.currentrow < con.imaxrow) con.currentrow++;
         break;
-    default:
-        putcell(rt, c);
-        break;
+    default: putcell(rt, c); break;
     }
     if (caret) showcaret(rt);
 }
@@ -218,9 +210,10 @@ void redraw(consolerun& rt, int itoprow, int ibottomrow, int ileftc, int irightc
         // Runs of cells in one colour; a cell after a code 0 starts a new run.
         int start = r.left;
         for (int col = r.left + 1; col <= r.right + 1; ++col) {
-            bool end = col > r.right || con.backcolor[size_t(row)][size_t(col)] !=
-                                            con.backcolor[size_t(row)][size_t(col - 1)] ||
-                       con.backdisplay[size_t(row)][size_t(col - 1)] == 0;
+            bool end =
+                col > r.right ||
+                con.backcolor[size_t(row)][size_t(col)] != con.backcolor[size_t(row)][size_t(col - 1)] ||
+                con.backdisplay[size_t(row)][size_t(col - 1)] == 0;
             if (!end) continue;
             rt.host.drawcells(row, start, &con.backdisplay[size_t(row)][size_t(start)],
                               con.backcolor[size_t(row)][size_t(start)], col - start);
@@ -245,8 +238,10 @@ void cls(consolerun& rt) {
 
 void rtcolor(consolerun& rt, int rta, int rtb) {
     consolestate& con = rt.console;
-    while (rtb > 7) rtb -= 8;
-    while (rta > 31) rta -= 8;
+    while (rtb > 7)
+        rtb -= 8;
+    while (rta > 31)
+        rta -= 8;
     if (rta > 15) rta -= 16; // the blinking colours show without blinking
     // A negative colour number names no colour; it shows as 15, white, like
     // every number outside the palette.

@@ -66,7 +66,8 @@ void setusing(usingstate& u, std::string_view format, std::string& literal) {
     // The buffer holds the format, the end mark and a zero byte; a longer
     // format is cut to fit.
     size_t n = format.size() < size_t(usingmaxformat) ? format.size() : size_t(usingmaxformat);
-    for (size_t i = 0; i < n; i++) u.usingbuf[i] = uint8_t(format[i]);
+    for (size_t i = 0; i < n; i++)
+        u.usingbuf[i] = uint8_t(format[i]);
     u.usingbuf[n] = usingendmark;
     u.usingbuf[n + 1] = 0;
     u.usingp = 0;

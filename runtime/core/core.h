@@ -30,12 +30,12 @@ struct corerun;
 constexpr int maxarrays = 100;
 constexpr int maxfor = 50;
 constexpr int maxgosub = 50;
-constexpr int ssvindexmax = 200;      // string temporaries
-constexpr size_t maxstringlen = 2048; // most characters a string read delivers
-constexpr size_t descriptorsize = 6;  // string descriptor
-constexpr size_t blocksize = 8;       // string heap block: link, 6 characters
-constexpr uint16_t lastblock = 65535; // link of the last block of a chain
-constexpr uint32_t heaplimit = 59999; // neither heap grows once its capacity is above this
+constexpr int ssvindexmax = 200;          // string temporaries
+constexpr size_t maxstringlen = 2048;     // most characters a string read delivers
+constexpr size_t descriptorsize = 6;      // string descriptor
+constexpr size_t blocksize = 8;           // string heap block: link, 6 characters
+constexpr uint16_t lastblock = 65535;     // link of the last block of a chain
+constexpr uint32_t heaplimit = 59999;     // neither heap grows once its capacity is above this
 constexpr uint32_t stringheapstep = 5000; // least growth of the string heap, in usable bytes
 
 // Run-time errors raised by the core.
@@ -239,7 +239,7 @@ struct corestate {
     uint32_t statementstart = 0;  // offset of the statement running: an error names its source line
     std::string programfile;      // the program file loaded last (the first, or the last CHAIN)
     int done = 0;
-    int debuglevel = 0; // 5: errors from 1000 up are trapped into ERR
+    int debuglevel = 0;    // 5: errors from 1000 up are trapped into ERR
     uint8_t arraybase = 0; // OPTION BASE of a classic program: the lowest subscript of new arrays
     // A classic program (opcode 164 ran): subscripts are rounded, not
     // truncated, and numbers print as the Minimal BASIC standard has them.

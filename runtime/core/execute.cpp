@@ -22,7 +22,8 @@ namespace {
 constexpr uint32_t plaintargetsize = 5;
 bool plaintarget(const corestate& c, operandref& target) {
     uint32_t p = c.runpoint;
-    if (size_t(p) + plaintargetsize > c.runtime.size() || c.runtime[p] != exprbegin || c.runtime[p + 1] != exprend)
+    if (size_t(p) + plaintargetsize > c.runtime.size() || c.runtime[p] != exprbegin ||
+        c.runtime[p + 1] != exprend)
         return false;
     target = getref(&c.runtime[p + 2]);
     return true;

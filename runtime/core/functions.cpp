@@ -12,7 +12,8 @@ namespace runtime {
 // Functions of subsystems not built yet: step over the arguments and give
 // 0 or the empty string.
 void rtfskip(corerun& rt, int code, datum& out) {
-    for (int i = 0; i < common::getfunctioninfo(uint16_t(code)).args; ++i) skipref(rt);
+    for (int i = 0; i < common::getfunctioninfo(uint16_t(code)).args; ++i)
+        skipref(rt);
     out.number = 0;
     out.text.clear();
 }

@@ -274,7 +274,8 @@ bool decodefor(corestate& c, decoding& d, codecursor& in, quickstmt& q) {
         !decodeexpression(c, d, in, q.tops, q.ntops, q.target, type) ||
         !decodeexpression(c, d, in, q.sops, q.nsops, q.step, type))
         return false;
-    if (isquickstring(q.value.kind) || isquickstring(q.target.kind) || isquickstring(q.step.kind)) return false;
+    if (isquickstring(q.value.kind) || isquickstring(q.target.kind) || isquickstring(q.step.kind))
+        return false;
     operandref v = in.ref();
     if (v.type == otfloatvar && v.number < c.runtimedvars.size())
         q.var = {qkfloat, 0, v.number, 0, &c.runtimedvars[v.number]};

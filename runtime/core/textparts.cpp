@@ -32,15 +32,18 @@ size_t truncount(double n, size_t limit) {
 
 double scannumber(std::string_view s) {
     size_t i = 0, n = s.size();
-    while (i < n && isspacechar(s[i])) ++i;
+    while (i < n && isspacechar(s[i]))
+        ++i;
     size_t start = i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < n && isdigitchar(s[i])) ++i, ++digits;
+    while (i < n && isdigitchar(s[i]))
+        ++i, ++digits;
     size_t whole = i; // the end of the digits before a point
     if (i < n && s[i] == '.') {
         ++i;
-        while (i < n && isdigitchar(s[i])) ++i, ++digits;
+        while (i < n && isdigitchar(s[i]))
+            ++i, ++digits;
     }
     if (digits == 0) return 0; // no number at the start
     size_t end = i;
@@ -48,7 +51,8 @@ double scannumber(std::string_view s) {
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         if (i < n && isdigitchar(s[i])) {
-            while (i < n && isdigitchar(s[i])) ++i;
+            while (i < n && isdigitchar(s[i]))
+                ++i;
             end = i;
         }
     }

@@ -24,12 +24,12 @@
 
 namespace runtime {
 
-constexpr int maxfcbs = 10;                // channels open at once
-constexpr int maxfields = 128;             // FIELD entries of a RANDOM channel
-constexpr uint8_t endmark = 26;            // the end-of-file mark of text files (and "no look-ahead byte")
-constexpr int32_t maxrecordlength = 2050;  // bytes of a RANDOM record
+constexpr int maxfcbs = 10;               // channels open at once
+constexpr int maxfields = 128;            // FIELD entries of a RANDOM channel
+constexpr uint8_t endmark = 26;           // the end-of-file mark of text files (and "no look-ahead byte")
+constexpr int32_t maxrecordlength = 2050; // bytes of a RANDOM record
 constexpr int32_t defaultrecordlength = 128;
-constexpr int fieldlimit = 256;            // characters of one INPUT # field
+constexpr int fieldlimit = 256; // characters of one INPUT # field
 
 // Channel modes (opentype).
 enum channelmode : int16_t {

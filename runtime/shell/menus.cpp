@@ -102,5 +102,4 @@ const menuitem* menuchoice(const menulayout& m, int code) {
     return nullptr;
 }
 
-
 } // namespace runtime

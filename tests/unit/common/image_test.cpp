@@ -103,8 +103,9 @@ TEST(Walker, RejectsReferencesOutsideTheTables) {
 
 TEST(Walker, NestedFunctionArgumentsAreConsumedInOrder) {
     // PRINT LEFT$(MID$(A$, 1, 2), 1)
-    std::vector<uint8_t> code = {opprint, exprbegin, exprend, otfunction, 0, fnleft, otfunction, 0, fnmid,
-                                 otstringvar, 0, 0, otintconst, 0, 0, otintconst, 0, 1, otintconst, 0, 0, opend};
+    std::vector<uint8_t> code = {opprint,     exprbegin, exprend, otfunction, 0, fnleft, otfunction, 0, fnmid,
+                                 otstringvar, 0,         0,       otintconst, 0, 0,      otintconst, 0, 1,
+                                 otintconst,  0,         0,       opend};
     std::string text = listbytecode(code.data(), code.size());
     EXPECT_EQ(text, "    0  PRINT { } LEFT$( MID$( sv0 ic0 ic1 ) ic0 )\n   21  END\n");
 }

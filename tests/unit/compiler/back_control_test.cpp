@@ -36,7 +36,8 @@ TEST_F(controltest, Assignments) {
     EXPECT_EQ(listing("A = 1\n"), "    0  LET { } ic0=1 { } fv1\n   11  END\n");
     EXPECT_EQ(cs.output.runtime[0], 61);
     EXPECT_EQ(listing("LSET A$ = B$\n"), "    0  LSET { } sv0 { } sv1\n   11  END\n");
-    EXPECT_EQ(listing("A(I + 1) = 2\n"), "    0  LET { } ic0=2 { (+ f0 fv1 ic1=1) } fa0( ft0 )\n   24  END\n");
+    EXPECT_EQ(listing("A(I + 1) = 2\n"),
+              "    0  LET { } ic0=2 { (+ f0 fv1 ic1=1) } fa0( ft0 )\n   24  END\n");
     EXPECT_EQ(listing("MID$(A$, 2, 1) = \"X\"\n"),
               "    0  LET { } lit0=\"X\" { } MID$( sv0 ic0=2 ic1=1 )\n   20  END\n");
     EXPECT_EQ(cs.diag.errors, 0);
@@ -47,7 +48,7 @@ TEST_F(controltest, AssignmentTypesMustAgree) {
         const char* source;
         int errors;
     } cases[] = {
-        {"A$ = 5\n", 1}, {"A = B$\n", 1}, {"A = \"text\"\n", 0}, {"A$ = LEFT$(B$, 1)\n", 0},
+        {"A$ = 5\n", 1},   {"A = B$\n", 1},       {"A = \"text\"\n", 0}, {"A$ = LEFT$(B$, 1)\n", 0},
         {"A% = 2.5\n", 0}, {"A$ = B$ + C$\n", 0}, {"A =\n", 1},
     };
     for (const auto& c : cases) {
@@ -57,13 +58,12 @@ TEST_F(controltest, AssignmentTypesMustAgree) {
 }
 
 TEST_F(controltest, JumpsGoToLabelOffsets) {
-    EXPECT_EQ(listing("GOTO 100\nCLS\n100 GOSUB SUB1\nSTOP\nSUB1: RETURN\n"),
-              "    0  GOTO ->6\n"
-              "    5  CLS\n"
-              "    6  GOSUB ->12\n"
-              "   11  STOP\n"
-              "   12  RETURN\n"
-              "   13  END\n");
+    EXPECT_EQ(listing("GOTO 100\nCLS\n100 GOSUB SUB1\nSTOP\nSUB1: RETURN\n"), "    0  GOTO ->6\n"
+                                                                              "    5  CLS\n"
+                                                                              "    6  GOSUB ->12\n"
+                                                                              "   11  STOP\n"
+                                                                              "   12  RETURN\n"
+                                                                              "   13  END\n");
     EXPECT_EQ(listing("PRINT 1\nEND\nPRINT 2\n"),
               "    0  PRINT { } ic0=1\n    6  GOTO ->17\n   11  PRINT { } ic1=2\n   17  END\n");
 }
@@ -99,8 +99,9 @@ TEST_F(controltest, ForLoops) {
               "    0  FOR { } ic0=1 { } ic1=10 { } ic2=2 fv1 ->24\n   23  NEXT\n   24  END\n");
     EXPECT_EQ(listing("FOR  I = A + 1 TO 10\nNEXT\n"),
               "    0  FOR { (+ f0 fv2 ic0=1) } ft0 { } ic1=10 { } ic2=1 fv1 ->33\n   32  NEXT\n   33  END\n");
-    EXPECT_EQ(listing("FOR I = 1 TO 10 STEP -1\nNEXT\n"),
-              "    0  FOR { } ic0=1 { } ic1=10 { (- f0 fc0=0 ic2=1) } ft0 fv1 ->33\n   32  NEXT\n   33  END\n");
+    EXPECT_EQ(
+        listing("FOR I = 1 TO 10 STEP -1\nNEXT\n"),
+        "    0  FOR { } ic0=1 { } ic1=10 { (- f0 fc0=0 ic2=1) } ft0 fv1 ->33\n   32  NEXT\n   33  END\n");
     listing("FOR I = 1 TO 3\nPRINT I\n");
     EXPECT_EQ(cs.diag.errors, 1);
     EXPECT_EQ(cs.diag.diagnostics.back().number, 247);
@@ -110,8 +111,9 @@ TEST_F(controltest, ForLoops) {
 // WEND as the dialect's own IF and GOTO; a program with none of them is
 // written as before (the classic opcode comes only with --classic).
 TEST_F(controltest, ExtensionsCompileToTheirOpcodes) {
-    EXPECT_EQ(listing("ON X GOTO 10, 20\n10 RANDOMIZE 3\n20 RANDOMIZE\n"),
-              "    0  ONGOTO { } fv1 0 2 ->16 ->22\n   16  RANDOMIZE { } ic0=3\n   22  RANDOMIZE\n   23  END\n");
+    EXPECT_EQ(
+        listing("ON X GOTO 10, 20\n10 RANDOMIZE 3\n20 RANDOMIZE\n"),
+        "    0  ONGOTO { } fv1 0 2 ->16 ->22\n   16  RANDOMIZE { } ic0=3\n   22  RANDOMIZE\n   23  END\n");
     EXPECT_EQ(cs.output.runtime[0], 160);
     EXPECT_EQ(cs.output.runtime[22], 163);
     EXPECT_EQ(listing("WHILE I < 3\nI = I + 1\nWEND\n"),

@@ -15,7 +15,8 @@ struct exprtest : ::testing::Test {
         ASSERT_EQ(setmemory(cs), 0);
         setupcommon(cs);
         putname2(cs, "ERR", 3);
-        for (const char* name : {"A", "B", "C", "D", "X"}) findname(cs, name, 3); // fv1 to fv5
+        for (const char* name : {"A", "B", "C", "D", "X"})
+            findname(cs, name, 3); // fv1 to fv5
     }
     // The listing of PRINT <text>, without the offset column, and the
     // result type through `type`.
@@ -27,7 +28,7 @@ struct exprtest : ::testing::Test {
         emitbyte(cs, 0);
         common::programimage img = makeimage(cs);
         std::string l = common::listbytecode(img.bytecode.data(), img.bytecode.size(), &img);
-        l = l.substr(7);                // "    0  "
+        l = l.substr(7); // "    0  "
         return l.substr(0, l.find('\n'));
     }
     int errorof(const std::string& text) {
@@ -148,10 +149,10 @@ TEST_F(exprtest, MalformedExpressionsAreCompileErrors) {
         const char* text;
         int error;
     } cases[] = {
-        {"(A + B", 239},   {"A + B)", 239},        {"()", 239},        {"A()", 239},
-        {"INKEY$(1)", 252}, {"LEFT$(A$)", 252},     {"MID$(A$, 1)", 252}, {"CHR$(1, 2)", 252},
-        {"TIMER(1)", 252}, {"LEFT$(A$, )", 252},   {"LEFT$", 252},     {"A(1, )", 239},
-        {"A[1]", 239},     {"~01 + 1", 239},       {"LEN(.+B$/[)", 239},
+        {"(A + B", 239},    {"A + B)", 239},      {"()", 239},          {"A()", 239},
+        {"INKEY$(1)", 252}, {"LEFT$(A$)", 252},   {"MID$(A$, 1)", 252}, {"CHR$(1, 2)", 252},
+        {"TIMER(1)", 252},  {"LEFT$(A$, )", 252}, {"LEFT$", 252},       {"A(1, )", 239},
+        {"A[1]", 239},      {"~01 + 1", 239},     {"LEN(.+B$/[)", 239},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -163,7 +164,8 @@ TEST_F(exprtest, MalformedExpressionsAreCompileErrors) {
 
 TEST_F(exprtest, NinetyNineOperationsAreTheLimit) {
     std::string text = "A";
-    for (int i = 0; i < 99; ++i) text += " + A";
+    for (int i = 0; i < 99; ++i)
+        text += " + A";
     EXPECT_EQ(errorof(text), 0);
     SetUp();
     EXPECT_EQ(errorof(text + " + A"), 239);

@@ -69,16 +69,16 @@ TEST_F(imagetest, DemoGivesTheDocumentedBytes) {
     const char caption[30] = "DEMO";
     want.insert(want.end(), caption, caption + 30);
     std::vector<uint8_t> counts{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // COMMON
-                                0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,  // variables: ERR only
-                                0, 0, 0, 0,                                      // no integer constants
-                                0, 0, 0, 1};                                     // the reserved float
+                                0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, // variables: ERR only
+                                0, 0, 0, 0,                                     // no integer constants
+                                0, 0, 0, 1};                                    // the reserved float
     want.insert(want.end(), counts.begin(), counts.end());
     const char zero[] = " 0.000000e+00";
     want.insert(want.end(), zero, zero + 13);
-    std::vector<uint8_t> rest{0, 0, 0, 5, 'H', 'E', 'L', 'L', 'O',      // literal text
-                              0, 0, 0, 6, 0, 0, 0, 0, 0, 5,             // its directory entry
-                              0, 0, 0, 0,                               // no DATA
-                              0, 0, 0, 7, 200, 255, 254, 31, 0, 0, 0};  // PRINT literal 0, end
+    std::vector<uint8_t> rest{0, 0, 0, 5, 'H', 'E', 'L', 'L', 'O',        // literal text
+                              0, 0, 0, 6, 0,   0,   0,   0,   0,   5,     // its directory entry
+                              0, 0, 0, 0,                                 // no DATA
+                              0, 0, 0, 7, 200, 255, 254, 31,  0,   0, 0}; // PRINT literal 0, end
     want.insert(want.end(), rest.begin(), rest.end());
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 19995, file.end()), want);
 
@@ -167,7 +167,8 @@ TEST_F(imagetest, ListAndRunACompiledProgram) {
     std::vector<uint8_t> list = readfile("list.txt");
     std::string text(list.begin(), list.end());
     EXPECT_NE(text.find("caption \"HELLO\""), std::string::npos) << text;
-    EXPECT_NE(text.find("    0  PRINT { } lit0=\"HELLO\"\n    6  STOP\n    7  END\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    0  PRINT { } lit0=\"HELLO\"\n    6  STOP\n    7  END\n"), std::string::npos)
+        << text;
     EXPECT_NE(run("'" + wtw + "' --list HELLO.BAS 2> /dev/null"), 0);
 
     // Moved to another folder and run from elsewhere, with the run time
@@ -181,7 +182,8 @@ TEST_F(imagetest, ListAndRunACompiledProgram) {
 
     // wtw --run adds its own folder to PATH.
     std::ofstream("TWO.BAS") << "PRINT 1 + 1\n";
-    EXPECT_EQ(run("WTW_DISPLAY=headless WTWLIB11= PATH=/usr/bin:/bin '" + wtw + "' --run TWO.BAS > two.txt"), 0);
+    EXPECT_EQ(run("WTW_DISPLAY=headless WTWLIB11= PATH=/usr/bin:/bin '" + wtw + "' --run TWO.BAS > two.txt"),
+              0);
     out = readfile("two.txt");
     std::string two(out.begin(), out.end());
     EXPECT_NE(two.find(" 2 \n"), std::string::npos) << two;

@@ -17,7 +17,8 @@ struct result {
 result wtw(const fronttest::scratch& dir, std::vector<std::string> args) {
     args.insert(args.begin(), "wtw");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     fflush(stdout);
     fflush(stderr);
@@ -53,16 +54,15 @@ TEST(FrontCli, TheListingAndItsExitCode) {
     dir.write("bad.bas", "CLS\nFOO\nWRITE\n");
     result r = wtw(dir, {"bad"}); // found with .bas appended
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out,
-              "Compile begins...\n"
-              "1 Warnings,  1 Errors\n"
-              "    \n"
-              "COMPILE COMPLETED\n"
-              "    \n"
-              "FOO\n"
-              "  **Warning: Statement not recognized and ignored\n"
-              "WRITE\n"
-              " ** Compiler Error **  Invalid WRITE statement\n");
+    EXPECT_EQ(r.out, "Compile begins...\n"
+                     "1 Warnings,  1 Errors\n"
+                     "    \n"
+                     "COMPILE COMPLETED\n"
+                     "    \n"
+                     "FOO\n"
+                     "  **Warning: Statement not recognized and ignored\n"
+                     "WRITE\n"
+                     " ** Compiler Error **  Invalid WRITE statement\n");
 }
 
 TEST(FrontCli, DiagnosticsForEditors) {
@@ -71,9 +71,8 @@ TEST(FrontCli, DiagnosticsForEditors) {
     dir.write("p.BAS", "REM $INCLUDE: 'inc_x.bas'\nWRITE\nGOTO 77\n");
     result r = wtw(dir, {"--diagnostics=gnu", "p"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out,
-              "inc_x.bas:1: warning 3: Statement not recognized and ignored\n"
-              "p.BAS:2: error 254: Invalid WRITE statement\n");
+    EXPECT_EQ(r.out, "inc_x.bas:1: warning 3: Statement not recognized and ignored\n"
+                     "p.BAS:2: error 254: Invalid WRITE statement\n");
 
     // A label error points at the statement that names the label.
     dir.write("q.bas", "CLS\nGOTO 77\nCLS\n");

@@ -39,7 +39,8 @@ TEST(FrontDiagnostics, WarningsHaveNoPrefixAndUnknownOnesAreNumbered) {
 
 TEST(FrontDiagnostics, TheEleventhErrorStopsTheCompile) {
     compilestate cs;
-    for (int k = 0; k < 10; ++k) error(cs, 252);
+    for (int k = 0; k < 10; ++k)
+        error(cs, 252);
     EXPECT_EQ(cs.diag.killflag, 0);
     error(cs, 252);
     EXPECT_EQ(cs.diag.killflag, 1);
@@ -48,13 +49,15 @@ TEST(FrontDiagnostics, TheEleventhErrorStopsTheCompile) {
 
 TEST(FrontDiagnostics, WarningsStopAtFortyLinesAndShareTheCountWithErrors) {
     compilestate cs;
-    for (int k = 0; k < 20; ++k) warning(cs, 3);
+    for (int k = 0; k < 20; ++k)
+        warning(cs, 3);
     EXPECT_EQ(cs.diag.killflag, 0);
     warning(cs, 3);
     EXPECT_EQ(cs.diag.killflag, 1);
 
     compilestate mixed;
-    for (int k = 0; k < 9; ++k) warning(mixed, 3);
+    for (int k = 0; k < 9; ++k)
+        warning(mixed, 3);
     error(mixed, 252); // 20 lines: still going
     EXPECT_EQ(mixed.diag.killflag, 0);
     error(mixed, 252); // 22 lines: an error beyond 20 stops it

@@ -69,7 +69,8 @@ TEST(FrontDriver, TheBytecodeBudgetStopsWithError221) {
     ASSERT_EQ(setmemory(cs), 0);
     cs.output.runpointmax = 150; // 51 statements fit before fewer than 100 bytes are left
     std::string text;
-    for (int k = 0; k < 60; ++k) text += "CLS\n";
+    for (int k = 0; k < 60; ++k)
+        text += "CLS\n";
     compile(cs, dir, text);
     EXPECT_EQ(cs.diag.errors, 1);
     EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Out of memory for runtime");
@@ -81,7 +82,8 @@ TEST(FrontDriver, TheBytecodeBudgetStopsWithError221) {
 TEST(FrontDriver, TenErrorsAreListedAndTheEleventhStopsTheCompile) {
     fronttest::scratch dir;
     std::string ten;
-    for (int k = 0; k < 10; ++k) ten += "WRITE\n";
+    for (int k = 0; k < 10; ++k)
+        ten += "WRITE\n";
     compilestate cs;
     compile(cs, dir, ten + "CLS\n");
     EXPECT_EQ(cs.diag.errors, 10);
@@ -101,12 +103,12 @@ TEST(FrontDriver, TenErrorsAreListedAndTheEleventhStopsTheCompile) {
 
 TEST(FrontDriver, BlockStructureErrors) {
     fronttest::scratch dir;
-    struct { const char* text; int error; } cases[] = {
-        {"IF A THEN\nCLS\n", 201},  // still open at the end
-        {"END IF\n", 201},
-        {"ELSE\n", 201},
-        {"ELSEIF A THEN\n", 201},
-        {"NEXT\n", 208},
+    struct {
+        const char* text;
+        int error;
+    } cases[] = {
+        {"IF A THEN\nCLS\n", 201}, // still open at the end
+        {"END IF\n", 201},         {"ELSE\n", 201}, {"ELSEIF A THEN\n", 201}, {"NEXT\n", 208},
     };
     for (const auto& c : cases) {
         compilestate cs;

@@ -45,7 +45,8 @@ struct scratch {
         std::string out;
         FILE* f = fopen((dir + "/" + name).c_str(), "rb");
         if (!f) return out;
-        for (int c; (c = getc(f)) != EOF;) out += char(c);
+        for (int c; (c = getc(f)) != EOF;)
+            out += char(c);
         fclose(f);
         return out;
     }

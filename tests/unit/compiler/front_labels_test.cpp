@@ -92,14 +92,16 @@ TEST(FrontLabels, IfAndForNestingLimitsAreErrors) {
     ready(cs);
     EXPECT_FALSE(inif(cs)); // END IF, ELSE or ELSEIF with no block IF
     EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  IF statement not correct");
-    for (int k = 0; k < 49; ++k) ASSERT_TRUE(openif(cs));
+    for (int k = 0; k < 49; ++k)
+        ASSERT_TRUE(openif(cs));
     EXPECT_FALSE(openif(cs));
     EXPECT_EQ(cs.nesting.endiflevel, 49);
     EXPECT_EQ(cs.diag.errors, 2);
 
     compilestate f;
     ready(f);
-    for (int k = 0; k < 50; ++k) ASSERT_GT(openfor(f), 0);
+    for (int k = 0; k < 50; ++k)
+        ASSERT_GT(openfor(f), 0);
     EXPECT_EQ(getlabelname1(f.labels, 3), "^AAAC3");
     EXPECT_EQ(openfor(f), 0);
     EXPECT_EQ(f.diag.resultlist.back(), " ** Compiler Error **  For limit exceeded");

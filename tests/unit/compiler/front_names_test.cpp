@@ -7,25 +7,35 @@ using fronttest::ready;
 
 TEST(FrontNames, TypesComeFromTheText) {
     compilestate cs;
-    struct { const char* text; int type; } cases[] = {
-        {"\"HI\"", 31}, {"A", 3},      {"A%", 6},     {"A$", 2},     {"A!", 3},     {"A#", 3},
-        {"A%$", 2},     {"A$%", 6},    {"A[I%]", 4},  {"A%[I]", 7},  {"A$[I%]", 5}, {"(A", 4},
-        {"(A$", 5},     {"(B%", 7},    {"~01", 32},   {"|02", 34},   {"`03", 33},   {"&HFF", 1},
-        {"&X", 1},      {"7", 8},      {"7.0", 8},    {"32767", 8},  {"7.5", 1},    {"32768", 1},
-        {"65535", 1},   {"100000", 1}, {"2E3", 8},    {"5E4", 1},    {"1E20", 1},   {"1E-3", 1},
-        {"3E-7", 1},    {"144.E-21", 1}, {"1E-30", 1}, {".5", 1},    {"LEFT$[A$,2]", 253},
-        {"RNDX", 253},  {"POSITION", 253}, {"INKEY$", 253}, {"INKEY$X", 2}, {"INT", 253}, {"INTX", 3},
+    struct {
+        const char* text;
+        int type;
+    } cases[] = {
+        {"\"HI\"", 31}, {"A", 3},          {"A%", 6},       {"A$", 2},      {"A!", 3},
+        {"A#", 3},      {"A%$", 2},        {"A$%", 6},      {"A[I%]", 4},   {"A%[I]", 7},
+        {"A$[I%]", 5},  {"(A", 4},         {"(A$", 5},      {"(B%", 7},     {"~01", 32},
+        {"|02", 34},    {"`03", 33},       {"&HFF", 1},     {"&X", 1},      {"7", 8},
+        {"7.0", 8},     {"32767", 8},      {"7.5", 1},      {"32768", 1},   {"65535", 1},
+        {"100000", 1},  {"2E3", 8},        {"5E4", 1},      {"1E20", 1},    {"1E-3", 1},
+        {"3E-7", 1},    {"144.E-21", 1},   {"1E-30", 1},    {".5", 1},      {"LEFT$[A$,2]", 253},
+        {"RNDX", 253},  {"POSITION", 253}, {"INKEY$", 253}, {"INKEY$X", 2}, {"INT", 253},
+        {"INTX", 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(gettype(cs, c.text), c.type) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(gettype(cs, c.text), c.type) << c.text;
 }
 
 TEST(FrontNames, FunctionRecognition) {
-    struct { const char* text; int code; } cases[] = {
-        {"ASC[A$]", 1}, {"CSRLIN", 12}, {"RND", 15},  {"INSTR[A$,B$]", 22}, {"LEFT$ ", 103},
-        {"DATE$]", 109}, {"DIR$", 110}, {"DIR$[A$]", 111}, {"DIR$(", 111}, {"INPUT$[1]", 115},
-        {"TIME$X", 0},  {"ABSOLUTE", 0}, {"X", 0},
+    struct {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"ASC[A$]", 1},  {"CSRLIN", 12},  {"RND", 15},       {"INSTR[A$,B$]", 22}, {"LEFT$ ", 103},
+        {"DATE$]", 109}, {"DIR$", 110},   {"DIR$[A$]", 111}, {"DIR$(", 111},       {"INPUT$[1]", 115},
+        {"TIME$X", 0},   {"ABSOLUTE", 0}, {"X", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(lookforfunc(c.text), c.code) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(lookforfunc(c.text), c.code) << c.text;
     // Argument counts come from the common function table: RND drops its
     // arguments, INSTR takes 2 or 3, INPUT$ 1 or 2, MID$ exactly 3.
     struct {
@@ -92,9 +102,12 @@ TEST(FrontNames, AFullNameTableEndsTheCompiler) {
 TEST(FrontConstants, FloatConstantsIncludingHexadecimal) {
     compilestate cs;
     ready(cs);
-    struct { const char* text; float value; } cases[] = {
-        {"1.5", 1.5f},   {"&HFF", 255},   {"&HFFFF", -1}, {"&H8000", -32768}, {"&H7FFF", 32767},
-        {"&H12345", 9029}, {"&Q1", 0},    {"65535", 65535}, {"1E-30", 1e-30f}, {"3E-7", 3e-7f},
+    struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"1.5", 1.5f},          {"&HFF", 255}, {"&HFFFF", -1},   {"&H8000", -32768}, {"&H7FFF", 32767},
+        {"&H12345", 9029},      {"&Q1", 0},    {"65535", 65535}, {"1E-30", 1e-30f},  {"3E-7", 3e-7f},
         {"144.E-21", 144e-21f}, {"0X1A", 0},
     };
     int index = 1; // entry 0 is reserved
@@ -163,7 +176,7 @@ TEST(FrontConstants, LiteralSpaceRunningOutIsError202AndTheCompileGoesOn) {
     EXPECT_EQ(putsliteral(cs, "\"ABCDEFGHIJ\""), 0);
     EXPECT_EQ(putsliteral(cs, "\"ABCDEFGHIJK\""), -1); // would pass the end of the text space
     EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Out of memory for string constants");
-    EXPECT_EQ(putsliteral(cs, "\"XY\""), 1);           // still 6 bytes left
+    EXPECT_EQ(putsliteral(cs, "\"XY\""), 1); // still 6 bytes left
     EXPECT_EQ(cs.diag.killflag, 0);
 
     compilestate d;

@@ -23,7 +23,8 @@ std::string readline(compilestate& cs) {
 
 std::string bytes(std::initializer_list<int> b) {
     std::string s;
-    for (int c : b) s += char(c);
+    for (int c : b)
+        s += char(c);
     return s;
 }
 
@@ -93,9 +94,11 @@ TEST(FrontReader, IncludeFailuresAreWarnings) {
     dir.write("defs.bas", "D = 4\n");
     opensource(cs, dir,
                "REM $INCLUDE: 'nosuchfile.bas'\n"
-               "REM $INCLUDE: '" + std::string(96, 'N') + "'\n"
-               "REM $INCLUDE: 'defs.bas'\n" // found beside the including file
-               "REM $INCLUDES are not includes\n");
+               "REM $INCLUDE: '" +
+                   std::string(96, 'N') +
+                   "'\n"
+                   "REM $INCLUDE: 'defs.bas'\n" // found beside the including file
+                   "REM $INCLUDES are not includes\n");
     readline(cs);
     readline(cs);
     EXPECT_EQ(cs.diag.warnings, 2);
@@ -153,7 +156,10 @@ TEST(FrontPreprocess, StatementsAreCutAtColonsOutsideStrings) {
 }
 
 TEST(FrontPreprocess, OperatorsAreNormalised) {
-    struct { const char* in; std::string out; } cases[] = {
+    struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
         {"X = A<=B", "X = A" + bytes({219}) + "B \n"},
         {"X = A=<B", "X = A" + bytes({219}) + "B \n"},
         {"X = A>=B", "X = A" + bytes({217}) + "B \n"},
@@ -199,7 +205,10 @@ TEST(FrontPreprocess, EveryStatementMayStartWithALabel) {
 }
 
 TEST(FrontPreprocess, StandAloneKeywordsBeforeAColonCompileAsStatements) {
-    struct { const char* in; int token; } cases[] = {
+    struct {
+        const char* in;
+        int token;
+    } cases[] = {
         {"CLS:", 221}, {"BEEP:", 222}, {"RETURN:", 213}, {"STOP:", 214}, {"PRINT:", 200}, {"ELSE:", 205},
     };
     for (const auto& c : cases) {
@@ -242,7 +251,10 @@ TEST(FrontPreprocess, CommentsLetAndUnknownStatements) {
 }
 
 TEST(FrontPreprocess, KeywordsBecomeTokens) {
-    struct { const char* in; std::string out; } cases[] = {
+    struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
         {"PRINT A", bytes({200}) + "     A \n"},
         {"print a", bytes({200}) + "     A \n"},
         {"PRINT-5", bytes({200}) + "    -5 \n"},
@@ -274,9 +286,16 @@ TEST(FrontPreprocess, KeywordsBecomeTokens) {
 }
 
 TEST(FrontPreprocess, FileNumbersWithOrWithoutABlankBeforeTheNumberSign) {
-    struct { const char* in; int token; } cases[] = {
-        {"PRINT #1, X", 232}, {"PRINT#1, X", 232},       {"INPUT#1, A$", 238},
-        {"WRITE#1, X", 250},  {"LINE INPUT#1, A$", 243}, {"LINE INPUT #1, A$", 243},
+    struct {
+        const char* in;
+        int token;
+    } cases[] = {
+        {"PRINT #1, X", 232},
+        {"PRINT#1, X", 232},
+        {"INPUT#1, A$", 238},
+        {"WRITE#1, X", 250},
+        {"LINE INPUT#1, A$", 243},
+        {"LINE INPUT #1, A$", 243},
         {"PRINT #1, USING \"#\"; X", 233},
     };
     for (const auto& c : cases) {
@@ -320,8 +339,15 @@ TEST(FrontPreprocess, StatementErrors) {
 TEST(FrontPreprocess, StatementType) {
     compilestate cs;
     ready(cs);
-    struct { const char* in; int type; int at; } cases[] = {
-        {"A = 1", 61, 2}, {"PRINT A = B", 200, 0}, {"10 CLS", 221, 3}, {"A$ = \"=\"", 61, 3},
+    struct {
+        const char* in;
+        int type;
+        int at;
+    } cases[] = {
+        {"A = 1", 61, 2},
+        {"PRINT A = B", 200, 0},
+        {"10 CLS", 221, 3},
+        {"A$ = \"=\"", 61, 3},
     };
     for (const auto& c : cases) {
         prep(cs, c.in);

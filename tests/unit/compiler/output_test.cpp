@@ -90,7 +90,8 @@ TEST_F(outputtest, PrintSeparatorsChooseTheItemOpcodes) {
         {"PRINT #1,", "# { } ic0=1 | PRINT# { } lit0=\"\""},
         {"LPRINT A: PRINT B", "LPRINT | PRINT { } fv1 | LPRINTEND | PRINT { } fv2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
 }
 
 TEST_F(outputtest, PrintUsingFormatThenOneStatementPerItem) {
@@ -103,7 +104,8 @@ TEST_F(outputtest, PrintUsingFormatThenOneStatementPerItem) {
         {"PRINT USING F$", "USING { } sv0"},
         {"PRINT #2, USING \"##\"; X", "# { } ic0=2 | USING# { } lit0=\"##\" | USINGEND { } fv1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
     EXPECT_EQ(diagnosticof("PRINT USING ; X"), 214);
 }
 
@@ -121,7 +123,8 @@ TEST_F(outputtest, InputPromptsAndItems) {
         {"INPUT #2, A, B$", "# { } ic0=2 | INPUT# { } fv1 | INPUT# { } sv0"},
         {"LINE INPUT #2, L$", "# { } ic0=2 | LINEINPUT# { } sv0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
     EXPECT_EQ(diagnosticof("INPUT \"x\" A"), 238);
     EXPECT_EQ(cs.output.runpoint, 0u);
     EXPECT_EQ(diagnosticof("INPUT \"x\";"), 238);
@@ -173,7 +176,7 @@ TEST_F(outputtest, CommonDeclaresAndCounts) {
     ASSERT_TRUE(lookupname2(cs.names, "(E", 4, number));
     EXPECT_EQ(number, 1);
     ASSERT_TRUE(lookupname2(cs.names, "X", 3, number));
-    EXPECT_EQ(number, 2);      // after the shared ones
+    EXPECT_EQ(number, 2);              // after the shared ones
     EXPECT_EQ(cs.output.runpoint, 6u); // only the PRINT wrote bytes
     // A name already declared is not counted again.
     reset();
@@ -195,7 +198,8 @@ TEST_F(outputtest, ChainColorLocateSeterrlevel) {
         {"SETERRLEVEL 5", "SETERRLEVEL { } ic0=5"},
         {"CLS: BEEP", "CLS | BEEP"},
     };
-    for (const auto& c : cases) EXPECT_EQ(listing(c.source), c.listing) << c.source;
+    for (const auto& c : cases)
+        EXPECT_EQ(listing(c.source), c.listing) << c.source;
 }
 
 // The window's controls: each operand an expression block; CBUTTON's kind
@@ -257,15 +261,8 @@ TEST_F(outputtest, MissingOperandsAreErrors) {
         const char* source;
         int number;
     } cases[] = {
-        {"CHAIN", 252},
-        {"COLOR 4", 237},
-        {"COLOR , 4", 237},
-        {"COLOR 4,", 237},
-        {"LOCATE 5", 211},
-        {"LOCATE ,", 211},
-        {"LOCATE , 5", 211},
-        {"LOCATE 5,", 211},
-        {"SETERRLEVEL", 246},
+        {"CHAIN", 252},    {"COLOR 4", 237},    {"COLOR , 4", 237}, {"COLOR 4,", 237},    {"LOCATE 5", 211},
+        {"LOCATE ,", 211}, {"LOCATE , 5", 211}, {"LOCATE 5,", 211}, {"SETERRLEVEL", 246},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(diagnosticof(c.source), c.number) << c.source;

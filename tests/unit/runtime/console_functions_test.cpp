@@ -43,22 +43,86 @@ struct stringcase {
 
 TEST(StringFunctions, Results) {
     const stringcase cases[] = {
-        {"LEFT$ 0", [](assembler& a) { return a.fn(fnleft, {a.lit("ABC"), a.fc(0)}); }, ""},
-        {"LEFT$ 5", [](assembler& a) { return a.fn(fnleft, {a.lit("ABC"), a.fc(5)}); }, "ABC"},
-        {"LEFT$ 2.9", [](assembler& a) { return a.fn(fnleft, {a.lit("ABC"), a.fc(2.9f)}); }, "AB"},
-        {"LEFT$ -1", [](assembler& a) { return a.fn(fnleft, {a.lit("ABC"), a.fc(-1)}); }, ""},
-        {"RIGHT$ 2", [](assembler& a) { return a.fn(fnright, {a.lit("ABC"), a.fc(2)}); }, "BC"},
-        {"RIGHT$ 3", [](assembler& a) { return a.fn(fnright, {a.lit("ABC"), a.fc(3)}); }, "ABC"},
-        {"RIGHT$ 7", [](assembler& a) { return a.fn(fnright, {a.lit("ABC"), a.fc(7)}); }, "ABC"},
-        {"RIGHT$ 2.7", [](assembler& a) { return a.fn(fnright, {a.lit("hello"), a.fc(2.7f)}); }, "ll"},
-        {"RIGHT$ -2", [](assembler& a) { return a.fn(fnright, {a.lit("ABC"), a.fc(-2)}); }, ""},
-        {"MID$ 2,3", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(2), a.fc(3)}); }, "BCD"},
-        {"MID$ 4,10", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(4), a.fc(10)}); }, "DE"},
-        {"MID$ 6,2", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(6), a.fc(2)}); }, ""},
-        {"MID$ 0,2", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(0), a.fc(2)}); }, ""},
-        {"MID$ -3,2", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(-3), a.fc(2)}); }, ""},
-        {"MID$ 2,-1", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(2), a.fc(-1)}); }, ""},
-        {"MID$ 1,5000", [](assembler& a) { return a.fn(fnmid, {a.lit("ABCDE"), a.fc(1), a.fc(5000)}); }, "ABCDE"},
+        {"LEFT$ 0",
+         [](assembler& a) {
+             return a.fn(fnleft, {a.lit("ABC"), a.fc(0)});
+         },
+         ""},
+        {"LEFT$ 5",
+         [](assembler& a) {
+             return a.fn(fnleft, {a.lit("ABC"), a.fc(5)});
+         },
+         "ABC"},
+        {"LEFT$ 2.9",
+         [](assembler& a) {
+             return a.fn(fnleft, {a.lit("ABC"), a.fc(2.9f)});
+         },
+         "AB"},
+        {"LEFT$ -1",
+         [](assembler& a) {
+             return a.fn(fnleft, {a.lit("ABC"), a.fc(-1)});
+         },
+         ""},
+        {"RIGHT$ 2",
+         [](assembler& a) {
+             return a.fn(fnright, {a.lit("ABC"), a.fc(2)});
+         },
+         "BC"},
+        {"RIGHT$ 3",
+         [](assembler& a) {
+             return a.fn(fnright, {a.lit("ABC"), a.fc(3)});
+         },
+         "ABC"},
+        {"RIGHT$ 7",
+         [](assembler& a) {
+             return a.fn(fnright, {a.lit("ABC"), a.fc(7)});
+         },
+         "ABC"},
+        {"RIGHT$ 2.7",
+         [](assembler& a) {
+             return a.fn(fnright, {a.lit("hello"), a.fc(2.7f)});
+         },
+         "ll"},
+        {"RIGHT$ -2",
+         [](assembler& a) {
+             return a.fn(fnright, {a.lit("ABC"), a.fc(-2)});
+         },
+         ""},
+        {"MID$ 2,3",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(2), a.fc(3)});
+         },
+         "BCD"},
+        {"MID$ 4,10",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(4), a.fc(10)});
+         },
+         "DE"},
+        {"MID$ 6,2",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(6), a.fc(2)});
+         },
+         ""},
+        {"MID$ 0,2",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(0), a.fc(2)});
+         },
+         ""},
+        {"MID$ -3,2",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(-3), a.fc(2)});
+         },
+         ""},
+        {"MID$ 2,-1",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(2), a.fc(-1)});
+         },
+         ""},
+        {"MID$ 1,5000",
+         [](assembler& a) {
+             return a.fn(fnmid, {a.lit("ABCDE"), a.fc(1), a.fc(5000)});
+         },
+         "ABCDE"},
         {"UCASE$", [](assembler& a) { return a.fn(fnucase, {a.lit("aBz1{`\x85")}); }, "ABZ1{`\x85"},
         {"STR$ int const", [](assembler& a) { return a.fn(fnstr, {a.ic(5)}); }, " 5"},
         {"STR$ -2.5", [](assembler& a) { return a.fn(fnstr, {a.fc(-2.5f)}); }, "-2.5"},
@@ -69,15 +133,33 @@ TEST(StringFunctions, Results) {
         {"STR$ 1e10", [](assembler& a) { return a.fn(fnstr, {a.fc(1e10f)}); }, " 10000000000"},
         {"CHR$ 321", [](assembler& a) { return a.fn(fnchr, {a.fc(321)}); }, "A"},
         {"CHR$ 65.9", [](assembler& a) { return a.fn(fnchr, {a.fc(65.9f)}); }, "A"},
-        {"STRING$ 3,65", [](assembler& a) { return a.fn(fnstring, {a.fc(3), a.ic(65)}); }, "AAA"},
-        {"STRING$ 3,AB", [](assembler& a) { return a.fn(fnstring, {a.fc(3), a.lit("AB")}); }, "AAA"},
-        {"STRING$ 2,empty", [](assembler& a) { return a.fn(fnstring, {a.fc(2), a.lit("")}); }, std::string(2, '\0')},
-        {"STRING$ -2", [](assembler& a) { return a.fn(fnstring, {a.fc(-2), a.ic(65)}); }, ""},
+        {"STRING$ 3,65",
+         [](assembler& a) {
+             return a.fn(fnstring, {a.fc(3), a.ic(65)});
+         },
+         "AAA"},
+        {"STRING$ 3,AB",
+         [](assembler& a) {
+             return a.fn(fnstring, {a.fc(3), a.lit("AB")});
+         },
+         "AAA"},
+        {"STRING$ 2,empty",
+         [](assembler& a) {
+             return a.fn(fnstring, {a.fc(2), a.lit("")});
+         },
+         std::string(2, '\0')},
+        {"STRING$ -2",
+         [](assembler& a) {
+             return a.fn(fnstring, {a.fc(-2), a.ic(65)});
+         },
+         ""},
         {"SPACE$ 0", [](assembler& a) { return a.fn(fnspace, {a.fc(0)}); }, ""},
         {"SPACE$ 5000", [](assembler& a) { return a.fn(fnspace, {a.fc(5000)}); }, std::string(2048, ' ')},
         {"SPACE$ -3", [](assembler& a) { return a.fn(fnspace, {a.fc(-3)}); }, ""},
         {"LEFT$ of MID$",
-         [](assembler& a) { return a.fn(fnleft, {a.fn(fnmid, {a.lit("ABCDE"), a.fc(2), a.fc(3)}), a.fc(2)}); },
+         [](assembler& a) {
+             return a.fn(fnleft, {a.fn(fnmid, {a.lit("ABCDE"), a.fc(2), a.fc(3)}), a.fc(2)});
+         },
          "BC"},
     };
     for (const stringcase& c : cases) {
@@ -116,15 +198,51 @@ struct numbercase {
 
 TEST(StringFunctions, NumericResults) {
     const numbercase cases[] = {
-        {"INSTR", [](assembler& a) { return a.fn(fninstr2, {a.lit("ABCABC"), a.lit("BC")}); }, 2},
-        {"INSTR from 3", [](assembler& a) { return a.fn(fninstr3, {a.fc(3), a.lit("ABCABC"), a.lit("BC")}); }, 5},
-        {"INSTR empty", [](assembler& a) { return a.fn(fninstr2, {a.lit("ABC"), a.lit("")}); }, 1},
-        {"INSTR empty from 2", [](assembler& a) { return a.fn(fninstr3, {a.fc(2), a.lit("ABC"), a.lit("")}); }, 2},
-        {"INSTR longer", [](assembler& a) { return a.fn(fninstr2, {a.lit("AB"), a.lit("ABC")}); }, 0},
-        {"INSTR past end", [](assembler& a) { return a.fn(fninstr3, {a.fc(7), a.lit("ABC"), a.lit("B")}); }, 0},
-        {"INSTR from -5", [](assembler& a) { return a.fn(fninstr3, {a.fc(-5), a.lit("ABCABC"), a.lit("BC")}); }, 2},
-        {"INSTR at the end", [](assembler& a) { return a.fn(fninstr2, {a.lit("ABC"), a.lit("BC")}); }, 2},
-        {"INSTR partial at end", [](assembler& a) { return a.fn(fninstr2, {a.lit("AB"), a.lit("B\x01")}); }, 0},
+        {"INSTR",
+         [](assembler& a) {
+             return a.fn(fninstr2, {a.lit("ABCABC"), a.lit("BC")});
+         },
+         2},
+        {"INSTR from 3",
+         [](assembler& a) {
+             return a.fn(fninstr3, {a.fc(3), a.lit("ABCABC"), a.lit("BC")});
+         },
+         5},
+        {"INSTR empty",
+         [](assembler& a) {
+             return a.fn(fninstr2, {a.lit("ABC"), a.lit("")});
+         },
+         1},
+        {"INSTR empty from 2",
+         [](assembler& a) {
+             return a.fn(fninstr3, {a.fc(2), a.lit("ABC"), a.lit("")});
+         },
+         2},
+        {"INSTR longer",
+         [](assembler& a) {
+             return a.fn(fninstr2, {a.lit("AB"), a.lit("ABC")});
+         },
+         0},
+        {"INSTR past end",
+         [](assembler& a) {
+             return a.fn(fninstr3, {a.fc(7), a.lit("ABC"), a.lit("B")});
+         },
+         0},
+        {"INSTR from -5",
+         [](assembler& a) {
+             return a.fn(fninstr3, {a.fc(-5), a.lit("ABCABC"), a.lit("BC")});
+         },
+         2},
+        {"INSTR at the end",
+         [](assembler& a) {
+             return a.fn(fninstr2, {a.lit("ABC"), a.lit("BC")});
+         },
+         2},
+        {"INSTR partial at end",
+         [](assembler& a) {
+             return a.fn(fninstr2, {a.lit("AB"), a.lit("B\x01")});
+         },
+         0},
         {"VAL 12abc", [](assembler& a) { return a.fn(fnval, {a.lit("12abc")}); }, 12},
         {"VAL 3.5", [](assembler& a) { return a.fn(fnval, {a.lit(" 3.5")}); }, 3.5f},
         {"VAL 1e3", [](assembler& a) { return a.fn(fnval, {a.lit("1e3")}); }, 1000},
@@ -190,7 +308,7 @@ TEST(StringFunctions, MidStatementReplacesInPlace) {
         const char* source;
         const char* want;
     } cases[] = {
-        {2, 3, "XY", "AXYDE"}, {4, 5, "XYZ", "ABCXY"}, {7, 1, "X", "ABCDE"}, {5, 1, "XYZ", "ABCDX"},
+        {2, 3, "XY", "AXYDE"}, {4, 5, "XYZ", "ABCXY"}, {7, 1, "X", "ABCDE"},       {5, 1, "XYZ", "ABCDX"},
         {0, 2, "XY", "ABCDE"}, {-4, 2, "XY", "ABCDE"}, {1, 2.5f, "XYZW", "XYZDE"}, {2, -1, "XY", "ABCDE"},
     };
     for (auto& c : cases) {

@@ -50,27 +50,33 @@ struct keys : ::testing::Test {
     }
     std::string row(int r) {
         std::string s;
-        for (int c = 1; c <= screencols; ++c) s.push_back(char(con.backdisplay[size_t(r)][size_t(c)]));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
+        for (int c = 1; c <= screencols; ++c)
+            s.push_back(char(con.backdisplay[size_t(r)][size_t(c)]));
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
         return s;
     }
 };
 
 TEST_F(keys, RingHoldsNineteenBytesAndNeverSplitsATwoByteKey) {
-    for (int i = 0; i < 18; ++i) EXPECT_TRUE(keychar(rt, 'a'));
+    for (int i = 0; i < 18; ++i)
+        EXPECT_TRUE(keychar(rt, 'a'));
     EXPECT_FALSE(keyevent(rt, special(keyf1))); // 18 bytes: no room for two
     EXPECT_TRUE(keychar(rt, 'b'));              // but one more character fits
     EXPECT_EQ(con.kbcount, 19);
     EXPECT_FALSE(keychar(rt, 'c'));
     EXPECT_EQ(con.kbcount, 19);
-    for (int i = 0; i < 18; ++i) EXPECT_EQ(inkey(), "a");
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(inkey(), "a");
     EXPECT_EQ(inkey(), "b");
     EXPECT_EQ(inkey(), "");
     // The ring wraps around its 20 slots.
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 9; ++i) EXPECT_TRUE(keyevent(rt, special(keyleft)));
+        for (int i = 0; i < 9; ++i)
+            EXPECT_TRUE(keyevent(rt, special(keyleft)));
         EXPECT_FALSE(keyevent(rt, special(keyleft)));
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(inkey(), std::string("\0K", 2));
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(inkey(), std::string("\0K", 2));
     }
 }
 
@@ -79,17 +85,17 @@ TEST_F(keys, InkeyGivesExtendedCodesAfterAZero) {
     struct {
         int key, flags, code;
     } cases[] = {
-        {keyleft, 0, 75},          {keyf1, keyshift, 84},   {keyhome, keyctrl, 119},
-        {keyf10, 0, 68},           {keyf10, keyctrl, 103},  {keyf1, keyctrl | keyshift, 94},
+        {keyleft, 0, 75},          {keyf1, keyshift, 84},     {keyhome, keyctrl, 119},
+        {keyf10, 0, 68},           {keyf10, keyctrl, 103},    {keyf1, keyctrl | keyshift, 94},
         {keypageup, keyctrl, 132}, {keydelete, keyshift, 83}, {keyup, keyctrl, 72},
     };
     for (auto& c : cases) {
         EXPECT_TRUE(keyevent(rt, special(c.key, c.flags)));
         EXPECT_EQ(inkey(), std::string(1, '\0') + char(c.code)) << c.key << "/" << c.flags;
     }
-    EXPECT_FALSE(keyevent(rt, special(keynone)));       // an ordinary key is left to the host
+    EXPECT_FALSE(keyevent(rt, special(keynone))); // an ordinary key is left to the host
     EXPECT_TRUE(keyevent(rt, special(keyf10, keysystem | keyshift)));
-    EXPECT_EQ(inkey(), std::string("\0D", 2));        // F10 as a system key is always 68
+    EXPECT_EQ(inkey(), std::string("\0D", 2)); // F10 as a system key is always 68
     EXPECT_FALSE(keyevent(rt, special(keyf1, keysystem)));
     EXPECT_EQ(inkey(), "");
 }
@@ -156,8 +162,10 @@ TEST_F(keys, LineEditorCases) {
         std::string field = rtinputstring(r, c.stype);
         EXPECT_EQ(field, c.field) << c.name;
         std::string shown;
-        for (int col = 1; col <= screencols; ++col) shown.push_back(char(r.console.backdisplay[1][size_t(col)]));
-        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        for (int col = 1; col <= screencols; ++col)
+            shown.push_back(char(r.console.backdisplay[1][size_t(col)]));
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back();
         EXPECT_EQ(shown, c.screen) << c.name;
     }
 }
@@ -183,7 +191,8 @@ TEST_F(keys, FieldEndsAfter256Characters) {
 TEST_F(keys, EnterIsNotEchoedAndControlCharactersAre) {
     type(std::string("a\x07") + "\x0c" + "b\r");
     endinput();
-    EXPECT_EQ(rtinputstring(rt, 1), "a\x07\x0c" "b");
+    EXPECT_EQ(rtinputstring(rt, 1), "a\x07\x0c"
+                                    "b");
     EXPECT_EQ(h.beeps, 1);
     EXPECT_EQ(h.transcript, "ab"); // the form feed cleared the screen in between
     EXPECT_EQ(row(1), "b");
@@ -194,11 +203,12 @@ TEST(ScanNumber, LeadingNumberOrZero) {
         const char* text;
         double value;
     } cases[] = {
-        {"12abc", 12}, {" 3.5", 3.5}, {"1e3", 1000}, {"abc", 0},   {"", 0},     {"-.5", -0.5},
-        {"1e", 1},     {"2E-2x", 0.02}, {"0x10", 0}, {"+7", 7},   {".", 0},    {"\t 42 ", 42},
-        {"1.5e+", 1.5}, {"inf", 0},   {"- 3", 0},
+        {"12abc", 12}, {" 3.5", 3.5},  {"1e3", 1000},   {"abc", 0},  {"", 0},
+        {"-.5", -0.5}, {"1e", 1},      {"2E-2x", 0.02}, {"0x10", 0}, {"+7", 7},
+        {".", 0},      {"\t 42 ", 42}, {"1.5e+", 1.5},  {"inf", 0},  {"- 3", 0},
     };
-    for (auto& c : cases) EXPECT_DOUBLE_EQ(scannumber(c.text), c.value) << c.text;
+    for (auto& c : cases)
+        EXPECT_DOUBLE_EQ(scannumber(c.text), c.value) << c.text;
 }
 
 // Whole numbers are read without strtod: the result must be strtod's bit
@@ -276,7 +286,8 @@ TEST(KeyDecoder, LinesAndEscapeSequences) {
         {"\x1b[", "27 91"},
         {"\x1b[2222212221222~", "27 91 50 50 50 50 50 49 50 50 50 49 50 50 50 126"}, // no overflow
     };
-    for (auto& c : cases) EXPECT_EQ(show(decode(c.bytes)), c.keys) << c.keys;
+    for (auto& c : cases)
+        EXPECT_EQ(show(decode(c.bytes)), c.keys) << c.keys;
     EXPECT_EQ(show(decode("\x1b[", false)), ""); // still waiting for the rest
 }
 
@@ -292,7 +303,7 @@ TEST(KeyDecoder, MouseReportsAndCommands) {
         {"\x1b[<32;5;6M\x1b[<35;7;8M\x1b[<34;120;99M", "move1@5,6 move0@7,8 move2@120,99"},
         {"\x1b[<16;2;2M\x1b[<4;3;3m", "down1@2,2 up1@3,3"},                 // Control and Shift held
         {"\x1b[<64;2;2M\x1b[<3;2;2M\x1b[<0;0;2M\x1b[<0;2M\x1b[<0;;2M", ""}, // wheel, no button, bad cells
-        {"\x1b[<0;12345678901;2M\x1b[<0;5;3M", "down1@5,3"},           // a number too long: dropped
+        {"\x1b[<0;12345678901;2M\x1b[<0;5;3M", "down1@5,3"},                // a number too long: dropped
         {"\x1b_menu 13\x1b\\\x1b_menu 1059\x1b\\\x1b_menu -5\x1b\\", "menu13 menu1059 menu-5"},
         {"\x1b_font smaller\x1b\\\x1b_font larger\x1b\\\x1b_font default\x1b\\",
          "font8000 font8001 font8002"},

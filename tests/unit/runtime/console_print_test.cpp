@@ -24,12 +24,21 @@ TEST(NumberText, SevenSignificantDigitsWithoutBlanks) {
         float value;
         const char* text;
     } cases[] = {
-        {0.0f, "0"},          {1.5f, "1.5"},   {-2.25f, "-2.25"}, {1.0f / 3.0f, "0.3333333"},
-        {0.1f, "0.1"},        {1234567.0f, "1234567"}, {12345678.0f, "1.234568e+07"},
-        {0.0001f, "0.0001"},  {0.00001f, "1e-05"},     {1e20f, "1e+20"},
-        {100000.0f, "100000"}, {-32768.0f, "-32768"},
+        {0.0f, "0"},
+        {1.5f, "1.5"},
+        {-2.25f, "-2.25"},
+        {1.0f / 3.0f, "0.3333333"},
+        {0.1f, "0.1"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568e+07"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1e-05"},
+        {1e20f, "1e+20"},
+        {100000.0f, "100000"},
+        {-32768.0f, "-32768"},
     };
-    for (auto& c : cases) EXPECT_EQ(numbertext(c.value), c.text) << c.value;
+    for (auto& c : cases)
+        EXPECT_EQ(numbertext(c.value), c.text) << c.value;
     EXPECT_EQ(integertext(-32768), "-32768");
     EXPECT_EQ(integertext(7), "7");
 }
@@ -91,8 +100,10 @@ struct printing : ::testing::Test {
 
     std::string row(int r) {
         std::string s;
-        for (int c = 1; c <= screencols; ++c) s.push_back(char(con.backdisplay[size_t(r)][size_t(c)]));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
+        for (int c = 1; c <= screencols; ++c)
+            s.push_back(char(con.backdisplay[size_t(r)][size_t(c)]));
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
         return s;
     }
     // Runs one TAB(n) call with n as float constant 0.
@@ -185,7 +196,8 @@ TEST_F(printing, StringsThatFitAreDrawnAtOnce) {
     EXPECT_EQ(con.currentrow, 5);
     EXPECT_EQ(con.currentcol, 1);
     h.draws.clear();
-    printstring(rt, "a\x1d" "b"); // a control character goes through cprint
+    printstring(rt, "a\x1d"
+                    "b"); // a control character goes through cprint
     EXPECT_EQ(row(5), "b");
     EXPECT_EQ(h.transcript, "HELLOABCDEab");
 }

@@ -18,7 +18,8 @@ struct screen : ::testing::Test {
     consolestate& con = rt.console;
 
     void put(const std::string& s) {
-        for (char c : s) cprint(rt, uint8_t(c));
+        for (char c : s)
+            cprint(rt, uint8_t(c));
     }
     void at(int row, int col) {
         con.currentrow = row;
@@ -26,8 +27,10 @@ struct screen : ::testing::Test {
     }
     std::string row(int r) {
         std::string s;
-        for (int c = 1; c <= screencols; ++c) s.push_back(char(con.backdisplay[size_t(r)][size_t(c)]));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
+        for (int c = 1; c <= screencols; ++c)
+            s.push_back(char(con.backdisplay[size_t(r)][size_t(c)]));
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
         return s;
     }
     void region(int top, int left, int bottom, int right) {
@@ -160,7 +163,8 @@ TEST_F(screen, FormFeedClearsOnlyTheRegionButClsClearsAll) {
     EXPECT_EQ(con.currentcol, 3);
 
     cls(rt);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "");
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(row(r), "");
     EXPECT_EQ(con.currentrow, 1);
     EXPECT_EQ(con.currentcol, 1);
 }
@@ -280,7 +284,8 @@ TEST_F(screen, RegionReachingPastTheGridScrollsAndClearsItsInsidePart) {
     EXPECT_EQ(h.scrolls.back(), "1,1,25,80");
     EXPECT_EQ(row(24), std::string(78, ' ') + "ab");
     cprint(rt, 12);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "");
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(row(r), "");
     EXPECT_EQ(con.currentrow, 0);
     EXPECT_EQ(con.currentcol, 0);
 

@@ -275,8 +275,8 @@ TEST(MessageCheck, PollsTheHostOnlyNowAndThen) {
     for (int i = 0; i < 1000; ++i)
         quits += messagecheck(m.rt);
     EXPECT_EQ(quits, 0);
-    EXPECT_EQ(m.host.polls, 10);        // every 100th statement
-    m.rt.messagecheckcount = 100;       // a scroll asks for a poll at the next check
+    EXPECT_EQ(m.host.polls, 10);  // every 100th statement
+    m.rt.messagecheckcount = 100; // a scroll asks for a poll at the next check
     messagecheck(m.rt);
     EXPECT_EQ(m.host.polls, 11);
     messagecheck(m.rt, true); // a waiting statement polls every time

@@ -166,7 +166,6 @@ struct heappair : machine {
     }
 };
 
-
 TEST(StringHeap, BlockSearchMatchesTheModelOverLongRuns) {
     for (uint32_t seed : {1u, 7u, 2024u}) {
         heappair h;

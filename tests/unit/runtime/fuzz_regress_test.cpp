@@ -60,7 +60,8 @@ TEST(FuzzRegress, PathsLongerThan95CharactersLoad) {
     EXPECT_EQ(readrt(m.rt, (path + "x").c_str(), 1), errbadimage);
 
     std::remove(path.c_str());
-    for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        rmdir(it->c_str());
     rmdir(base);
 }
 

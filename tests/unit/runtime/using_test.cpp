@@ -67,25 +67,25 @@ TEST(Using, FixedTextIsPrintfs) {
 TEST(Using, NumbersInOneField) {
     const numbercase cases[] = {
         {"###.##", 3.14159f, "  3.14"},
-        {"###.##", 2.345f, "  2.35"},    // rounded on the text
+        {"###.##", 2.345f, "  2.35"}, // rounded on the text
         {"###.##", -1.5f, " -1.50"},
         {"###.##", 0, "  0.00"},
-        {"###", 2.7f, "  2"},            // no rounding without decimals
-        {"###", 12345, "%12345"},        // too wide: the whole number behind "%"
+        {"###", 2.7f, "  2"},     // no rounding without decimals
+        {"###", 12345, "%12345"}, // too wide: the whole number behind "%"
         {"###", -2.7f, " -2"},
         {"#,###", 1234, "1,234"},
-        {"#,###", 12, "   12"},          // a comma before the first digit is a blank
+        {"#,###", 12, "   12"}, // a comma before the first digit is a blank
         {"#,###,###", 1234567, "1,234,567"},
         {"#,###,###", 4567, "    4,567"},
-        {"#.#", 9.96f, "%10.0"},         // the carry makes it too wide
-        {"##.#", -9.96f, "%-10.0"},      // the carry goes after the sign
+        {"#.#", 9.96f, "%10.0"},    // the carry makes it too wide
+        {"##.#", -9.96f, "%-10.0"}, // the carry goes after the sign
         {"##.#", 99.96f, "%100.0"},
         {"#,###", 12345, "%12345"},      // no commas in the overflow text
         {"#.###", 0.0005f, "0.001"},     // carry through the decimals
         {"#.######", 0.25f, "0.250000"}, // six decimals: the text as it is
         {"#.########", 0.5f, "0.50000000"},
-        {".##", 0.5f, ". 0"},            // the point before the first '#' is literal text
-        {",,,", 5, ",,,"},               // no '#': literal text, no field
+        {".##", 0.5f, ". 0"}, // the point before the first '#' is literal text
+        {",,,", 5, ",,,"},    // no '#': literal text, no field
     };
     for (const auto& c : cases) {
         EXPECT_EQ(printusing(c.format, {c.value}), c.expected) << c.format << " with " << c.value;
@@ -123,9 +123,7 @@ TEST(Using, StringItemMovesPastItsField) {
     EXPECT_EQ(formatusing(5, f.w, f.d, f.k, f.formatstring), " 5");
 }
 
-TEST(Using, LineFeedEndsTheFormat) {
-    EXPECT_EQ(printusing("a##\nb##", {1, 2}), "a 1");
-}
+TEST(Using, LineFeedEndsTheFormat) { EXPECT_EQ(printusing("a##\nb##", {1, 2}), "a 1"); }
 
 TEST(Using, LongFormatIsCut) {
     std::string format(300, 'x');
