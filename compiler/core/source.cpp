@@ -147,15 +147,20 @@ void tocodepage(compilestate& cs, std::string& line) {
     line = out;
 }
 
-// A control character outside string literals (a NUL or the like, from a
-// binary file given by mistake) is named in a warning, once per line.
+// A control character (a NUL or the like, from a binary file given by
+// mistake) is named in a warning, once per line. One inside a string
+// literal is kept in the string, but named too: printed, it would act on
+// the screen, not show.
 void checkcontrols(compilestate& cs, const std::string& line) {
     bool instring = false;
     for (char ch : line) {
         uint8_t c = uint8_t(ch);
         if (c == '"') instring = !instring;
-        if (instring || c == '\t' || c == '\n' || (c >= 32 && c != 127)) continue;
-        warning(cs, warncontrolchar, "code " + std::to_string(c) + " in " + linename(cs));
+        if (c == '\t' || c == '\n' || (c >= 32 && c != 127)) continue;
+        std::string code = "code " + std::to_string(c);
+        warning(cs, warncontrolchar,
+                instring ? code + " in a string of " + linename(cs)
+                         : code + " in " + linename(cs) + " outside a string");
         return;
     }
 }

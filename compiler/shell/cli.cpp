@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/codepage.h"
 #include "compiler/core/compiler.h"
 #include "compiler/shell/shell.h"
 
@@ -44,14 +45,17 @@ constexpr const char* usage =
     "Exit code: 0 when the executable was written, 1 when errors were found or\n"
     "the compile stopped, or the number of an error that ends the compiler.\n";
 
+// Each diagnostic as FILE:LINE: ..., control bytes of the name and the
+// text shown as their pictures.
 void printgnu(const compilestate& cs) {
     for (const auto& d : cs.diag.diagnostics) {
-        const std::string& file = d.pos.file.empty() ? cs.sourcefile : d.pos.file;
+        std::string file = common::showncontrols(d.pos.file.empty() ? cs.sourcefile : d.pos.file);
+        std::string text = common::showncontrols(d.text);
         if (d.isnote)
-            printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, d.text.c_str());
+            printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, text.c_str());
         else
             printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
-                   d.text.c_str());
+                   text.c_str());
     }
 }
 

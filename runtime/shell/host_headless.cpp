@@ -184,11 +184,11 @@ struct headlesshost final : host {
     bool mousepresent() override { return true; }
     void wrote(uint8_t c) override { appendcp437(out, c); }
     void wrotetext(const uint8_t* text, size_t n) override {
-        // Runs of ASCII go in one piece.
+        // Runs of printable ASCII go in one piece.
         size_t i = 0;
         while (i < n) {
             size_t j = i;
-            while (j < n && text[j] < 128)
+            while (j < n && text[j] < 127 && text[j] >= 32)
                 ++j;
             out.append(reinterpret_cast<const char*>(text + i), j - i);
             if (j < n) appendcp437(out, text[j++]);
