@@ -27,8 +27,11 @@
 
 namespace compiler {
 
-constexpr int maxline = 512;     // a physical line is read in pieces of at most 511 characters
-constexpr int maxincludes = 10;  // include stack: the source file and 9 nested include files
+constexpr int maxline = 512;    // a physical line is read in pieces of at most 511 characters
+constexpr int maxincludes = 10; // include stack: the source file and 9 nested include files
+// The largest source or include file read: far above any program an image
+// of 64 KB of code can hold, and small enough to read whole.
+constexpr long long maxsourcebytes = 16LL << 20;
 constexpr int maxlevels = 50;    // entries of iflabelbase, elselevel and forlabels
 constexpr int maxiflevel = 49;   // block IFs nest to depth 49 (entry 0 is never used)
 constexpr int maxfor = 50;       // FOR loops nest to depth 50
@@ -382,7 +385,7 @@ const char* warningtext(int n);
 // Empties the constant pools, the DATA chain and the IF and FOR state.
 void setupcommon(compilestate& cs);
 // Opens cs.sourcefile as include level 0 (and the debug listing); 1 when it cannot be opened.
-[[nodiscard]] int opensfile(compilestate& cs);
+[[nodiscard]] int opensfile(compilestate& cs, std::string& refused);
 // After the link pass: writes the executable when there were no errors.
 void compiledone(compilestate& cs);
 // Appends the bytes; past runpointmax nothing is written and error 221 ends the compile.
@@ -434,6 +437,10 @@ void dispatchstatement(compilestate& cs);
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
 void getstatementa(compilestate& cs);
+// Opens a source or include file for reading; null when it cannot be
+// opened, and then `refused` says why when it exists but is not one the
+// compiler reads (a folder, a device, a FIFO, a file over maxsourcebytes).
+FILE* opensource(const std::string& path, std::string& refused);
 // Makes f the source file at include level `level`, named `name`.
 void openlevel(compilestate& cs, int level, FILE* f, const std::string& name);
 // REM $INCLUDE: 'name' in a comment of `line`; i is just after the "$".

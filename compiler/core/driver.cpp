@@ -156,9 +156,9 @@ void setupcommon(compilestate& cs) {
     cs.nesting.forlabels.fill(0);
 }
 
-int opensfile(compilestate& cs) {
+int opensfile(compilestate& cs, std::string& refused) {
     cs.output.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
-    FILE* f = fopen(cs.sourcefile.c_str(), "rb");
+    FILE* f = opensource(cs.sourcefile, refused);
     if (!f) return 1;
     openlevel(cs, 0, f, cs.sourcefile);
     if (cs.debuglevel == 2) cs.debugnumber.reset(fopen((pathstem(cs.sourcefile) + ".tmp").c_str(), "wb"));
@@ -171,8 +171,8 @@ int main(compilestate& cs) {
     setupcommon(cs);
     putname2(cs, "ERR", 3);
 
-    if (opensfile(cs) != 0) {
-        xxprintf(cs, "Cannot open source file " + cs.sourcefile);
+    if (std::string refused; opensfile(cs, refused) != 0) {
+        xxprintf(cs, "Cannot open source file " + cs.sourcefile + (refused.empty() ? "" : ": it " + refused));
         cs.diag.killflag = 1;
         return 0;
     }

@@ -1,6 +1,7 @@
 // The command-line compiler: compiles one source file and prints what the
 // compiler window's result list would hold, or, on request, each
 // diagnostic in the FILE:LINE: form that editors understand.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -131,12 +132,20 @@ int cli(int argc, char** argv) {
         return 2;
     }
 
-    // The name as typed, else with .BAS, else with .bas.
+    // The name as typed, else with .BAS, else with .bas; a name that is
+    // there but is no plain file is not looked for further.
+    struct stat st {};
+    const char* notfile = nullptr;
+    if (stat(source, &st) == 0 && !S_ISREG(st.st_mode))
+        notfile = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     errno = 0;
-    std::string path = findsourcefile(source);
+    std::string path = notfile ? "" : findsourcefile(source);
     if (path.empty()) {
-        fprintf(stderr, "wtw: cannot open source file %s: %s\n", source,
-                errno ? strerror(errno) : "not a file");
+        int e = errno;
+        fprintf(stderr, "wtw: cannot open source file %s: %s\n", common::showncontrols(source).c_str(),
+                notfile ? notfile
+                : e     ? strerror(e)
+                        : "not a file");
         return 1;
     }
 
