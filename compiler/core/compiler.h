@@ -652,9 +652,20 @@ void doaddsubmenu(compilestate& cs); // ADDSUBMENU m, text, k
 [[nodiscard]] int execute(compilestate& cs);
 
 // ---------------------------------------------------------------- writer.cpp
-// Writes cs.ofile: the stub, then the image. 0 when written, -1 when the
-// output cannot be created, 251 when the stub file is missing (fatal).
-[[nodiscard]] int makerun(compilestate& cs);
+// Writes the executable, the stub and then the image, to a temporary
+// beside cs.ofile, named in temp (see writetemporary). 0 when written, -1
+// when it cannot be (errno says why), 251 when the stub file is missing
+// (fatal).
+[[nodiscard]] int makerun(compilestate& cs, std::string& temp);
+// A file written whole beside path under a temporary name, which is
+// returned ("" with errno set when it cannot be written: a full disk, a
+// folder that cannot be written). committemporary renames it over path, so
+// path is either the old file or the whole new one; droptemporary removes
+// it. A path that names a device or a FIFO is written directly and is its
+// own temporary.
+std::string writetemporary(const std::string& path, const std::vector<uint8_t>& data, bool executable);
+[[nodiscard]] bool committemporary(const std::string& temp, const std::string& path);
+void droptemporary(const std::string& temp, const std::string& path);
 // The stub file: ./tw11.stb, beside wtw, in wtw's ../share/wtw, in the
 // installed data folder; empty when none exists.
 std::string findstubfile();
