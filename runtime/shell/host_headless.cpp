@@ -9,7 +9,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -217,12 +219,15 @@ struct headlesshost final : host {
     bool mousepresent() override { return true; }
     void wrote(uint8_t c) override { appendcp437(out, c); }
     void wrotetext(const uint8_t* text, size_t n) override {
-        // Runs of printable ASCII go in one piece.
+        // Runs of printable ASCII go in one piece. The text holds no code
+        // below 32 (those act, and reach the transcript through wrote), so
+        // only 127 and the codes above it are looked for.
         size_t i = 0;
         while (i < n) {
             size_t j = i;
-            while (j < n && text[j] < 127 && text[j] >= 32)
+            while (j < n && text[j] < 127)
                 ++j;
+            assert(std::none_of(text + i, text + j, [](uint8_t c) { return c < 32; }));
             out.append(reinterpret_cast<const char*>(text + i), j - i);
             if (j < n) appendcp437(out, text[j++]);
             i = j;
