@@ -107,10 +107,11 @@ int cli(int argc, char** argv) {
             }
             (a[1] == 'o' ? out : a[2] == 'l' ? list : desktop) = argv[++i];
         } else if (a[0] == '-' && a[1] != 0) {
-            fprintf(stderr, "wtw: unknown option %s\n%s", a, usage);
+            fprintf(stderr, "wtw: unknown option %s\n%s", common::showncontrols(a).c_str(), usage);
             return 2;
         } else if (source) {
-            fprintf(stderr, "wtw: only one source file, please (%s and %s)\n", source, a);
+            fprintf(stderr, "wtw: only one source file, please (%s and %s)\n",
+                    common::showncontrols(source).c_str(), common::showncontrols(a).c_str());
             return 2;
         } else {
             source = a;
@@ -118,7 +119,8 @@ int cli(int argc, char** argv) {
     }
     if (list) return listexecutable(list);
     if (desktop && source) {
-        fprintf(stderr, "wtw: --desktop takes a compiled program, not a source as well (%s)\n", source);
+        fprintf(stderr, "wtw: --desktop takes a compiled program, not a source as well (%s)\n",
+                common::showncontrols(source).c_str());
         return 2;
     }
     if (desktop) {
