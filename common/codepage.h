@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace common {
 
@@ -44,6 +46,47 @@ inline int cp437code(uint32_t u) {
     for (size_t k = 128; k < 256; ++k)
         if (cp437unicode[k] == u) return int(k);
     return -1;
+}
+
+// Whether a code is a control byte, which a terminal acts on instead of
+// showing it: codes 0-31 and 127.
+inline constexpr bool iscontrolcode(uint8_t c) { return c < 32 || c == 127; }
+
+// The code point that stands for a code in text for a terminal: the
+// picture of a control code (code 0 a blank), else the code itself, so no
+// text can work the terminal it is shown on.
+inline constexpr uint32_t shownpoint(uint8_t c) {
+    return c == 0 ? 0x20 : iscontrolcode(c) ? cp437unicode[c] : c;
+}
+
+// Appends a code point of the first 65536 as UTF-8.
+inline void appendutf8(std::string& out, uint32_t u) {
+    if (u < 0x80) {
+        out.push_back(char(u));
+    } else if (u < 0x800) {
+        out.push_back(char(0xC0 | (u >> 6)));
+        out.push_back(char(0x80 | (u & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (u >> 12)));
+        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (u & 0x3F)));
+    }
+}
+
+// Text for a terminal with each control byte written as its picture in
+// UTF-8. Tabs, and line feeds where keeplines, are kept, and so is every
+// other byte, so the text is otherwise as it was.
+inline std::string showncontrols(std::string_view text, bool keeplines = false) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        uint8_t c = uint8_t(ch);
+        if (!iscontrolcode(c) || c == '\t' || (keeplines && c == '\n'))
+            out.push_back(ch);
+        else
+            appendutf8(out, shownpoint(c));
+    }
+    return out;
 }
 
 } // namespace common

@@ -37,18 +37,6 @@ constexpr const char* mainsource = "A = 1\n"
 // CHAINs to itself loads its image again every few statements).
 constexpr int runbudget = 2000;
 
-std::vector<uint8_t> readwhole(const std::string& path) {
-    std::vector<uint8_t> out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.insert(out.end(), buf, buf + n);
-    std::fclose(f);
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -76,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fatal != 0 || !cs.output.executablemade) return 0;
 
     // What the compiler writes, the run time must accept.
-    std::vector<uint8_t> file = readwhole(exe);
+    std::vector<uint8_t> file = fuzz::readwhole(exe);
     common::programimage img;
     if (file.size() < common::stubsize ||
         common::readimage(file.data() + common::stubsize, file.size() - common::stubsize, img) != 0 ||

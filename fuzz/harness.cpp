@@ -34,7 +34,7 @@ namespace {
 // ring has room for them, and closes the window when the keys are used up
 // and the program waits for one, or when the statement budget is spent.
 // The run time polls the host once every `pollinterval` statements.
-struct fuzzhost final : runtime::host {
+struct fuzzhost final : quiethost {
     static constexpr int pollinterval = 256;
     std::vector<runtime::decodedkey> keys;
     size_t next = 0; // the first key not handed out yet
@@ -54,9 +54,6 @@ struct fuzzhost final : runtime::host {
         keys.insert(keys.end(), k, k + count);
     }
 
-    runtime::cellsize openwindow(const runtime::windowlayout&, const runtime::screenview&) override {
-        return {8, 16};
-    }
     bool nextevent(runtime::event& ev, int waitms) override {
         bool wait = waitms > 0;
         ev = runtime::event{};
@@ -85,14 +82,6 @@ struct fuzzhost final : runtime::host {
         return false;
     }
     void keyroom(int bytes) override { room = bytes; }
-    void drawcells(int, int, const uint8_t*, uint16_t, int) override {}
-    void scrollup(int, int, int, int) override {}
-    void caret(int, int, bool) override {}
-    void beep() override {}
-    void messagebox(const char*, const char*) override {}
-    void setbutton(int, const runtime::buttonlayout*) override {}
-    void setmenu(const runtime::menulayout&) override {}
-    bool mousepresent() override { return true; } // so that clicks and menu choices reach the program
 };
 
 // Removes a folder and everything in it (a fuzzed program may have made
@@ -211,6 +200,18 @@ void scratchfile::write(const uint8_t* data, size_t size, size_t at) {
         done += size_t(n);
     }
     if (ftruncate(fd, off_t(at + size)) != 0) std::abort();
+}
+
+std::vector<uint8_t> readwhole(const std::string& path) {
+    std::vector<uint8_t> out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    uint8_t buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+    return out;
 }
 
 int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget) {

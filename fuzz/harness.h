@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "runtime/console/host.h"
 
 namespace fuzz {
 
@@ -48,6 +51,26 @@ struct scratchfile {
 
   private:
     void open();
+};
+
+// The whole of a file (empty when it cannot be read).
+std::vector<uint8_t> readwhole(const std::string& path);
+
+// A host that shows nothing and leaves the events to the target: drawing,
+// messages and the controls go nowhere, and the mouse is present, so that
+// clicks and menu choices reach the program.
+struct quiethost : runtime::host {
+    runtime::cellsize openwindow(const runtime::windowlayout&, const runtime::screenview&) override {
+        return {8, 16};
+    }
+    void drawcells(int, int, const uint8_t*, uint16_t, int) override {}
+    void scrollup(int, int, int, int) override {}
+    void caret(int, int, bool) override {}
+    void beep() override {}
+    void messagebox(const char*, const char*) override {}
+    void setbutton(int, const runtime::buttonlayout*) override {}
+    void setmenu(const runtime::menulayout&) override {}
+    bool mousepresent() override { return true; }
 };
 
 // Runs the compiled executable at path headless with keys from `keys` and

@@ -7,7 +7,7 @@
 #   BUILD/fuzz_<target>.log the fuzzer's output
 # Exits non-zero when a target found anything.
 # usage: fuzz/run.sh [-j JOBS] [-n RUNS] [-t] BUILD SECONDS [TARGET...]
-#   TARGET   compile, include or image (all three when none is given)
+#   TARGET   compile, include, image or keys (all four when none is given)
 #   -j JOBS  that many workers per target (libFuzzer's fork mode, which
 #            carries on past a finding)
 #   -n RUNS  a target also stops after RUNS executions
@@ -28,11 +28,11 @@ shift $((OPTIND - 1))
 build=$1
 seconds=$2
 shift 2
-targets=${*:-compile include image}
+targets=${*:-compile include image keys}
 for t in $targets; do
   case $t in
-  compile | include | image) ;;
-  *) echo "fuzz/run.sh: no target $t (compile, include, image)" >&2; exit 2 ;;
+  compile | include | image | keys) ;;
+  *) echo "fuzz/run.sh: no target $t (compile, include, image, keys)" >&2; exit 2 ;;
   esac
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,7 +43,7 @@ if [ ! -e "$build/CMakeCache.txt" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DWTW_SANITIZE=ON -DWTW_FUZZ=ON -DWTW_TESTS=OFF > /dev/null || exit 1
 fi
 build=$(cd "$build" && pwd)
-if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_compile fuzz_include fuzz_image wtw \
+if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_compile fuzz_include fuzz_image fuzz_keys wtw \
   > "$build/build.log" 2>&1; then
   cat "$build/build.log"
   exit 1
@@ -64,7 +64,10 @@ runtarget() {
   kept=""
   [ -d "fuzz/corpus/$t" ] && kept="fuzz/corpus/$t"
   maxlen=""
-  [ "$t" != image ] && maxlen="-max_len=4096 -dict=$root/fuzz/basic.dict"
+  case $t in
+  compile | include) maxlen="-max_len=4096 -dict=$root/fuzz/basic.dict" ;;
+  keys) maxlen="-max_len=4096 -dict=$root/fuzz/keys.dict" ;;
+  esac
   # shellcheck disable=SC2086
   "$build/bin/fuzz_$t" $mode $runs -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $maxlen \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$t/" \

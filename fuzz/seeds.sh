@@ -4,12 +4,14 @@
 #   OUT/image                 the image of every program that compiles (the
 #                             executable less its 19,995-byte stub), followed
 #                             by the keys of its .in file
+#   OUT/keys                  the .in file of every program test and
+#                             example, and each entry of fuzz/keys.dict
 # usage: fuzz/seeds.sh BINDIR OUT   (BINDIR holds wtw and tw11.stb)
 set -eu
 bin=$(cd "$1" && pwd)
 out=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$out/compile" "$out/include" "$out/image"
+mkdir -p "$out/compile" "$out/include" "$out/image" "$out/keys"
 out=$(cd "$out" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/wtwseeds.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -27,4 +29,14 @@ find "$root/tests/programs" -name '*.bas' | sort | while read -r src; do
     if [ -e "$keys" ]; then cat "$keys" >> "$out/image/$name"; fi
   fi
 done
-echo "seeds: $(ls "$out/compile" | wc -l) sources, $(ls "$out/image" | wc -l) images"
+find "$root/tests/programs" "$root/tests/examples" -name '*.in' | sort | while read -r keys; do
+  cp "$keys" "$out/keys/$(basename "$(dirname "$keys")").$(basename "$keys" .in)"
+done
+# Each sequence of the dictionary alone, as a terminal would send it.
+n=0
+grep '^"' "$root/fuzz/keys.dict" | while read -r line; do
+  n=$((n + 1))
+  printf '%s' "$line" | sed 's/^"//;s/"$//;s/\\x1b/\x1b/g;s/\\x1c/\x1c/g;s/\\x0d/\r/g;s/\\x0a/\n/g;s/\\\\/\\/g' \
+    > "$out/keys/dict.$n"
+done
+echo "seeds: $(ls "$out/compile" | wc -l) sources, $(ls "$out/image" | wc -l) images, $(ls "$out/keys" | wc -l) inputs"

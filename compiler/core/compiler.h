@@ -27,8 +27,11 @@
 
 namespace compiler {
 
-constexpr int maxline = 512;     // a physical line is read in pieces of at most 511 characters
-constexpr int maxincludes = 10;  // include stack: the source file and 9 nested include files
+constexpr int maxline = 512;    // a physical line is read in pieces of at most 511 characters
+constexpr int maxincludes = 10; // include stack: the source file and 9 nested include files
+// The largest source or include file read: far above any program an image
+// of 64 KB of code can hold, and small enough to read whole.
+constexpr long long maxsourcebytes = 16LL << 20;
 constexpr int maxlevels = 50;    // entries of iflabelbase, elselevel and forlabels
 constexpr int maxiflevel = 49;   // block IFs nest to depth 49 (entry 0 is never used)
 constexpr int maxfor = 50;       // FOR loops nest to depth 50
@@ -48,7 +51,7 @@ enum compileerror : int {
     warnnotfunction = 7,      // --strict: an extension's function name, taken as an array
     warnconstantrange = 8,    // a numeric constant beyond the range of a single: the largest is used
     warnnocp437 = 9,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
-    warncontrolchar = 10,     // a control character outside string literals
+    warncontrolchar = 10,     // a control character in a line (inside a string literal too)
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
@@ -382,7 +385,7 @@ const char* warningtext(int n);
 // Empties the constant pools, the DATA chain and the IF and FOR state.
 void setupcommon(compilestate& cs);
 // Opens cs.sourcefile as include level 0 (and the debug listing); 1 when it cannot be opened.
-[[nodiscard]] int opensfile(compilestate& cs);
+[[nodiscard]] int opensfile(compilestate& cs, std::string& refused);
 // After the link pass: writes the executable when there were no errors.
 void compiledone(compilestate& cs);
 // Appends the bytes; past runpointmax nothing is written and error 221 ends the compile.
@@ -434,6 +437,10 @@ void dispatchstatement(compilestate& cs);
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
 void getstatementa(compilestate& cs);
+// Opens a source or include file for reading; null when it cannot be
+// opened, and then `refused` says why when it exists but is not one the
+// compiler reads (a folder, a device, a FIFO, a file over maxsourcebytes).
+FILE* opensource(const std::string& path, std::string& refused);
 // Makes f the source file at include level `level`, named `name`.
 void openlevel(compilestate& cs, int level, FILE* f, const std::string& name);
 // REM $INCLUDE: 'name' in a comment of `line`; i is just after the "$".
@@ -645,9 +652,20 @@ void doaddsubmenu(compilestate& cs); // ADDSUBMENU m, text, k
 [[nodiscard]] int execute(compilestate& cs);
 
 // ---------------------------------------------------------------- writer.cpp
-// Writes cs.ofile: the stub, then the image. 0 when written, -1 when the
-// output cannot be created, 251 when the stub file is missing (fatal).
-[[nodiscard]] int makerun(compilestate& cs);
+// Writes the executable, the stub and then the image, to a temporary
+// beside cs.ofile, named in temp (see writetemporary). 0 when written, -1
+// when it cannot be (errno says why), 251 when the stub file is missing
+// (fatal).
+[[nodiscard]] int makerun(compilestate& cs, std::string& temp);
+// A file written whole beside path under a temporary name, which is
+// returned ("" with errno set when it cannot be written: a full disk, a
+// folder that cannot be written). committemporary renames it over path, so
+// path is either the old file or the whole new one; droptemporary removes
+// it. A path that names a device or a FIFO is written directly and is its
+// own temporary.
+std::string writetemporary(const std::string& path, const std::vector<uint8_t>& data, bool executable);
+[[nodiscard]] bool committemporary(const std::string& temp, const std::string& path);
+void droptemporary(const std::string& temp, const std::string& path);
 // The stub file: ./tw11.stb, beside wtw, in wtw's ../share/wtw, in the
 // installed data folder; empty when none exists.
 std::string findstubfile();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/codepage.h"
 #include "compiler/core/compiler.h"
 
 namespace compiler {
@@ -93,7 +94,7 @@ constexpr messagelayout warningtexts[] = {
     {warnnotfunction, "  **Warning: %s is not a function of the dialect and taken as an array"},
     {warnconstantrange, "  **Warning: Numeric constant too large, the largest number is used"},
     {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
-    {warncontrolchar, "  **Warning: Control character %s outside a string"},
+    {warncontrolchar, "  **Warning: Control character %s"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile
@@ -107,7 +108,10 @@ std::string trimmed(const char* s) {
     return t.substr(a, b - a + 1);
 }
 
-void addline(compilestate& cs, const std::string& line) {
+// A listed line shows a control byte of the source as its picture, so the
+// listing cannot work the terminal it is printed on.
+void addline(compilestate& cs, const std::string& text) {
+    std::string line = common::showncontrols(text);
     cs.diag.resultlist.push_back(line);
     if (cs.hooks.resultline) cs.hooks.resultline(cs.hooks.user, line);
 }

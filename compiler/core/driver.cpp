@@ -110,22 +110,25 @@ void resetcompile(compilestate& cs) {
     cs.output.statementmap = {};
 }
 
-// Writes the statement map beside the executable, or, without one, removes
-// a map an earlier compile left there, which would name wrong lines. A map
-// that cannot be written costs the program only the line numbers in its
-// error messages.
-void writestatementmap(compilestate& cs) {
+// The statement map for beside the executable, in a temporary (see
+// writetemporary); "" with errno set when it cannot be written. Without a
+// map, one an earlier compile left there is removed: it would name wrong
+// lines.
+std::string writestatementmap(compilestate& cs) {
     std::string path = common::mappath(cs.ofile);
     if (!cs.writemap) {
         remove(path.c_str());
-        return;
+        return "";
     }
     cs.output.statementmap.codesize = cs.output.runpoint;
     std::string text = common::writemap(cs.output.statementmap);
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
+    return writetemporary(path, std::vector<uint8_t>(text.begin(), text.end()), false);
+}
+
+// Error 213 with a note naming the file that could not be written and why.
+void notwritten(compilestate& cs, const std::string& path, int e) {
+    error(cs, errnoexecutable);
+    note(cs, "cannot write " + path + ": " + strerror(e));
 }
 
 void closefiles(compilestate& cs) {
@@ -156,9 +159,9 @@ void setupcommon(compilestate& cs) {
     cs.nesting.forlabels.fill(0);
 }
 
-int opensfile(compilestate& cs) {
+int opensfile(compilestate& cs, std::string& refused) {
     cs.output.windowname = pathstem(cs.sourcefile).substr(0, windownamemax);
-    FILE* f = fopen(cs.sourcefile.c_str(), "rb");
+    FILE* f = opensource(cs.sourcefile, refused);
     if (!f) return 1;
     openlevel(cs, 0, f, cs.sourcefile);
     if (cs.debuglevel == 2) cs.debugnumber.reset(fopen((pathstem(cs.sourcefile) + ".tmp").c_str(), "wb"));
@@ -171,8 +174,8 @@ int main(compilestate& cs) {
     setupcommon(cs);
     putname2(cs, "ERR", 3);
 
-    if (opensfile(cs) != 0) {
-        xxprintf(cs, "Cannot open source file " + cs.sourcefile);
+    if (std::string refused; opensfile(cs, refused) != 0) {
+        xxprintf(cs, "Cannot open source file " + cs.sourcefile + (refused.empty() ? "" : ": it " + refused));
         cs.diag.killflag = 1;
         return 0;
     }
@@ -256,17 +259,41 @@ void compiledone(compilestate& cs) {
     if (cs.diag.errors != 0) return;
     closefiles(cs);
     if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
-    int r = makerun(cs);
+    std::string exetemp;
+    int r = makerun(cs, exetemp);
     if (r == errnostub) {
         fatalerror(cs, errnostub);
         return;
     }
     if (r != 0) {
-        error(cs, errnoexecutable);
+        notwritten(cs, cs.ofile, errno);
         return;
     }
-    cs.output.executablemade = cs.diag.errors == 0;
-    if (cs.output.executablemade) writestatementmap(cs);
+    if (cs.diag.errors != 0) {
+        droptemporary(exetemp, cs.ofile);
+        return;
+    }
+    // The executable and its map are both written before either replaces
+    // the old one, so a full disk leaves the old pair as it was.
+    std::string mappath = common::mappath(cs.ofile);
+    std::string maptemp = writestatementmap(cs);
+    if (cs.writemap && maptemp.empty()) {
+        int e = errno;
+        droptemporary(exetemp, cs.ofile);
+        notwritten(cs, mappath, e);
+        return;
+    }
+    if (!maptemp.empty() && !committemporary(maptemp, mappath)) {
+        int e = errno;
+        droptemporary(exetemp, cs.ofile);
+        notwritten(cs, mappath, e);
+        return;
+    }
+    if (!committemporary(exetemp, cs.ofile)) {
+        notwritten(cs, cs.ofile, errno);
+        return;
+    }
+    cs.output.executablemade = true;
 }
 
 std::vector<std::string> summarylines(const compilestate& cs) {

@@ -3,6 +3,10 @@
 // comments removed, operator digraphs and AND/OR turned into their codes,
 // label definitions, LET dropped, and the statement keyword replaced by its
 // token or compiled on the spot.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -147,15 +151,20 @@ void tocodepage(compilestate& cs, std::string& line) {
     line = out;
 }
 
-// A control character outside string literals (a NUL or the like, from a
-// binary file given by mistake) is named in a warning, once per line.
+// A control character (a NUL or the like, from a binary file given by
+// mistake) is named in a warning, once per line. One inside a string
+// literal is kept in the string, but named too: printed, it would act on
+// the screen, not show.
 void checkcontrols(compilestate& cs, const std::string& line) {
     bool instring = false;
     for (char ch : line) {
         uint8_t c = uint8_t(ch);
         if (c == '"') instring = !instring;
-        if (instring || c == '\t' || c == '\n' || (c >= 32 && c != 127)) continue;
-        warning(cs, warncontrolchar, "code " + std::to_string(c) + " in " + linename(cs));
+        if (c == '\t' || c == '\n' || (c >= 32 && c != 127)) continue;
+        std::string code = "code " + std::to_string(c);
+        warning(cs, warncontrolchar,
+                instring ? code + " in a string of " + linename(cs)
+                         : code + " in " + linename(cs) + " outside a string");
         return;
     }
 }
@@ -258,6 +267,29 @@ void getstatementa(compilestate& cs) {
     ++cs.source.filelinenumber;
 }
 
+FILE* opensource(const std::string& path, std::string& refused) {
+    refused.clear();
+    // Opened without waiting, so a FIFO without a writer cannot hold the
+    // compile; it is refused below like every file that is not a plain one.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        refused = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        refused = "is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        refused = "is not a regular file";
+    } else if (st.st_size > maxsourcebytes) {
+        refused = "is larger than " + std::to_string(maxsourcebytes >> 20) + " MB";
+    } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+        if (FILE* f = fdopen(fd, "rb")) return f;
+        refused = std::strerror(errno);
+    }
+    close(fd);
+    return nullptr;
+}
+
 void openlevel(compilestate& cs, int level, FILE* f, const std::string& name) {
     includelayout& inc = cs.source.fnumber[size_t(level)];
     inc.utf8 = isutf8file(f);
@@ -301,19 +333,21 @@ void metacheck(compilestate& cs, const std::string& line, int i) {
         warning(cs, warnincludeaccess);
         return;
     }
-    FILE* f = fopen(name.c_str(), "rb");
+    std::string refused;
+    FILE* f = opensource(name, refused);
     std::string opened = name;
-    if (!f && name[0] != '/') {
+    if (!f && refused.empty() && name[0] != '/') {
         // Also look beside the file that includes it.
         const std::string& parent = cs.source.fnumber[size_t(cs.source.fnumberlevel)].name;
         size_t slash = parent.rfind('/');
         if (slash != std::string::npos) {
             opened = parent.substr(0, slash + 1) + name;
-            f = fopen(opened.c_str(), "rb");
+            f = opensource(opened, refused);
         }
     }
     if (!f) {
         warning(cs, warnincludeaccess);
+        if (!refused.empty()) note(cs, opened + " " + refused);
         return;
     }
     ++cs.source.fnumberlevel;

@@ -112,27 +112,77 @@ size_t executablesize(const common::programimage& img) {
            img.sliteralbuf.size() + img.sliteralpbuf.size() + img.bytecode.size();
 }
 
-// Writes the stub and the image to the open file. Reports 213 for each
-// float constant that does not print in exponent form (the file is still
-// written). Returns false when the file could not be written completely.
-static bool makeexe(compilestate& cs, int fd, const std::vector<uint8_t>& stub) {
-    common::programimage img = makeimage(cs);
-    std::vector<uint8_t> out = stub;
-    int badfloats = common::writeimage(img, out);
-    for (int i = 0; i < badfloats; ++i)
-        error(cs, errnoexecutable);
-    if (out.size() != executablesize(img)) return false;
+// Writes all of data to fd; false with errno set when it cannot.
+static bool writeall(int fd, const uint8_t* data, size_t n) {
     size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
+    while (done < n) {
+        ssize_t w = ::write(fd, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = ENOSPC;
+        if (w <= 0) return false;
+        done += size_t(w);
     }
     return true;
 }
 
-int makerun(compilestate& cs) {
+std::string writetemporary(const std::string& path, const std::vector<uint8_t>& data, bool executable) {
+    struct stat old {};
+    bool exists = ::stat(path.c_str(), &old) == 0;
+    // A device or a FIFO (-o /dev/null) is written as it is: it cannot be
+    // replaced, and nothing of it is left half-written.
+    if (exists && !S_ISREG(old.st_mode)) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return "";
+        bool ok = writeall(fd, data.data(), data.size());
+        int e = errno;
+        if (::close(fd) != 0 && ok) return "";
+        errno = e;
+        return ok ? path : "";
+    }
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return "";
+    // The file gets the mode the old one had, else what the umask leaves of
+    // rw for all (rwx for an executable); an executable can be run wherever
+    // it can be read.
+    mode_t mode = 0;
+    if (exists) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = (executable ? 0777 : 0666) & ~mask;
+    }
+    if (executable) mode |= (mode & 0444) >> 2;
+    bool ok = writeall(fd, data.data(), data.size()) && ::fchmod(fd, mode) == 0;
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = e;
+        return "";
+    }
+    return temp;
+}
+
+bool committemporary(const std::string& temp, const std::string& path) {
+    if (temp == path) return true;
+    if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+    int e = errno;
+    ::unlink(temp.c_str());
+    errno = e;
+    return false;
+}
+
+void droptemporary(const std::string& temp, const std::string& path) {
+    if (!temp.empty() && temp != path) ::unlink(temp.c_str());
+}
+
+int makerun(compilestate& cs, std::string& temp) {
+    temp.clear();
     if (cs.ofile.empty()) cs.ofile = pathstem(cs.sourcefile) + ".EXE";
     std::string stubpath = findstubfile();
     std::vector<uint8_t> stub;
@@ -141,21 +191,16 @@ int makerun(compilestate& cs) {
     // does not look for it.
     if (stub.size() != common::stubsize) return -1;
 
-    int fd = ::open(cs.ofile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0777);
-    if (fd < 0) return -1;
-    bool ok = makeexe(cs, fd, stub);
-    // A file created earlier keeps its mode: give it execute permission
-    // wherever it can be read.
-    struct stat st;
-    if (ok) ok = fstat(fd, &st) == 0 && size_t(st.st_size) == stub.size() + common::imagesize(makeimage(cs));
-    if (ok) ok = fchmod(fd, st.st_mode | ((st.st_mode & 0444) >> 2)) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        // A partly written executable would not run: remove it.
-        ::unlink(cs.ofile.c_str());
-        return -1;
-    }
-    return 0;
+    // Reports 213 for each float constant that does not print in exponent
+    // form (the file is still written).
+    common::programimage img = makeimage(cs);
+    std::vector<uint8_t> out = stub;
+    int badfloats = common::writeimage(img, out);
+    for (int i = 0; i < badfloats; ++i)
+        error(cs, errnoexecutable);
+    if (out.size() != executablesize(img)) return -1;
+    temp = writetemporary(cs.ofile, out, true);
+    return temp.empty() ? -1 : 0;
 }
 
 } // namespace compiler

@@ -1,6 +1,7 @@
 // The command-line compiler: compiles one source file and prints what the
 // compiler window's result list would hold, or, on request, each
 // diagnostic in the FILE:LINE: form that editors understand.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/codepage.h"
 #include "compiler/core/compiler.h"
 #include "compiler/shell/shell.h"
 
@@ -44,14 +46,17 @@ constexpr const char* usage =
     "Exit code: 0 when the executable was written, 1 when errors were found or\n"
     "the compile stopped, or the number of an error that ends the compiler.\n";
 
+// Each diagnostic as FILE:LINE: ..., control bytes of the name and the
+// text shown as their pictures.
 void printgnu(const compilestate& cs) {
     for (const auto& d : cs.diag.diagnostics) {
-        const std::string& file = d.pos.file.empty() ? cs.sourcefile : d.pos.file;
+        std::string file = common::showncontrols(d.pos.file.empty() ? cs.sourcefile : d.pos.file);
+        std::string text = common::showncontrols(d.text);
         if (d.isnote)
-            printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, d.text.c_str());
+            printf("%s:%d: note: %s\n", file.c_str(), d.pos.line, text.c_str());
         else
             printf("%s:%d: %s %d: %s\n", file.c_str(), d.pos.line, d.iserror ? "error" : "warning", d.number,
-                   d.text.c_str());
+                   text.c_str());
     }
 }
 
@@ -102,10 +107,11 @@ int cli(int argc, char** argv) {
             }
             (a[1] == 'o' ? out : a[2] == 'l' ? list : desktop) = argv[++i];
         } else if (a[0] == '-' && a[1] != 0) {
-            fprintf(stderr, "wtw: unknown option %s\n%s", a, usage);
+            fprintf(stderr, "wtw: unknown option %s\n%s", common::showncontrols(a).c_str(), usage);
             return 2;
         } else if (source) {
-            fprintf(stderr, "wtw: only one source file, please (%s and %s)\n", source, a);
+            fprintf(stderr, "wtw: only one source file, please (%s and %s)\n",
+                    common::showncontrols(source).c_str(), common::showncontrols(a).c_str());
             return 2;
         } else {
             source = a;
@@ -113,7 +119,8 @@ int cli(int argc, char** argv) {
     }
     if (list) return listexecutable(list);
     if (desktop && source) {
-        fprintf(stderr, "wtw: --desktop takes a compiled program, not a source as well (%s)\n", source);
+        fprintf(stderr, "wtw: --desktop takes a compiled program, not a source as well (%s)\n",
+                common::showncontrols(source).c_str());
         return 2;
     }
     if (desktop) {
@@ -127,12 +134,20 @@ int cli(int argc, char** argv) {
         return 2;
     }
 
-    // The name as typed, else with .BAS, else with .bas.
+    // The name as typed, else with .BAS, else with .bas; a name that is
+    // there but is no plain file is not looked for further.
+    struct stat st {};
+    const char* notfile = nullptr;
+    if (stat(source, &st) == 0 && !S_ISREG(st.st_mode))
+        notfile = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     errno = 0;
-    std::string path = findsourcefile(source);
+    std::string path = notfile ? "" : findsourcefile(source);
     if (path.empty()) {
-        fprintf(stderr, "wtw: cannot open source file %s: %s\n", source,
-                errno ? strerror(errno) : "not a file");
+        int e = errno;
+        fprintf(stderr, "wtw: cannot open source file %s: %s\n", common::showncontrols(source).c_str(),
+                notfile ? notfile
+                : e     ? strerror(e)
+                        : "not a file");
         return 1;
     }
 

@@ -42,7 +42,8 @@ bool listorder(const listentry& a, const listentry& b) {
 
 bool readablefile(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    // Only a regular file: opening a FIFO would wait for a writer.
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return false;
     fclose(f);

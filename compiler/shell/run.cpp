@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/codepage.h"
 #include "common/image.h"
 #include "common/walk.h"
 #include "compiler/shell/shell.h"
@@ -37,7 +38,10 @@ void printliteral(const common::programimage& img, uint16_t k) {
     uint16_t start, length;
     if (!common::getliteral(img, k, start, length)) return;
     std::printf("  %u: \"", unsigned(k));
-    std::fwrite(img.sliteralbuf.data() + start, 1, length, stdout);
+    // A control byte of the text shows as its picture: the listing goes to a terminal.
+    std::string text = common::showncontrols(
+        std::string_view(reinterpret_cast<const char*>(img.sliteralbuf.data() + start), length));
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::printf("\"\n");
 }
 
@@ -46,12 +50,14 @@ void printliteral(const common::programimage& img, uint16_t k) {
 int loadexecutable(const char* path, common::programimage& img) {
     std::vector<uint8_t> file;
     if (!readfile(path, file)) {
-        std::fprintf(stderr, "wtw: cannot read %s: %s\n", path, std::strerror(errno));
+        int e = errno;
+        std::fprintf(stderr, "wtw: cannot read %s: %s\n", common::showncontrols(path).c_str(),
+                     std::strerror(e));
         return 1;
     }
     if (file.size() < common::stubsize ||
         common::readimage(file.data() + common::stubsize, file.size() - common::stubsize, img) != 0) {
-        std::fprintf(stderr, "wtw: %s is not a compiled program\n", path);
+        std::fprintf(stderr, "wtw: %s is not a compiled program\n", common::showncontrols(path).c_str());
         return 1;
     }
     return 0;
@@ -60,7 +66,7 @@ int loadexecutable(const char* path, common::programimage& img) {
 int listexecutable(const char* path) {
     common::programimage img;
     if (loadexecutable(path, img) != 0) return 1;
-    std::printf("caption \"%s\"\n", common::captionof(img).c_str());
+    std::printf("caption \"%s\"\n", common::showncontrols(common::captionof(img)).c_str());
     std::printf("window %u,%u to %u,%u; font cell %u x %u\n", img.leftcol, img.toprow, img.rightcol,
                 img.bottomrow, img.charxsize, img.charysize);
     std::printf("variables: %u integer, %u float, %u string\n", img.intvarcount, img.floatvarcount,
@@ -79,6 +85,7 @@ int listexecutable(const char* path) {
     std::printf("first DATA: %u\n", img.firstdatapointer);
     std::printf("bytecode: %zu bytes\n", img.bytecode.size());
     std::string listing = common::listbytecode(img.bytecode.data(), img.bytecode.size(), &img);
+    listing = common::showncontrols(listing, true);
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return 0;
 }

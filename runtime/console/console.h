@@ -128,6 +128,7 @@ void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,
 // is then waited for (pid is the command's process, 0 for a file).
 struct printercloser {
     int pid = 0;
+    bool fifo = false; // a FIFO: written with SIGPIPE held back, like the command's pipe
     void operator()(std::FILE* f) const;
 };
 
@@ -161,6 +162,7 @@ struct consolestate {
     int cprinterflag = 0;
     int pcurrentcol = 1;
     bool printeropened = false; // WTW_PRINTER was looked at
+    bool printerfailed = false; // the printer file could not be written (said once on stderr)
     std::unique_ptr<std::FILE, printercloser> printer;
 
     // Key ring: one-byte keys, or 0 and an extended code.
@@ -309,6 +311,10 @@ void zonefill(consolerun& rt, const outputdest& d);
 // /bin/sh -c at the first byte, closed and waited for at cleanup), unset
 // sends it nowhere.
 void pprint(consolerun& rt, uint8_t c);
+// At the end of the run: whether everything for the printer file reached
+// it (its last bytes are sent now); a file that could not be opened or
+// written has been named once on stderr, and the run's exit code says so.
+[[nodiscard]] bool printerwritten(consolestate& con);
 // Number texts: "%d", and "%10.7g" with the blanks removed.
 std::string integertext(int16_t v);
 std::string numbertext(float x);

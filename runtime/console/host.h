@@ -117,7 +117,7 @@ struct host {
     virtual void setmenu(const menulayout& m) = 0;
     // Transcript: every character written into the grid, and every line feed.
     virtual void wrote(uint8_t) {}
-    // The same for n characters in a row.
+    // The same for n characters in a row, none of them below 32.
     virtual void wrotetext(const uint8_t* text, size_t n) {
         for (size_t i = 0; i < n; ++i)
             wrote(text[i]);

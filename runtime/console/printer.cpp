@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,36 @@ std::FILE* startprinter(const char* command, int& pid) {
     return f;
 }
 
+// Opens the printer file for appending, created when it is not there. A
+// FIFO is opened without waiting: one that nobody reads fails at once
+// (ENXIO) instead of holding the run at its first LPRINT.
+std::FILE* openprinterfile(const char* path, bool& fifo) {
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    fifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+    std::FILE* f = nullptr;
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) f = fdopen(fd, "ab");
+    if (!f) {
+        int e = errno;
+        close(fd);
+        errno = e;
+    }
+    return f;
+}
+
+// Says once that the printer file cannot be written, and drops what the
+// program prints from then on.
+void printerfailure(consolestate& con, const char* path, int err) {
+    con.printer.reset();
+    if (con.printerfailed) return;
+    con.printerfailed = true;
+    const char* why = err == ENXIO ? "it is a FIFO that nobody reads" : std::strerror(err);
+    std::fprintf(stderr, "wtwlib11: cannot write the printer file %s: %s; LPRINT output is dropped\n", path,
+                 why);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void printercloser::operator()(std::FILE* f) const {
@@ -123,22 +154,35 @@ void pprint(consolerun& rt, uint8_t c) {
             std::FILE* f = startprinter(setting + 1, pid);
             con.printer = std::unique_ptr<std::FILE, printercloser>(f, printercloser{pid});
         } else if (setting && *setting) {
-            con.printer =
-                std::unique_ptr<std::FILE, printercloser>(std::fopen(setting, "ab"), printercloser{});
+            bool fifo = false;
+            std::FILE* f = openprinterfile(setting, fifo);
+            if (!f) printerfailure(con, setting, errno);
+            con.printer = std::unique_ptr<std::FILE, printercloser>(f, printercloser{0, fifo});
         }
     }
     std::FILE* f = con.printer.get();
     if (!f) return;
-    // A finished line is on paper (or with the command) at once.
-    if (con.printer.get_deleter().pid > 0)
-        withoutsigpipe([f, c] {
-            std::fputc(c, f);
-            if (c == 10) std::fflush(f);
-        });
-    else {
-        std::fputc(c, f);
-        if (c == 10) std::fflush(f);
+    // A finished line is on paper (or with the command) at once. A command
+    // that stops reading loses the rest quietly (it says why itself); a
+    // file that stops taking bytes is reported.
+    const printercloser& how = con.printer.get_deleter();
+    bool ok = true;
+    auto put = [f, c, &ok] { ok = std::fputc(c, f) != EOF && (c != 10 || std::fflush(f) == 0); };
+    if (how.pid > 0 || how.fifo)
+        withoutsigpipe(put);
+    else
+        put();
+    if (!ok && how.pid <= 0) printerfailure(con, std::getenv("WTW_PRINTER"), errno);
+}
+
+bool printerwritten(consolestate& con) {
+    std::FILE* f = con.printer.get();
+    if (f && con.printer.get_deleter().pid <= 0) {
+        bool ok = true;
+        withoutsigpipe([f, &ok] { ok = std::fflush(f) == 0; });
+        if (!ok) printerfailure(con, std::getenv("WTW_PRINTER"), errno);
     }
+    return !con.printerfailed;
 }
 
 } // namespace runtime

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/opcodes.h"
@@ -31,13 +32,114 @@ std::FILE* openreadwrite(const std::string& path) {
     return f;
 }
 
-// APPEND writes over the end mark that CLOSE left at the end of the file.
-// A file made elsewhere may end without one: its last byte is kept.
-void toappendpoint(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0 || std::ftell(f) <= 0) return;
-    if (std::fseek(f, -1, SEEK_END) != 0) return;
-    int last = std::fgetc(f);
-    std::fseek(f, last == endmark ? -1 : 0, SEEK_END);
+// An APPEND channel is shared with any other run appending to the same
+// file at the same time, through the file itself: the descriptor has
+// O_APPEND, so every write lands at the end as it is then, and each write
+// is one step under an advisory lock on the file (held only for that step,
+// never while the program waits), which takes the end mark off the end,
+// appends, and puts the end mark back. The file so has one end mark, at its
+// end, however the writes of the runs interleave; and whole lines go in
+// each step, so no line of one run is cut by another's. A file made
+// elsewhere may end without an end mark: its last byte is kept.
+//
+// The stream's buffer hands its bytes to appendwrite; what follows the last
+// line end is kept back until more comes or the channel closes.
+struct appendfile {
+    int fd = -1;
+    int64_t position = 0; // where this stream's next byte goes, as LOC sees it
+    std::string held;     // the bytes after the last line end, not yet written
+};
+
+// A line longer than this is written in pieces.
+constexpr size_t maxheld = 65536;
+
+// Holds (or, with lock false, gives up) the write lock on the whole file.
+bool lockfile(int fd, bool lock) {
+    struct flock l {};
+    l.l_type = short(lock ? F_WRLCK : F_UNLCK);
+    l.l_whence = SEEK_SET;
+    while (fcntl(fd, lock ? F_SETLKW : F_SETLK, &l) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// The size of the file without its end mark; -1 when it cannot be read.
+off_t endwithoutmark(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return -1;
+    uint8_t last = 0;
+    if (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 && last == endmark) return st.st_size - 1;
+    return st.st_size;
+}
+
+bool writeall(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        data += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+// One step under the lock: the end mark off, the bytes on, the mark back.
+bool appendstep(int fd, const char* data, size_t n) {
+    if (!lockfile(fd, true)) return false;
+    off_t end = endwithoutmark(fd);
+    bool ok = end >= 0 && ftruncate(fd, end) == 0 && writeall(fd, data, n);
+    const char mark = char(endmark);
+    ok = writeall(fd, &mark, 1) && ok;
+    lockfile(fd, false);
+    return ok;
+}
+
+ssize_t appendwrite(void* cookie, const char* data, size_t n) {
+    appendfile& a = *static_cast<appendfile*>(cookie);
+    a.held.append(data, n);
+    size_t whole = a.held.rfind('\n');
+    whole = whole == std::string::npos ? 0 : whole + 1;
+    if (a.held.size() > maxheld) whole = a.held.size();
+    if (whole > 0) {
+        if (!appendstep(a.fd, a.held.data(), whole)) return -1;
+        a.held.erase(0, whole);
+    }
+    a.position += int64_t(n);
+    return ssize_t(n);
+}
+
+// ftell (LOC) asks with SEEK_CUR and 0; nothing else moves the stream.
+int appendseek(void* cookie, off64_t* offset, int whence) {
+    const appendfile& a = *static_cast<appendfile*>(cookie);
+    if (whence != SEEK_CUR || *offset != 0) return -1;
+    *offset = a.position;
+    return 0;
+}
+
+// The held bytes and the end mark (also when nothing was written: CLOSE
+// leaves the file with one).
+int appendclose(void* cookie) {
+    std::unique_ptr<appendfile> a(static_cast<appendfile*>(cookie));
+    bool ok = appendstep(a->fd, a->held.data(), a->held.size());
+    if (::close(a->fd) != 0) ok = false;
+    return ok ? 0 : -1;
+}
+
+// Opens path for APPEND, creating it; null when it cannot be opened.
+std::FILE* openappend(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    auto a = std::make_unique<appendfile>();
+    a->fd = fd;
+    a->position = std::max<off_t>(endwithoutmark(fd), 0);
+    cookie_io_functions_t io{nullptr, appendwrite, appendseek, appendclose};
+    std::FILE* f = fopencookie(a.get(), "w", io);
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
+    a.release(); // the stream owns it now: appendclose frees it
+    return f;
 }
 
 // Opens block b's stream for the mode; 0 or the error number.
@@ -62,14 +164,14 @@ int openstream(fcblayout& b, const std::string& path, int mode) {
         return 0;
     case modeoutput: f = std::fopen(path.c_str(), "wbe"); break;
     case moderandom:
-    case modebinary:
-    case modeappend: f = openreadwrite(path); break;
+    case modebinary: f = openreadwrite(path); break;
+    case modeappend: f = openappend(path); break;
     default: return errcreate;
     }
     if (!f) return errcreate;
-    // OUTPUT and APPEND streams write the end mark when they close.
-    b.filenumber = channelstream(f, streamcloser{mode == modeoutput || mode == modeappend});
-    if (mode == modeappend) toappendpoint(f);
+    // OUTPUT streams write the end mark when they close; APPEND streams
+    // write it with every step.
+    b.filenumber = channelstream(f, streamcloser{mode == modeoutput});
     return 0;
 }
 

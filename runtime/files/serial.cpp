@@ -2,7 +2,7 @@
 // settings made on the device, sending and receiving bytes, the bytes
 // waiting (LOC), the error status (COMSTATI) and the end of the line (EOF).
 // COM1: to COM4: each open their own device, named by WTW_COM1 ... WTW_COM4
-// (by default /dev/ttyS0 ... /dev/ttyS3). The device is opened without
+// (by default /dev/ttyS0 ... /dev/ttyS3; set but empty, none). The device is opened without
 // waiting: reads take what has arrived, and output waits only while the
 // line is busy, with the window kept alive meanwhile.
 #include <fcntl.h>
@@ -287,8 +287,10 @@ int startcom(fcblayout& b, int reconfigure) {
     if (reconfigure == 0) {
         char var[] = "WTW_COM1";
         var[7] = char('1' + b.fcomnumber);
+        // Set but empty, the variable says the port has no device.
         std::string path = "/dev/ttyS" + std::to_string(b.fcomnumber);
-        if (const char* p = std::getenv(var); p && *p) path = p;
+        if (const char* p = std::getenv(var)) path = p;
+        if (path.empty()) return errserial;
         int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return errserial;
         termios saved{};

@@ -13,22 +13,14 @@ namespace runtime {
 // into these codes.
 using common::cp437unicode;
 
-// Appends a code point of the first 65536 as UTF-8.
-inline void appendutf8(std::string& out, uint32_t u) {
-    if (u < 0x80) {
-        out.push_back(char(u));
-    } else if (u < 0x800) {
-        out.push_back(char(0xC0 | (u >> 6)));
-        out.push_back(char(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(char(0xE0 | (u >> 12)));
-        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (u & 0x3F)));
-    }
-}
+using common::appendutf8;
 
-// Appends character c to a transcript: codes below 128 as they are (the
-// program's own control and ASCII bytes), 128-255 as UTF-8.
-inline void appendcp437(std::string& out, uint8_t c) { appendutf8(out, c < 128 ? c : cp437unicode[c]); }
+// Appends character c to a transcript as the screen shows it, in UTF-8:
+// ASCII as it is, 128-255 from the table, and the control codes as their
+// pictures (0 as a blank), so a program's output cannot work the terminal
+// the transcript is shown on.
+inline void appendcp437(std::string& out, uint8_t c) {
+    appendutf8(out, c >= 128 ? cp437unicode[c] : common::shownpoint(c));
+}
 
 } // namespace runtime

@@ -5,9 +5,13 @@
 // a click on a button or a menu choice read from stdin is decided here from
 // that state, as a window would decide it.
 #include <poll.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,15 @@ namespace {
 // written, so output still arrives soon without a write for every line.
 constexpr size_t flushsize = 32768;
 constexpr long flushnanoseconds = 20'000'000;
+
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run as closing the window
+// does: the handler only notes the signal in this flag (all it may safely
+// do), and the next poll of the host hands the program a close, so the run
+// ends on its own path with its files closed and complete, and exit code 0.
+// The flag is the headless host's one mutable global, for that reason.
+volatile sig_atomic_t endsignal = 0;
+constexpr std::array<int, 4> endsignals = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+void noteendsignal(int) { endsignal = 1; }
 
 long long nanosecondsnow() {
     timespec ts{};
@@ -53,11 +66,27 @@ struct headlesshost final : host {
     menulayout menu;
     pointerrouting pointer; // the mouse between the buttons and the text area
 
+    std::array<struct sigaction, endsignals.size()> savedactions{};
+
     headlesshost() {
         if (const char* p = std::getenv("WTW_SCREENDUMP")) screendump = p;
         everyline = isatty(STDOUT_FILENO) == 1;
+        struct sigaction sa {};
+        sa.sa_handler = noteendsignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0; // no restart: a signal ends a wait in poll at once
+        // A signal ignored when the run began stays ignored (nohup, a
+        // background job of a shell): whoever started it asked for that.
+        for (size_t i = 0; i < endsignals.size(); ++i)
+            if (sigaction(endsignals[i], nullptr, &savedactions[i]) == 0 &&
+                savedactions[i].sa_handler != SIG_IGN)
+                sigaction(endsignals[i], &sa, nullptr);
     }
-    ~headlesshost() override { flush(); }
+    ~headlesshost() override {
+        flush();
+        for (size_t i = 0; i < endsignals.size(); ++i)
+            sigaction(endsignals[i], &savedactions[i], nullptr);
+    }
 
     // Keeps the view of the screen for the dump at the end; the cell size
     // is the image's, or 8 x 16 when the image leaves it to the host.
@@ -126,6 +155,7 @@ struct headlesshost final : host {
     // for a key, for at most waitms. When input has ended and the program
     // waits for a key, the run ends as if the window were closed.
     bool nextevent(event& ev, int waitms) override {
+        if (endsignal) return closeevent(ev);
         bool wait = waitms > 0;
         if (wait) flush();
         // Without a wait stdin is looked at only on every 16th poll: it
@@ -136,7 +166,10 @@ struct headlesshost final : host {
         while (keys.empty() && !inputended && room >= 2) {
             pollfd p{0, POLLIN, 0};
             int ready = poll(&p, 1, wait ? waitms : 0);
-            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0 && errno == EINTR) {
+                if (endsignal) return closeevent(ev);
+                continue;
+            }
             if (ready == 0) break; // nothing within the time limit
             uint8_t b = 0;
             ssize_t n = read(0, &b, 1);
@@ -160,11 +193,13 @@ struct headlesshost final : host {
             if (translate(k, ev)) return true;
         }
         ev = event{};
-        if (wait && keys.empty() && inputended) {
-            ev.kind = evclose;
-            return true;
-        }
+        if (wait && keys.empty() && inputended) return closeevent(ev);
         return false;
+    }
+    static bool closeevent(event& ev) {
+        ev = event{};
+        ev.kind = evclose;
+        return true;
     }
     void keyroom(int bytes) override { room = bytes; }
     void drawcells(int, int, const uint8_t*, uint16_t, int) override {}
@@ -184,12 +219,15 @@ struct headlesshost final : host {
     bool mousepresent() override { return true; }
     void wrote(uint8_t c) override { appendcp437(out, c); }
     void wrotetext(const uint8_t* text, size_t n) override {
-        // Runs of ASCII go in one piece.
+        // Runs of printable ASCII go in one piece. The text holds no code
+        // below 32 (those act, and reach the transcript through wrote), so
+        // only 127 and the codes above it are looked for.
         size_t i = 0;
         while (i < n) {
             size_t j = i;
-            while (j < n && text[j] < 128)
+            while (j < n && text[j] < 127)
                 ++j;
+            assert(std::none_of(text + i, text + j, [](uint8_t c) { return c < 32; }));
             out.append(reinterpret_cast<const char*>(text + i), j - i);
             if (j < n) appendcp437(out, text[j++]);
             i = j;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/codepage.h"
 #include "common/statementmap.h"
 #include "runtime/core/core.h"
 #include "runtime/shell/host.h"
@@ -46,7 +47,9 @@ std::string errorsourceline(const runstate& rt) {
     if (slash != std::string::npos) file.erase(0, slash + 1);
     size_t first = e->text.find_first_not_of(" \t");
     std::string source = first == std::string::npos ? "" : e->text.substr(first);
-    return "at line " + std::to_string(e->line) + " of " + file + ": " + source;
+    // The file name and the line are shown as the screen would show them: a
+    // control byte in a string literal must not work the terminal.
+    return common::showncontrols("at line " + std::to_string(e->line) + " of " + file + ": " + source);
 }
 
 void showrterror(runstate& rt, int n) {
@@ -68,9 +71,11 @@ void twerror(runstate& rt, int n, const char* path) {
         std::FILE* f = std::fopen(path, "rb");
         if (f) {
             std::fclose(f);
-            std::fprintf(stderr, "  %s is not a program made by wtw\n", path);
+            std::fprintf(stderr, "  %s is not a program made by wtw\n", common::showncontrols(path).c_str());
         } else {
-            std::fprintf(stderr, "  cannot open %s: %s\n", path, std::strerror(errno));
+            int e = errno;
+            std::fprintf(stderr, "  cannot open %s: %s\n", common::showncontrols(path).c_str(),
+                         std::strerror(e));
         }
         std::fflush(stderr);
     }

@@ -2,6 +2,7 @@
 #include "runtime/console/console.h"
 #include "runtime/console/host.h"
 #include "runtime/core/core.h"
+#include "runtime/files/files.h"
 #include "runtime/shell/shell.h"
 
 namespace runtime {
@@ -31,6 +32,9 @@ int runprogram(runstate& rt, const char* path) {
     int code = runloaded(rt);
     rt.host.flush();
     rt.host.endofrun();
+    // A printer file that could not be written ends an otherwise good run
+    // with the code of a failed write.
+    if (!printerwritten(rt.console) && code == 0) code = errwrite;
     cleanup(rt);
     return code;
 }

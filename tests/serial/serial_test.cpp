@@ -360,20 +360,24 @@ PRINT "not reached"
                               "  at line 1 of prog.bas: OPEN \"COM1:9600\" AS #1\n");
 
     // Trapped, the channel stays closed. A file that is not a terminal
-    // cannot be set up either.
+    // cannot be set up either, and an empty setting is no device at all
+    // (not the default one).
     session trapped(R"(SETERRLEVEL 5
 OPEN "COM1:9600" AS #1
 PRINT "COM1: ERR ="; ERR: ERR = 0
 PRINT "LOC(1) ="; LOC(1); "ERR ="; ERR: ERR = 0
 OPEN "COM2:" AS #1
 PRINT "COM2: ERR ="; ERR: ERR = 0
+OPEN "COM3:" AS #1
+PRINT "COM3: ERR ="; ERR: ERR = 0
 OPEN "prog.bas" FOR INPUT AS #1
 PRINT "the number is free: ERR ="; ERR
 )",
-                    {{"WTW_COM2", "/dev/null"}});
+                    {{"WTW_COM2", "/dev/null"}, {"WTW_COM3", ""}});
     EXPECT_EQ(trapped.line(), "COM1: ERR = 1021 ");
     EXPECT_EQ(trapped.line(), "LOC(1) = 0 ERR = 1012 ");
     EXPECT_EQ(trapped.line(), "COM2: ERR = 1021 ");
+    EXPECT_EQ(trapped.line(), "COM3: ERR = 1021 ");
     EXPECT_EQ(trapped.exitcode(), 0) << trapped.errors();
 }
 

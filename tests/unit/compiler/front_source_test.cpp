@@ -12,7 +12,8 @@ namespace {
 // Opens a source file written to the scratch folder.
 void opensource(compilestate& cs, const fronttest::scratch& dir, const std::string& text) {
     cs.sourcefile = dir.write("prog.bas", text);
-    ASSERT_EQ(opensfile(cs), 0);
+    std::string refused;
+    ASSERT_EQ(opensfile(cs, refused), 0);
 }
 
 // Reads the next physical line and returns it as the preprocessor gets it.
