@@ -3,11 +3,14 @@
 // diagnostic in the FILE:LINE: form that editors understand.
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/core/compiler.h"
 #include "compiler/shell/shell.h"
@@ -20,6 +23,7 @@ constexpr const char* usage =
     "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw --desktop EXE [-o OUT]\n"
+    "       wtw --web PROGRAM... [-o OUT]\n"
     "       wtw [--gui [SOURCE]]\n"
     "\n"
     "Compiles the BASIC program SOURCE into an executable named like it with\n"
@@ -38,6 +42,9 @@ constexpr const char* usage =
     "  --list EXE          list the program image of a compiled executable\n"
     "  --desktop EXE       write a desktop entry (EXE.desktop, or OUT) that starts\n"
     "                      the compiled program EXE, named by its caption\n"
+    "  --web PROGRAM...    write a web page (the first PROGRAM with .html, or OUT)\n"
+    "                      that runs the first in a browser; the others (sources,\n"
+    "                      compiled here, or executables) are there for CHAIN\n"
     "  --gui [SOURCE]      open the compiler window (also wtw alone, given a display)\n"
     "  --help, --version\n"
     "\n"
@@ -55,6 +62,46 @@ void printgnu(const compilestate& cs) {
     }
 }
 
+// A compiled program as it is, or a source compiled to its executable
+// beside it; exe gets the executable's path. Returns 0 or the compiler's
+// exit code.
+int compiledprogram(const char* name, bool strict, bool classic, std::string& exe) {
+    size_t n = strlen(name);
+    if (n > 4 && strcasecmp(name + n - 4, ".exe") == 0) {
+        exe = name;
+        return 0;
+    }
+    errno = 0;
+    std::string path = findsourcefile(name);
+    if (path.empty()) {
+        fprintf(stderr, "wtw: cannot open source file %s: %s\n", name,
+                errno ? strerror(errno) : "not a file");
+        return 1;
+    }
+    compilestate cs;
+    cs.sourcefile = path;
+    cs.strictoption = strict;
+    cs.classicoption = classic;
+    int fatal = main(cs);
+    printlisting(cs);
+    if (fatal != 0) return fatal;
+    if (!cs.output.executablemade) return 1;
+    exe = cs.ofile;
+    return 0;
+}
+
+// wtw --web: the programs compiled where they are sources, then the page.
+int webpage(const char* first, const std::vector<const char*>& more, const char* out, const std::string& self,
+            bool strict, bool classic) {
+    std::vector<std::string> exes(1 + more.size());
+    for (size_t i = 0; i < exes.size(); ++i)
+        if (int rc = compiledprogram(i == 0 ? first : more[i - 1], strict, classic, exes[i])) return rc;
+    std::string page = out ? out : exes[0].substr(0, exes[0].rfind('.')) + ".html";
+    int rc = writewebpage(exes, page, self);
+    if (rc == 0) printf("Web page %s written\n", page.c_str());
+    return rc;
+}
+
 } // namespace
 
 void printlisting(const compilestate& cs) {
@@ -67,6 +114,8 @@ void printlisting(const compilestate& cs) {
 
 int cli(int argc, char** argv) {
     bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false;
+    bool web = false;
+    std::vector<const char*> more; // the further programs of --web
     const char* out = nullptr;
     const char* list = nullptr;
     const char* desktop = nullptr;
@@ -93,6 +142,8 @@ int cli(int argc, char** argv) {
             strict = true;
         } else if (strcmp(a, "--classic") == 0) {
             classic = true;
+        } else if (strcmp(a, "--web") == 0) {
+            web = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
         } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0 || strcmp(a, "--desktop") == 0) {
@@ -104,6 +155,8 @@ int cli(int argc, char** argv) {
         } else if (a[0] == '-' && a[1] != 0) {
             fprintf(stderr, "wtw: unknown option %s\n%s", a, usage);
             return 2;
+        } else if (source && web) {
+            more.push_back(a);
         } else if (source) {
             fprintf(stderr, "wtw: only one source file, please (%s and %s)\n", source, a);
             return 2;
@@ -124,6 +177,11 @@ int cli(int argc, char** argv) {
     }
     if (!source) {
         fputs(usage, stderr);
+        return 2;
+    }
+    if (web) return webpage(source, more, out, selfpath(argv[0]), strict, classic);
+    if (!more.empty()) {
+        fprintf(stderr, "wtw: only one source file, please (%s and %s)\n", source, more[0]);
         return 2;
     }
 
