@@ -1,6 +1,7 @@
 // wtw --web: the page of a compiled program. The page template (the run
 // time in WebAssembly and the page's code, made at build time) gets the
-// program files, as base64 by name, and the caption as its title.
+// program files (and their statement maps), as base64 by name, and the
+// caption as its title.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/image.h"
+#include "common/statementmap.h"
 #include "compiler/shell/shell.h"
 
 namespace compiler {
@@ -98,6 +100,10 @@ int writewebpage(const std::vector<std::string>& exes, const std::string& out, c
         }
         if (programs.size() > 1) programs += ",";
         programs += "\"" + htmltext(basename(exe)) + "\":\"" + base64(data) + "\"";
+        // The statement map goes along, so a run-time error names its line.
+        std::string map = common::mappath(exe), mapdata;
+        if (readwhole(map, mapdata))
+            programs += ",\"" + htmltext(basename(map)) + "\":\"" + base64(mapdata) + "\"";
     }
     programs += "}";
     if (!replace(page, "@WTW-TITLE@", title) || !replace(page, "@WTW-PROGRAMS@", programs)) {

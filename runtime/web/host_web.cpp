@@ -73,13 +73,17 @@ struct webhost final : host {
     std::string lasttext, lastcontrols;
 
     keydecoder decoder;         // keys given in the address
-    std::deque<decodedkey> raw; // inputs not yet given to the cell UI
+    std::deque<decodedkey> raw; // inputs decoded, not yet given to the cell UI
     std::deque<event> events;   // for the program
     int room = kbmaxone;
     bool closing = false;
     double yieldedat = 0;
-    // A notice is up: the next key or press takes it away.
-    bool noticeup = false;
+    // The address's keys end the program once they are used up and it
+    // waits for more, as the end of the headless host's input does.
+    bool feedcloses = false;
+    bool fedout() const { return feedcloses && feed.empty() && raw.empty() && events.empty(); }
+    std::deque<int> feed; // its bytes not yet read; -1: the end
+    int quietpolls = 0;   // polls without a wait since the input was last looked at
 
     webhost() { yieldedat = wtwweb_now(); }
 
@@ -204,15 +208,14 @@ struct webhost final : host {
 
     // ---- input
 
-    // Everything the page has gathered: the address's keys while the key
-    // ring has room for them, then the page's own.
+    // Everything the page has gathered: the address's keys into the feed,
+    // the page's own inputs behind what is already decoded.
     void gather() {
         int rec[6];
         while (wtwweb_takeinput(rec)) {
             if (rec[0] == webfeedbyte) {
-                decodedkey k[maxdecoded];
-                int n = rec[1] < 0 ? decodeflush(decoder, k) : decodebyte(decoder, uint8_t(rec[1]), k);
-                raw.insert(raw.end(), k, k + n);
+                feed.push_back(rec[1]);
+                if (rec[1] < 0 && rec[2] == webfeedcloses) feedcloses = true;
             } else if (rec[0] == webkey) {
                 keyof(rec);
             } else if (rec[0] == webclose) {
@@ -220,6 +223,24 @@ struct webhost final : host {
             } else {
                 raw.push_back(decodedkey{rec[0], rec[1], rec[2], rec[3], rec[4]});
             }
+        }
+    }
+    // Reads the feed as the headless host reads stdin: a byte at a time
+    // while nothing decoded waits and the key ring has room for a special
+    // key; without a wait one byte, with one until a key is decoded.
+    void readfeed(bool wait) {
+        while (raw.empty() && !feed.empty() && room >= 2) {
+            int b = feed.front();
+            feed.pop_front();
+            decodedkey k[maxdecoded];
+            int n = b < 0 ? decodeflush(decoder, k) : decodebyte(decoder, uint8_t(b), k);
+            // Its mouse reports count rows from the text window's first, as
+            // the headless host's do: the display has the menu bar above it.
+            for (int i = 0; i < n; ++i)
+                if (k[i].kind == evmousedown || k[i].kind == evmouseup || k[i].kind == evmousemove)
+                    k[i].row += originrow(ui) - 1;
+            raw.insert(raw.end(), k, k + n);
+            if (!wait) break;
         }
     }
     // A key of the page: rec holds the key's symbol (the window's
@@ -240,22 +261,37 @@ struct webhost final : host {
             raw.push_back(decodedkey{out[i].kind, out[i].code, out[i].flags, 0, 0});
     }
     // The bytes of the key ring an input needs free before it is handed on,
-    // as the headless host counts them.
-    static int roomfor(const decodedkey& k) {
+    // as the headless host counts them: a press on a hot zone is a click.
+    int roomfor(const decodedkey& k) const {
         switch (k.kind) {
         case evchar: return 1;
+        case evmousedown:
+            return k.code == mouseleft &&
+                           buttonat(ui.buttons, k.col - 1, k.row - originrow(ui), buttonhotzone) >= 0
+                       ? 2
+                       : 0;
         case evmouseup:
         case evmousemove:
         case evsyscommand: return 0;
         default: return 2;
         }
     }
-    // Hands inputs to the cell UI while the key ring has room; a menu that
-    // opens holds the program until it closes.
+    // Hands the next input to the cell UI when the program has taken what
+    // the last one gave and the key ring has room: an input means what the
+    // program's state (its buttons, its menus) makes it mean when it is
+    // handed on, as the headless host decides it when it reads it. A menu
+    // that opens holds the program until it closes.
     void takeinput() {
-        while (!raw.empty() && !closing && room >= roomfor(raw.front())) {
+        while (events.empty() && !raw.empty() && !closing && room >= roomfor(raw.front())) {
             decodedkey k = raw.front();
             raw.pop_front();
+            // A menu choice or a font command the address gives by its
+            // command string, as the headless host takes it.
+            if (k.kind == evcommand || k.kind == evsyscommand) {
+                if (k.kind == evsyscommand || menuchoice(ui.menu, k.code))
+                    events.push_back(eventof(k, ui.layout, ui.cell, originrow(ui)));
+                continue;
+            }
             uianswer a = uiinput(ui, k);
             events.insert(events.end(), a.events.begin(), a.events.begin() + a.count);
             if (a.menu == menuopened) runmenu();
@@ -266,6 +302,7 @@ struct webhost final : host {
             present();
             pause();
             gather();
+            readfeed(true);
             while (!raw.empty() && ui.openmenu >= 0) {
                 decodedkey k = raw.front();
                 raw.pop_front();
@@ -297,12 +334,20 @@ struct webhost final : host {
         double now = wtwweb_now();
         if (waitms > 0 || now - yieldedat >= framems) {
             present();
-            if (waitms > 0 && events.empty() && raw.empty())
+            if (waitms > 0 && fedout())
+                closing = true;
+            else if (waitms > 0 && events.empty() && raw.empty())
                 pause();
             else if (now - yieldedat >= framems)
                 wtwweb_yield(), yieldedat = wtwweb_now();
         }
         gather();
+        // Without a wait the input is looked at on every 16th poll only, as
+        // the headless host looks at stdin.
+        bool wait = waitms > 0;
+        if (!wait && events.empty() && raw.empty() && !closing && ++quietpolls < 16) return false;
+        quietpolls = 0;
+        readfeed(wait);
         takeinput();
         ev = event{};
         if (closing) {
@@ -325,9 +370,10 @@ struct webhost final : host {
         if (pixels.empty()) return;
         cellblock box = composenotice(ui, caption, text);
         present(&box);
-        while (!closing) {
+        while (!closing && !fedout()) {
             pause();
             gather();
+            readfeed(true);
             bool dismissed = false;
             while (!raw.empty() && !dismissed) {
                 dismissed = dismissesnotice(raw.front());

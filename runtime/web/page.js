@@ -78,10 +78,12 @@
       };
     })(),
     ended: function (code) {
-      save();
+      // The page says it has ended once the program's files are stored.
+      save(function () {
+        document.body.dataset.exitcode = String(code);
+        document.body.dataset.ended = "true";
+      });
       listfiles();
-      document.body.dataset.exitcode = String(code);
-      document.body.dataset.ended = "true";
       status.textContent = "Program ended" + (code ? " (exit code " + code + ")" : "") + ". ";
       var again = document.createElement("button");
       again.textContent = "Run again";
@@ -184,14 +186,24 @@
   });
 
   // ---- files: the program's folder in the browser's storage, one per page
-  var saving = false, again = false;
-  function save() {
+  // One store at a time; a store asked for meanwhile follows it, and then
+  // the callers waiting are told.
+  var saving = false, again = false, waiting = [];
+  function save(done) {
+    if (done) waiting.push(done);
     if (!module) return;
     if (saving) { again = true; return; }
     saving = true;
     module.FS.syncfs(false, function () {
       saving = false;
-      if (again) { again = false; save(); }
+      if (again) {
+        again = false;
+        save();
+        return;
+      }
+      var w = waiting;
+      waiting = [];
+      w.forEach(function (f) { f(); });
     });
   }
   function listfiles() {
@@ -225,11 +237,22 @@
     });
   });
 
-  // Keys in the address (?keys=...), given as the headless host takes stdin.
-  var keys = new URLSearchParams(location.search).get("keys");
-  if (keys !== null) {
-    new TextEncoder().encode(keys).forEach(function (b) { inputs.push([feedbyte, b, 0, 0, 0, 0]); });
-    inputs.push([feedbyte, -1, 0, 0, 0, 0]);
+  // Keys in the address (?keys=...), given as the headless host takes
+  // stdin; with &close the program ends when it waits for more, as at the
+  // end of the headless host's input.
+  // Each %XX of the address is that byte, so any input can be given.
+  var query = new URLSearchParams(location.search), raw = /[?&]keys=([^&]*)/.exec(location.search);
+  if (raw) {
+    var text = raw[1].replace(/\+/g, " "), encoder = new TextEncoder();
+    for (var i = 0; i < text.length; i++) {
+      if (text[i] === "%" && /^[0-9a-fA-F]{2}$/.test(text.substr(i + 1, 2))) {
+        inputs.push([feedbyte, parseInt(text.substr(i + 1, 2), 16), 0, 0, 0, 0]);
+        i += 2;
+      } else {
+        encoder.encode(text[i]).forEach(function (b) { inputs.push([feedbyte, b, 0, 0, 0, 0]); });
+      }
+    }
+    inputs.push([feedbyte, -1, query.has("close") ? 1 : 0, 0, 0, 0]);
   }
 
   function decode(text) {
@@ -248,8 +271,8 @@
       names.forEach(function (name) { m.FS.writeFile(folder + "/" + name, decode(wtwprograms[name])); });
       m.FS.chdir(folder);
       m.ENV.WTW_PRINTER = "LPRINT.TXT";
-      setInterval(save, 2000);
-      window.addEventListener("pagehide", save);
+      setInterval(function () { save(); }, 2000);
+      window.addEventListener("pagehide", function () { save(); });
       canvas.focus();
       m.callMain([names[0]]);
     });
