@@ -1,0 +1,163 @@
+// The web pages in Chromium: each program of the list is made into a page
+// with `wtw --web` (its inc_* helpers beside it, for CHAIN), opened with its
+// test's keys in the address (?keys=...&close) and, once the page says the
+// run has ended, its screen text and its button and menu lines are compared
+// with the headless run time's screen dump of the same input, and its exit
+// code with the headless run's. The page of the program opened with
+// "?close" ends when the program waits for more keys than the address
+// gives, as the headless run ends at the end of its input. A screenshot of each page is kept.
+//
+// Usage: node pages.js BIN REPO ARTIFACTS CASE...
+// A case is a program test's path under tests/programs (area/name), a
+// program of tests/web (web/name), an example's (examples/name, its keys
+// in tests/examples/name.in), or
+// "reload:PATH" for a program under tests/web run twice in one page, the
+// second time after a reload, whose second screen must hold the line
+// "second run". Exits 77 when chromium or playwright-core cannot start.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync, spawnSync } = require("child_process");
+
+const [bin, repo, artifacts, ...cases] = process.argv.slice(2);
+let chromium;
+try {
+  ({ chromium } = require(path.join(__dirname, "node_modules", "playwright-core")));
+} catch (e) {
+  console.log("SKIP: playwright-core is not installed (tests/web/setup.sh installs it)");
+  process.exit(77);
+}
+const browserpath = process.env.WTW_CHROMIUM || "/usr/bin/chromium";
+if (!fs.existsSync(browserpath)) {
+  console.log("SKIP: no chromium at " + browserpath);
+  process.exit(77);
+}
+
+// A scratch folder with the program and its helpers, the helpers compiled.
+function prepare(source) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "wtwweb."));
+  const folder = path.dirname(source);
+  const name = path.basename(source, ".bas");
+  const helpers = [];
+  for (const f of fs.readdirSync(folder)) {
+    if (!f.startsWith("inc_")) continue;
+    fs.copyFileSync(path.join(folder, f), path.join(dir, f));
+    if (f.endsWith(".bas")) {
+      const exe = f.replace(/\.bas$/, ".EXE");
+      execFileSync(path.join(bin, "wtw"), ["-o", exe, f], { cwd: dir, stdio: "ignore" });
+      helpers.push(exe);
+    }
+  }
+  fs.copyFileSync(source, path.join(dir, name + ".bas"));
+  return { dir, name, helpers };
+}
+
+// The headless run of the same program and input: its screen dump and exit code.
+function headless(p, input) {
+  const work = path.join(p.dir, "headless");
+  fs.mkdirSync(work);
+  execFileSync(path.join(bin, "wtw"), ["-o", path.join(work, "prog.EXE"), p.name + ".bas"], {
+    cwd: p.dir, stdio: "ignore" });
+  for (const h of p.helpers) fs.copyFileSync(path.join(p.dir, h), path.join(work, h));
+  const dump = path.join(p.dir, "screen.txt");
+  const r = spawnSync(path.join(bin, "wtwlib11"), ["prog.EXE"], {
+    cwd: work, input, timeout: 20000,
+    env: Object.assign({}, process.env, { WTW_DISPLAY: "headless", WTW_SCREENDUMP: dump }) });
+  return { screen: fs.readFileSync(dump, "utf8"), code: r.status };
+}
+
+// The page of the program compiled as prog.EXE, as the program tests name
+// it (a chained helper may chain back to it), with the helpers.
+function makepage(p) {
+  execFileSync(path.join(bin, "wtw"), ["-o", "prog.EXE", p.name + ".bas"], { cwd: p.dir, stdio: "ignore" });
+  execFileSync(path.join(bin, "wtw"), ["--web", "prog.EXE", ...p.helpers, "-o", "page.html"], {
+    cwd: p.dir, stdio: "ignore" });
+  return "file://" + path.join(p.dir, "page.html");
+}
+
+// Every byte of the input as %XX, so the page reads the same bytes.
+function percentbytes(bytes) {
+  return Array.from(bytes, (b) => "%" + b.toString(16).padStart(2, "0")).join("");
+}
+
+// What the page shows: the grid's rows, then the lines of the controls.
+async function pagescreen(page) {
+  return page.evaluate(() => document.getElementById("screen-text").textContent +
+                             document.getElementById("screen-controls").textContent);
+}
+async function waitended(page) {
+  await page.waitForFunction(() => document.body.dataset.ended === "true", null, { timeout: 20000 });
+}
+
+async function programcase(browser, test) {
+  // A program test, a program of tests/web, or an example with its keys
+  // in tests/examples.
+  const example = test.startsWith("examples/");
+  const source = [path.join(repo, test + ".bas"), path.join(repo, "tests", test + ".bas"),
+                  path.join(repo, "tests", "programs", test + ".bas")].find((f) => fs.existsSync(f));
+  if (!source) return ["no program " + test];
+  const infile = example ? path.join(repo, "tests", test + ".in") : source.replace(/\.bas$/, ".in");
+  const input = fs.existsSync(infile) ? fs.readFileSync(infile) : Buffer.alloc(0);
+  const p = prepare(source);
+  const want = headless(p, input);
+  const url = makepage(p) + "?keys=" + percentbytes(input) + "&close";
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  await page.goto(url);
+  await waitended(page);
+  const got = await pagescreen(page);
+  const code = Number(await page.evaluate(() => document.body.dataset.exitcode));
+  await page.screenshot({ path: path.join(artifacts, test.replace("/", ".") + ".png") });
+  await context.close();
+  if (got !== want.screen) problems.push("screen differs:\n--- headless\n" + want.screen + "--- page\n" + got);
+  // The page gives the whole number, a process its low byte.
+  if (code % 256 !== want.code) problems.push("exit code " + code + ", headless " + want.code);
+  return problems;
+}
+
+async function reloadcase(browser, test) {
+  const p = prepare(path.join(repo, "tests", "web", test + ".bas"));
+  const url = makepage(p) + "?close";
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitended(page);
+  await page.reload();
+  await waitended(page);
+  const got = await pagescreen(page);
+  await page.screenshot({ path: path.join(artifacts, "reload." + path.basename(test) + ".png") });
+  await context.close();
+  return got.includes("second run") ? [] : ["after the reload the page shows:\n" + got];
+}
+
+(async () => {
+  fs.mkdirSync(artifacts, { recursive: true });
+  let browser;
+  try {
+    browser = await chromium.launch({
+      executablePath: browserpath,
+      args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [] });
+  } catch (e) {
+    console.log("SKIP: chromium cannot start: " + e.message);
+    process.exit(77);
+  }
+  let failed = 0;
+  for (const c of cases) {
+    const [kind, test] = c.startsWith("reload:") ? ["reload", c.slice(7)] : ["program", c];
+    let problems;
+    try {
+      problems = kind === "reload" ? await reloadcase(browser, test) : await programcase(browser, test);
+    } catch (e) {
+      problems = [String(e && e.message || e)];
+    }
+    console.log((problems.length ? "FAIL " : "ok   ") + c);
+    for (const line of problems) console.log(line);
+    if (problems.length) ++failed;
+  }
+  await browser.close();
+  console.log(cases.length - failed + " passed, " + failed + " failed");
+  process.exit(failed ? 1 : 0);
+})();
