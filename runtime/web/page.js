@@ -35,6 +35,8 @@
   var page = {
     present: function (pixels, width, height, cols, rows) {
       display = {cols: cols, rows: rows};
+      // When the page first showed the program, for the benchmarks.
+      if (!document.body.dataset.firstframe) document.body.dataset.firstframe = String(Math.round(performance.now()));
       if (!image || image.width !== width || image.height !== height) {
         canvas.width = width;
         canvas.height = height;
@@ -79,6 +81,9 @@
     })(),
     ended: function (code) {
       // The page says it has ended once the program's files are stored.
+      running = false;
+      document.body.dataset.runms = String(Math.round(performance.now() - started));
+      document.body.dataset.longestframe = String(Math.round(longest));
       save(function () {
         document.body.dataset.exitcode = String(code);
         document.body.dataset.ended = "true";
@@ -255,6 +260,18 @@
     inputs.push([feedbyte, -1, query.has("close") ? 1 : 0, 0, 0, 0]);
   }
 
+  // The longest time between two frames of the page while the program
+  // runs, and how long the run took, for the benchmarks.
+  var started = 0, running = false, longest = 0;
+  function watchframes() {
+    var last = performance.now();
+    requestAnimationFrame(function frame(now) {
+      longest = Math.max(longest, now - last);
+      last = now;
+      if (running) requestAnimationFrame(frame);
+    });
+  }
+
   function decode(text) {
     var s = atob(text), bytes = new Uint8Array(s.length);
     for (var i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
@@ -274,6 +291,9 @@
       setInterval(function () { save(); }, 2000);
       window.addEventListener("pagehide", function () { save(); });
       canvas.focus();
+      started = performance.now();
+      running = true;
+      watchframes();
       m.callMain([names[0]]);
     });
   });
