@@ -11,9 +11,10 @@
 // A case is a program test's path under tests/programs (area/name), a
 // program of tests/web (web/name), an example's (examples/name, its keys
 // in tests/examples/name.in), or
-// "reload:PATH" for a program under tests/web run twice in one page, the
+// "reload:NAME" for a program of tests/web run twice in one page, the
 // second time after a reload, whose second screen must hold the line
-// "second run". Exits 77 when chromium or playwright-core cannot start.
+// "second run", or "typed:NAME" for tests/web/typed.bas worked by the
+// page's own keys, taps and key row (typedcase). Exits 77 when chromium or playwright-core cannot start.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -133,6 +134,39 @@ async function reloadcase(browser, test) {
   return got.includes("second run") ? [] : ["after the reload the page shows:\n" + got];
 }
 
+// The page's own input on a touch screen: typing, a special key, a tap on
+// a button, a menu worked with Alt and Enter, and a key of the key row.
+async function typedcase(browser, test) {
+  const p = prepare(path.join(repo, "tests", "web", test + ".bas"));
+  const url = makepage(p);
+  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  await page.goto(url);
+  const shows = (text) => page.waitForFunction(
+    (t) => document.getElementById("screen-text").textContent.includes(t), text, { timeout: 10000 });
+  await shows("Name?");
+  await page.keyboard.type("Ann");
+  await page.keyboard.press("Enter");
+  await shows("Hello, Ann");
+  await page.keyboard.press("F1");
+  await shows("key 2  59");
+  // The button's middle: column 30 + 3, row 10 of the text window, under the bar.
+  const box = await page.locator("#screen").boundingBox();
+  await page.touchscreen.tap(box.x + (32.5 / 80) * box.width, box.y + (10.5 / 26) * box.height);
+  await shows("key 1  84");
+  await page.keyboard.press("Alt+g");
+  await page.keyboard.press("Enter");
+  await shows("key 1  72");
+  await page.locator("#keyrow button", { hasText: /^F2$/ }).tap();
+  await waitended(page);
+  await shows("key 2  60");
+  await page.screenshot({ path: path.join(artifacts, "typed." + test + ".png") });
+  await context.close();
+  return problems;
+}
+
 (async () => {
   fs.mkdirSync(artifacts, { recursive: true });
   let browser;
@@ -146,10 +180,12 @@ async function reloadcase(browser, test) {
   }
   let failed = 0;
   for (const c of cases) {
-    const [kind, test] = c.startsWith("reload:") ? ["reload", c.slice(7)] : ["program", c];
+    const colon = c.indexOf(":");
+    const [kind, test] = colon > 0 ? [c.slice(0, colon), c.slice(colon + 1)] : ["program", c];
+    const run = { reload: reloadcase, typed: typedcase, program: programcase }[kind];
     let problems;
     try {
-      problems = kind === "reload" ? await reloadcase(browser, test) : await programcase(browser, test);
+      problems = await run(browser, test);
     } catch (e) {
       problems = [String(e && e.message || e)];
     }
