@@ -62,6 +62,17 @@ void printgnu(const compilestate& cs) {
     }
 }
 
+// The source file of that name: as typed, else with .BAS, else with .bas;
+// empty, after saying so, when there is none.
+std::string opensource(const char* name) {
+    errno = 0;
+    std::string path = findsourcefile(name);
+    if (path.empty())
+        fprintf(stderr, "wtw: cannot open source file %s: %s\n", name,
+                errno ? strerror(errno) : "not a file");
+    return path;
+}
+
 // A compiled program as it is, or a source compiled to its executable
 // beside it; exe gets the executable's path. Returns 0 or the compiler's
 // exit code.
@@ -71,13 +82,8 @@ int compiledprogram(const char* name, bool strict, bool classic, std::string& ex
         exe = name;
         return 0;
     }
-    errno = 0;
-    std::string path = findsourcefile(name);
-    if (path.empty()) {
-        fprintf(stderr, "wtw: cannot open source file %s: %s\n", name,
-                errno ? strerror(errno) : "not a file");
-        return 1;
-    }
+    std::string path = opensource(name);
+    if (path.empty()) return 1;
     compilestate cs;
     cs.sourcefile = path;
     cs.strictoption = strict;
@@ -185,14 +191,8 @@ int cli(int argc, char** argv) {
         return 2;
     }
 
-    // The name as typed, else with .BAS, else with .bas.
-    errno = 0;
-    std::string path = findsourcefile(source);
-    if (path.empty()) {
-        fprintf(stderr, "wtw: cannot open source file %s: %s\n", source,
-                errno ? strerror(errno) : "not a file");
-        return 1;
-    }
+    std::string path = opensource(source);
+    if (path.empty()) return 1;
 
     compilestate cs;
     cs.sourcefile = path;
