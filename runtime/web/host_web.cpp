@@ -4,7 +4,8 @@
 // and keys, the mouse and touch taken from the page (library.js). Waits
 // yield to the browser: while the program waits for input the run sleeps
 // in short slices, and a program that never waits gives the page a turn
-// at least once a frame (16 ms), so the page stays responsive.
+// every few milliseconds, so the page never misses a frame (16.7 ms at
+// 60 Hz) and stays responsive.
 //
 // Keys given in the page's address (?keys=...) are read as the headless
 // host reads its stdin, before any key of the page's own. The screen's text
@@ -41,9 +42,11 @@ namespace runtime {
 namespace {
 
 // A wait for input sleeps at most this long at a time, so a key is taken
-// soon; a program that does not wait yields once this long has passed.
+// soon; a program that does not wait yields once this long has passed:
+// well inside a frame, since a turn that comes just after the browser's
+// moment to draw waits for the next one (16 ms here gave frames of 33 ms).
 constexpr int slicems = 8;
-constexpr double framems = 16;
+constexpr double framems = 6;
 
 // The code page 437 code a composed cell shows (the cell UI gives code
 // points): the codes by their code points, searched in order.
