@@ -99,6 +99,7 @@ int compiledprogram(const char* name, bool strict, bool classic, std::string& ex
 // wtw --web: the programs compiled where they are sources, then the page.
 int webpage(const char* first, const std::vector<const char*>& more, const char* out, const std::string& self,
             bool strict, bool classic) {
+    if (webtemplatepath(self).empty()) return nowebtemplate();
     std::vector<std::string> exes(1 + more.size());
     for (size_t i = 0; i < exes.size(); ++i)
         if (int rc = compiledprogram(i == 0 ? first : more[i - 1], strict, classic, exes[i])) return rc;

@@ -37,6 +37,8 @@ std::string selfpath(const char* argv0);
 // The page template of `wtw --web` beside the wtw at wtwpath or in its
 // share/wtw; empty when there is none.
 std::string webtemplatepath(const std::string& wtwpath);
+// Says that there is no page template and how to get one; returns 1.
+int nowebtemplate();
 // Writes the page out: the template with the compiled programs exes in it
 // (the first one runs; the others are there for CHAIN) and the first one's
 // caption as its title. Returns 0, or 1 after saying what went wrong.

@@ -78,17 +78,19 @@ std::string webtemplatepath(const std::string& wtwpath) {
     return "";
 }
 
+int nowebtemplate() {
+    std::fprintf(stderr, "wtw: --web needs the page template wtwweb.html beside wtw or in its share/wtw, "
+                         "which is built when emscripten is installed (Debian: apt-get install "
+                         "emscripten; scripts/deps.sh installs it)\n");
+    return 1;
+}
+
 int writewebpage(const std::vector<std::string>& exes, const std::string& out, const std::string& wtwpath) {
     std::string templatepath = webtemplatepath(wtwpath);
     std::string page;
-    if (templatepath.empty() || !readwhole(templatepath, page)) {
-        std::fprintf(stderr, "wtw: --web needs the page template wtwweb.html beside wtw or in its share/wtw, "
-                             "which is built when emscripten is installed (Debian: apt-get install "
-                             "emscripten; scripts/deps.sh installs it)\n");
-        return 1;
-    }
+    if (templatepath.empty() || !readwhole(templatepath, page)) return nowebtemplate();
     common::programimage img;
-    if (loadexecutable(exes[0].c_str(), img) != 0) return 1;
+    if (exes.empty() || loadexecutable(exes[0].c_str(), img) != 0) return 1;
     std::string title = htmltext(common::captionof(img));
     if (title.empty()) title = htmltext(basename(exes[0]));
     std::string programs = "{";

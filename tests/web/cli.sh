@@ -29,9 +29,11 @@ size=$(wc -c < hello-page.html)
 [ "$size" -le 1048576 ] || fail "hello's page is $size bytes, over 1 MB"
 
 mkdir alone && cp "$bin/wtw" "$bin/tw11.stb" alone/
+rm -f hello.EXE
 alone/wtw --web hello.bas > alone.txt 2>&1
 rc=$?
 [ "$rc" = 1 ] || fail "without the template the exit code is $rc, not 1"
 grep -q "emscripten" alone.txt || fail "without the template wtw does not say how to get it: $(cat alone.txt)"
+[ -e alone/hello.EXE ] || [ -e hello.EXE ] && fail "without the template wtw still compiled hello.bas"
 [ $failed = 0 ] && echo "wtw --web: all passed (hello's page: $size bytes)"
 exit $failed
