@@ -134,8 +134,9 @@ async function reloadcase(browser, test) {
   return got.includes("second run") ? [] : ["after the reload the page shows:\n" + got];
 }
 
-// The page's own input on a touch screen: typing, a special key, a tap on
-// a button, a menu worked with Alt and Enter, and a key of the key row.
+// The page's own input on a touch screen: typing, a special key, a font
+// command (the smaller cell), a tap on a button, a menu worked with Alt and Enter, and a key
+// of the key row.
 async function typedcase(browser, test) {
   const p = prepare(path.join(repo, "tests", "web", test + ".bas"));
   const url = makepage(p);
@@ -152,6 +153,10 @@ async function typedcase(browser, test) {
   await shows("Hello, Ann");
   await page.keyboard.press("F1");
   await shows("key 2  59");
+  // Ctrl+minus: the next smaller cell (8 x 14), so a picture of 26 rows of 14 pixels.
+  await page.keyboard.press("Control+Minus");
+  await page.waitForFunction(() => document.getElementById("screen").height === 26 * 14, null, { timeout: 10000 })
+    .catch(() => problems.push("after Ctrl+minus the picture is not 26 x 14 pixels high"));
   // The button's middle: column 30 + 3, row 10 of the text window, under the bar.
   const box = await page.locator("#screen").boundingBox();
   await page.touchscreen.tap(box.x + (32.5 / 80) * box.width, box.y + (10.5 / 26) * box.height);
