@@ -226,7 +226,9 @@
         var link = document.createElement("a");
         link.href = URL.createObjectURL(new Blob([data]));
         link.download = name;
+        document.body.appendChild(link);
         link.click();
+        link.remove();
       };
       list.appendChild(a);
     });
@@ -278,7 +280,15 @@
     return bytes;
   }
 
-  wtwstart({page: page, print: function () {}, printErr: function (t) { console.log(t); }}).then(function (m) {
+  // LPRINT fills a file of the program's folder. The environment is read
+  // once, before the run begins.
+  var settings = {
+    page: page,
+    print: function () {},
+    printErr: function (t) { console.log(t); },
+    preRun: [function (m) { m.ENV.WTW_PRINTER = "LPRINT.TXT"; }],
+  };
+  wtwstart(settings).then(function (m) {
     module = m;
     folder = "/pages" + location.pathname.replace(/[^A-Za-z0-9._-]/g, "_");
     m.FS.mkdirTree(folder);
@@ -287,7 +297,6 @@
       var names = Object.keys(wtwprograms);
       names.forEach(function (name) { m.FS.writeFile(folder + "/" + name, decode(wtwprograms[name])); });
       m.FS.chdir(folder);
-      m.ENV.WTW_PRINTER = "LPRINT.TXT";
       setInterval(function () { save(); }, 2000);
       window.addEventListener("pagehide", function () { save(); });
       canvas.focus();
