@@ -13,8 +13,9 @@
 // in tests/examples/name.in), or
 // "reload:NAME" for a program of tests/web run twice in one page, the
 // second time after a reload, whose second screen must hold the line
-// "second run", or "typed:NAME" for tests/web/typed.bas worked by the
-// page's own keys, taps and key row (typedcase). Exits 77 when chromium or playwright-core cannot start.
+// "second run", "typed:NAME" for tests/web/typed.bas worked by the page's
+// own keys, taps and key row (typedcase), or "files:NAME" for
+// tests/web/files.bas given an upload and its files downloaded (filescase). Exits 77 when chromium or playwright-core cannot start.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -172,6 +173,37 @@ async function typedcase(browser, test) {
   return problems;
 }
 
+// Files through the page: an upload the program reads, and the file it
+// writes and its LPRINT output downloaded from the page's file list.
+async function filescase(browser, test) {
+  const p = prepare(path.join(repo, "tests", "web", test + ".bas"));
+  const url = makepage(p);
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById("screen-text").textContent.includes("Upload"));
+  const upload = path.join(p.dir, "up.txt");
+  fs.writeFileSync(upload, "an uploaded line\r\n");
+  await page.locator("#upload").setInputFiles(upload);
+  await page.waitForFunction(() => document.getElementById("filelist").textContent.includes("up.txt"));
+  await page.keyboard.press("Enter");
+  await waitended(page);
+  const screen = await pagescreen(page);
+  if (!screen.includes("read: an uploaded line")) problems.push("the upload was not read:\n" + screen);
+  await page.locator("#files summary").click();
+  for (const [name, want] of [["down.txt", "written by the program"], ["LPRINT.TXT", "printed by the program"]]) {
+    const link = page.locator("#filelist a", { hasText: name });
+    const [download] = await Promise.all([page.waitForEvent("download"), link.click()]);
+    const got = fs.readFileSync(await download.path(), "latin1");
+    if (!got.includes(want)) problems.push(name + " downloads as " + JSON.stringify(got));
+  }
+  await page.screenshot({ path: path.join(artifacts, "files." + test + ".png") });
+  await context.close();
+  return problems;
+}
+
 (async () => {
   fs.mkdirSync(artifacts, { recursive: true });
   let browser;
@@ -187,7 +219,7 @@ async function typedcase(browser, test) {
   for (const c of cases) {
     const colon = c.indexOf(":");
     const [kind, test] = colon > 0 ? [c.slice(0, colon), c.slice(colon + 1)] : ["program", c];
-    const run = { reload: reloadcase, typed: typedcase, program: programcase }[kind];
+    const run = { reload: reloadcase, typed: typedcase, files: filescase, program: programcase }[kind];
     let problems;
     try {
       problems = await run(browser, test);
