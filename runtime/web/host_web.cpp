@@ -72,21 +72,20 @@ struct webhost final : host {
     std::vector<uicell> shown;      // what each display cell shows now
     std::vector<uicell> want;       // what it is to show
     int caretrow = 0, caretcol = 0; // display cell of the caret drawn, 0: none
-    bool dirty = true;
     std::string lasttext, lastcontrols;
 
-    keydecoder decoder;         // keys given in the address
+    std::deque<int> feed;       // the bytes of the keys given in the address, not yet read; -1: the end
+    keydecoder decoder;         // reads them
     std::deque<decodedkey> raw; // inputs decoded, not yet given to the cell UI
     std::deque<event> events;   // for the program
     int room = kbmaxone;
+    int quietpolls = 0; // polls without a wait since the input was last looked at
     bool closing = false;
     double yieldedat = 0;
     // The address's keys end the program once they are used up and it
     // waits for more, as the end of the headless host's input does.
     bool feedcloses = false;
     bool fedout() const { return feedcloses && feed.empty() && raw.empty() && events.empty(); }
-    std::deque<int> feed; // its bytes not yet read; -1: the end
-    int quietpolls = 0;   // polls without a wait since the input was last looked at
 
     webhost() { yieldedat = wtwweb_now(); }
 
@@ -102,7 +101,6 @@ struct webhost final : host {
         shown.assign(size_t(ui.rows) * size_t(ui.cols), uicell{0xFFFF, 0, 0});
         want.assign(shown.size(), blankcell);
         caretrow = caretcol = 0;
-        dirty = true;
     }
 
     static uint32_t rgbaof(uint8_t n, bool fore) {
@@ -184,7 +182,6 @@ struct webhost final : host {
         if (changed)
             wtwweb_present(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, ui.cols, ui.rows);
         publishtext();
-        dirty = false;
     }
 
     // The grid's rows as the screen dump gives them, and the lines of the
@@ -252,7 +249,7 @@ struct webhost final : host {
     void keyof(const int* rec) {
         int sym = rec[1], mods = rec[2], ch = rec[3];
         bool alt = mods & 4;
-        if (alt && ch > 32 && ch < 127) { // Alt with a letter: the menu bar's access keys
+        if (alt && ui.menu.exists && ch > 32 && ch < 127) { // Alt with a letter: the menu bar's access keys
             raw.push_back(decodedkey{evchar, ch, keyalt, 0, 0});
             return;
         }
@@ -363,9 +360,12 @@ struct webhost final : host {
         return true;
     }
     void keyroom(int bytes) override { room = bytes; }
-    void drawcells(int, int, const uint8_t*, uint16_t, int) override { dirty = true; }
-    void scrollup(int, int, int, int) override { dirty = true; }
-    void caret(int, int, bool) override { dirty = true; }
+    // The picture is composed again from the screen view at every frame and
+    // wait, and only the cells that changed are drawn, so the notices of
+    // changes are not needed.
+    void drawcells(int, int, const uint8_t*, uint16_t, int) override {}
+    void scrollup(int, int, int, int) override {}
+    void caret(int, int, bool) override {}
     void beep() override { wtwweb_beep(); }
     // A framed notice over the middle of the text window, until a key or a
     // press takes it away.
@@ -389,7 +389,6 @@ struct webhost final : host {
     void setbutton(int slot, const buttonlayout* b) override {
         if (slot < 0 || slot >= maxbuttons) return;
         placebutton(ui, slot, b);
-        dirty = true;
     }
     // A bar that comes or goes moves the text window by a row.
     void setmenu(const menulayout& m) override {
