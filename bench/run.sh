@@ -438,6 +438,13 @@ results=$here/RESULTS.md
             echo "| $w | $(secs "$h") | $(secs "$t") | $(ratio "${t:-0}" "${h:-0}") | ${plainbytes[$w]:--} | ${ttybytes[$w]:--} |"
         done
     fi
+    # The workloads in the browser (bench/web.js), where the build made the
+    # web page template and the web tests' node modules can be installed.
+    if [ -e "$build/bin/wtwweb.html" ] && sh "$top/tests/web/setup.sh" > /dev/null; then
+        echo
+        BENCH_RUNS=$runs node "$here/web.js" "$build/bin" hello bm6 sieve strings gosub print ||
+            echo "The browser run failed."
+    fi
 } > "$work/results.md"
 
 cat "$work/results.md"

@@ -21,6 +21,12 @@ need="cmake g++ make libgtest-dev clang clang-format libclang-rt-14-dev
 # The bitmap console fonts the program's window draws its cells with (the
 # VGA face and the Terminus faces); the build turns them into tables.
 need="$need console-data console-setup-linux"
+# The web host: emscripten builds the run time into WebAssembly, node runs
+# the program tests with it, and chromium opens the pages in the web tests
+# (node and npm from Debian unless a node with its own npm is installed).
+need="$need emscripten chromium"
+command -v node >/dev/null 2>&1 || need="$need nodejs"
+command -v npm >/dev/null 2>&1 || need="$need npm"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/codepage.h"
 #include "compiler/core/compiler.h"
@@ -22,6 +25,7 @@ constexpr const char* usage =
     "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic] [-o OUT] [--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw --desktop EXE [-o OUT]\n"
+    "       wtw --web PROGRAM... [-o OUT]\n"
     "       wtw [--gui [SOURCE]]\n"
     "\n"
     "Compiles the BASIC program SOURCE into an executable named like it with\n"
@@ -40,6 +44,9 @@ constexpr const char* usage =
     "  --list EXE          list the program image of a compiled executable\n"
     "  --desktop EXE       write a desktop entry (EXE.desktop, or OUT) that starts\n"
     "                      the compiled program EXE, named by its caption\n"
+    "  --web PROGRAM...    write a web page (the first PROGRAM with .html, or OUT)\n"
+    "                      that runs the first in a browser; the others (sources,\n"
+    "                      compiled here, or executables) are there for CHAIN\n"
     "  --gui [SOURCE]      open the compiler window (also wtw alone, given a display)\n"
     "  --help, --version\n"
     "\n"
@@ -60,6 +67,63 @@ void printgnu(const compilestate& cs) {
     }
 }
 
+// The source file of that name: as typed, else with .BAS, else with .bas;
+// empty, after saying so, when there is none.
+// The name as typed, else with .BAS, else with .bas; a name that is there
+// but is no plain file is not looked for further.
+std::string opensource(const char* name) {
+    struct stat st {};
+    const char* notfile = nullptr;
+    if (stat(name, &st) == 0 && !S_ISREG(st.st_mode))
+        notfile = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    errno = 0;
+    std::string path = notfile ? "" : findsourcefile(name);
+    if (path.empty()) {
+        int e = errno;
+        fprintf(stderr, "wtw: cannot open source file %s: %s\n", common::showncontrols(name).c_str(),
+                notfile ? notfile
+                : e     ? strerror(e)
+                        : "not a file");
+    }
+    return path;
+}
+
+// A compiled program as it is, or a source compiled to its executable
+// beside it; exe gets the executable's path. Returns 0 or the compiler's
+// exit code.
+int compiledprogram(const char* name, bool strict, bool classic, std::string& exe) {
+    size_t n = strlen(name);
+    if (n > 4 && strcasecmp(name + n - 4, ".exe") == 0) {
+        exe = name;
+        return 0;
+    }
+    std::string path = opensource(name);
+    if (path.empty()) return 1;
+    compilestate cs;
+    cs.sourcefile = path;
+    cs.strictoption = strict;
+    cs.classicoption = classic;
+    int fatal = main(cs);
+    printlisting(cs);
+    if (fatal != 0) return fatal;
+    if (!cs.output.executablemade) return 1;
+    exe = cs.ofile;
+    return 0;
+}
+
+// wtw --web: the programs compiled where they are sources, then the page.
+int webpage(const char* first, const std::vector<const char*>& more, const char* out, const std::string& self,
+            bool strict, bool classic) {
+    if (webtemplatepath(self).empty()) return nowebtemplate();
+    std::vector<std::string> exes(1 + more.size());
+    for (size_t i = 0; i < exes.size(); ++i)
+        if (int rc = compiledprogram(i == 0 ? first : more[i - 1], strict, classic, exes[i])) return rc;
+    std::string page = out ? out : exes[0].substr(0, exes[0].rfind('.')) + ".html";
+    int rc = writewebpage(exes, page, self);
+    if (rc == 0) printf("Web page %s written\n", page.c_str());
+    return rc;
+}
+
 } // namespace
 
 void printlisting(const compilestate& cs) {
@@ -72,6 +136,8 @@ void printlisting(const compilestate& cs) {
 
 int cli(int argc, char** argv) {
     bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false;
+    bool web = false;
+    std::vector<const char*> more; // the further programs of --web
     const char* out = nullptr;
     const char* list = nullptr;
     const char* desktop = nullptr;
@@ -98,6 +164,8 @@ int cli(int argc, char** argv) {
             strict = true;
         } else if (strcmp(a, "--classic") == 0) {
             classic = true;
+        } else if (strcmp(a, "--web") == 0) {
+            web = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
         } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0 || strcmp(a, "--desktop") == 0) {
@@ -109,6 +177,8 @@ int cli(int argc, char** argv) {
         } else if (a[0] == '-' && a[1] != 0) {
             fprintf(stderr, "wtw: unknown option %s\n%s", common::showncontrols(a).c_str(), usage);
             return 2;
+        } else if (source && web) {
+            more.push_back(a);
         } else if (source) {
             fprintf(stderr, "wtw: only one source file, please (%s and %s)\n",
                     common::showncontrols(source).c_str(), common::showncontrols(a).c_str());
@@ -133,23 +203,15 @@ int cli(int argc, char** argv) {
         fputs(usage, stderr);
         return 2;
     }
-
-    // The name as typed, else with .BAS, else with .bas; a name that is
-    // there but is no plain file is not looked for further.
-    struct stat st {};
-    const char* notfile = nullptr;
-    if (stat(source, &st) == 0 && !S_ISREG(st.st_mode))
-        notfile = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
-    errno = 0;
-    std::string path = notfile ? "" : findsourcefile(source);
-    if (path.empty()) {
-        int e = errno;
-        fprintf(stderr, "wtw: cannot open source file %s: %s\n", common::showncontrols(source).c_str(),
-                notfile ? notfile
-                : e     ? strerror(e)
-                        : "not a file");
-        return 1;
+    if (web) return webpage(source, more, out, selfpath(argv[0]), strict, classic);
+    if (!more.empty()) {
+        fprintf(stderr, "wtw: only one source file, please (%s and %s)\n",
+                common::showncontrols(source).c_str(), common::showncontrols(more[0]).c_str());
+        return 2;
     }
+
+    std::string path = opensource(source);
+    if (path.empty()) return 1;
 
     compilestate cs;
     cs.sourcefile = path;

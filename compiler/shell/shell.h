@@ -33,6 +33,17 @@ int startexecutable(const char* exepath, const char* wtwpath);
 // The path of the running wtw, so that the run time beside it can be found.
 std::string selfpath(const char* argv0);
 
+// ---- web.cpp
+// The page template of `wtw --web` beside the wtw at wtwpath or in its
+// share/wtw; empty when there is none.
+std::string webtemplatepath(const std::string& wtwpath);
+// Says that there is no page template and how to get one; returns 1.
+int nowebtemplate();
+// Writes the page out: the template with the compiled programs exes in it
+// (the first one runs; the others are there for CHAIN) and the first one's
+// caption as its title. Returns 0, or 1 after saying what went wrong.
+int writewebpage(const std::vector<std::string>& exes, const std::string& out, const std::string& wtwpath);
+
 // ---------------------------------------------------------------- desktop.cpp
 // wtw --desktop EXE [-o OUT]: writes a desktop entry that starts the
 // compiled program EXE with the run time runtimepath, named by its caption,

@@ -6,7 +6,9 @@
 // waiting: reads take what has arrived, and output waits only while the
 // line is busy, with the window kept alive meanwhile.
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__ // the web build has no serial devices, and no line counters
 #include <linux/serial.h>
+#endif
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -93,6 +95,7 @@ void checkhangup(devicehandle& d) {
 // that counts none reports only a hang-up.
 uint16_t deviceflags(devicehandle& d) {
     uint16_t flags = 0;
+#ifndef __EMSCRIPTEN__
     serial_icounter_struct ic{};
     if (ioctl(d.fd, TIOCGICOUNT, &ic) == 0) {
         comlinelayout& l = d.line;
@@ -105,6 +108,7 @@ uint16_t deviceflags(devicehandle& d) {
         l.framecount = ic.frame;
         l.breakcount = ic.brk;
     }
+#endif
     checkhangup(d);
     if (d.line.hungup) flags |= 8;
     return flags;

@@ -164,8 +164,14 @@ struct headlesshost final : host {
         quietpolls = 0;
         if (!wait && !out.empty() && nanosecondsnow() - flushedat >= flushnanoseconds) flush();
         while (keys.empty() && !inputended && room >= 2) {
+#ifdef __EMSCRIPTEN__
+            // Under node the input is a file: always ready (node's file
+            // system cannot poll it).
+            int ready = 1;
+#else
             pollfd p{0, POLLIN, 0};
             int ready = poll(&p, 1, wait ? waitms : 0);
+#endif
             if (ready < 0 && errno == EINTR) {
                 if (endsignal) return closeevent(ev);
                 continue;
