@@ -37,6 +37,11 @@ constexpr uint32_t nowhere = UINT32_MAX;
 // has passed since the last.
 constexpr size_t outputsize = 4096;
 constexpr long long outputnanoseconds = 20'000'000;
+// While the program runs, the client is looked at on a poll of the host
+// once this long has passed since the last look (and on every poll while
+// the program waits for input): a look is a system call, a poll comes
+// every hundred statements.
+constexpr long long clientnanoseconds = 10'000'000;
 
 long long nanosecondsnow() {
     timespec ts{};
@@ -110,6 +115,7 @@ struct session {
     programnames names;
     std::string transcript;
     long long sentat = 0;
+    long long lookedat = 0; // when the client was last looked at
     bool launched = false;
     bool configured = false;
     bool stoponentry = false;
@@ -599,14 +605,18 @@ void serveclient(session& s) {
 // statement.
 int debugpoll(corerun& r, int waitms) {
     session& s = static_cast<debugrun&>(r).owner;
-    serveclient(s);
+    long long now = nanosecondsnow();
+    if (waitms > 0 || now - s.lookedat > clientnanoseconds) {
+        s.lookedat = now;
+        serveclient(s);
+    }
     if (s.pauserequested && waitms > 0 && !s.ending) {
         s.pauserequested = false;
         stop(s, "pause", r.core.statementstart);
         s.resumeat = nowhere;
     }
     if (s.ending) return 1;
-    if (!s.transcript.empty() && nanosecondsnow() - s.sentat > outputnanoseconds) sendtranscript(s);
+    if (!s.transcript.empty() && now - s.sentat > outputnanoseconds) sendtranscript(s);
     return pollhost(r, waitms);
 }
 
