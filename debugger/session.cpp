@@ -120,6 +120,7 @@ struct session {
     bool configured = false;
     bool stoponentry = false;
     bool stoponerror = true;
+    bool stopontrapped = false;
     // Checked before every statement when set: a step, a pause, or the
     // first statement after a stop.
     bool attention = false;
@@ -620,6 +621,17 @@ int debugpoll(corerun& r, int waitms) {
     return pollhost(r, waitms);
 }
 
+// A run-time error trapped into ERR: with the filter on, the program stops
+// in the statement that raised it, which then carries on as trapped.
+void trapped(corerun& r, int n) {
+    session& s = static_cast<debugrun&>(r).owner;
+    if (!s.stopontrapped || s.ending) return;
+    std::string where = errorsourceline(*s.rt);
+    stop(s, "exception", r.core.statementstart,
+         "trapped run-time error " + std::to_string(n) + (where.empty() ? "" : " " + where));
+    s.resumeat = nowhere;
+}
+
 // The run: the loop of execute, with the check before every statement
 // that has a breakpoint or while a step or a pause is on. A fatal error
 // stops the program before its message is shown.
@@ -755,6 +767,7 @@ void launch(session& s, const json& request) {
     s.rt = std::make_unique<debugrun>(*s.shown, s);
     debugrun& rt = *s.rt;
     rt.poll = debugpoll;
+    rt.trappederror = trapped;
     rt.shell.estring = s.program;
     int rc = readrt(rt, s.program.c_str(), 0);
     if (rc != 0) {
@@ -852,7 +865,8 @@ void handle(session& s, const json& request) {
         return;
     }
     if (command == "initialize") {
-        json filters = json::array({{{"filter", "error"}, {"label", "Run-time errors"}, {"default", true}}});
+        json filters = json::array({{{"filter", "error"}, {"label", "Run-time errors"}, {"default", true}},
+                                    {{"filter", "trapped"}, {"label", "Trapped run-time errors"}, {"default", false}}});
         respond(s, request, true,
                 {{"supportsConfigurationDoneRequest", true},
                  {"supportsConditionalBreakpoints", true},
@@ -866,10 +880,12 @@ void handle(session& s, const json& request) {
     } else if (command == "setBreakpoints") {
         setbreakpoints(s, request);
     } else if (command == "setExceptionBreakpoints") {
-        s.stoponerror = false;
+        s.stoponerror = s.stopontrapped = false;
         if (args.contains("filters") && args["filters"].is_array())
-            for (const json& f : args["filters"])
+            for (const json& f : args["filters"]) {
                 if (f.is_string() && f.get<std::string>() == "error") s.stoponerror = true;
+                if (f.is_string() && f.get<std::string>() == "trapped") s.stopontrapped = true;
+            }
         respond(s, request, true);
     } else if (command == "configurationDone") {
         s.configured = true;

@@ -19,7 +19,7 @@ class DapTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="wtwdap.")
-        for name in ("subs", "fault", "keys"):
+        for name in ("subs", "fault", "keys", "trapped"):
             shutil.copy(os.path.join(HERE, name + ".bas"), cls.dir)
             subprocess.run([BIN + "/wtw", "-q", "-o", cls.exe(name), name + ".bas"], cwd=cls.dir, check=True,
                            stdout=subprocess.DEVNULL)
@@ -173,6 +173,22 @@ class DapTest(unittest.TestCase):
         self.assertEqual(self.finish(), 525)
         self.assertIn("runtime error 525", self.dap.output("stderr"))
         self.assertEqual(self.dap.output(), "BEFORE\n")
+
+    def test_trapped_error_stops_with_its_filter_and_carries_on(self):
+        for filters, stops in [(["error", "trapped"], True), (["error"], False)]:
+            self.name = "trapped"
+            self.dap = Adapter([BIN + "/wtwdbg"])
+            self.dap.request("initialize", {"adapterID": "wtw"})
+            self.dap.request("launch", {"program": self.exe("trapped"), "host": "headless"})
+            self.dap.request("setExceptionBreakpoints", {"filters": filters})
+            self.dap.request("configurationDone")
+            if stops:
+                e = self.stopped("exception")
+                self.assertIn("trapped run-time error 1005 at line 3", e["body"]["text"])
+                self.assertEqual(self.line(), 3)
+            self.assertEqual(self.finish(), 0)
+            self.assertEqual(self.dap.output(), "ERR = 1005 \n")
+            self.dap.close()
 
     def test_run_time_errors_not_stopped_at_without_the_filter(self):
         self.dap = Adapter([BIN + "/wtwdbg"])
