@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import json
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -229,6 +230,41 @@ class DapTest(unittest.TestCase):
                 self.stopped("exception")
             self.assertEqual(self.finish() & 255, plain.returncode)
             self.assertEqual(self.dap.output(), plain.stdout.decode(), name)
+            self.dap.close()
+
+    def test_the_editor_launch_configurations_compile_and_debug_the_open_file(self):
+        folder = os.path.join(HERE, "..", "..", "editors", "vscode")
+        with open(os.path.join(folder, "package.json")) as f:
+            debugger = json.load(f)["contributes"]["debuggers"][0]
+        with open(os.path.join(folder, "launch.json")) as f:
+            configurations = json.load(f)["configurations"]
+        with open(os.path.join(folder, "tasks.json")) as f:
+            tasks = {t["label"]: t for t in json.load(f)["tasks"]}
+        declared = debugger["configurationAttributes"]["launch"]["properties"]
+        work = tempfile.mkdtemp(prefix="wtwdapvs.", dir=self.dir)
+        shutil.copy(os.path.join(HERE, "subs.bas"), work)
+        names = {"${file}": os.path.join(work, "subs.bas"), "${fileDirname}": work,
+                 "${fileBasenameNoExtension}": "subs"}
+        for c in configurations + debugger["initialConfigurations"]:
+            self.assertEqual(c["type"], debugger["type"])
+            task = tasks[c["preLaunchTask"]]
+            args = [names.get(a, a) for a in task["args"]]
+            subprocess.run([BIN + "/" + task["command"]] + args, cwd=work, check=True, stdout=subprocess.DEVNULL)
+            launch = {k: v for k, v in c.items() if k not in ("type", "request", "name", "preLaunchTask")}
+            self.assertLessEqual(set(launch), set(declared))
+            for k, v in list(launch.items()):
+                for name, value in names.items():
+                    v = v.replace(name, value) if isinstance(v, str) else v
+                launch[k] = v
+            self.name = "subs"
+            self.dap = Adapter([BIN + "/wtwdbg"], env=dict(os.environ, WTW_DISPLAY="headless"))
+            self.dap.request("initialize", {"adapterID": debugger["type"]})
+            self.assertTrue(self.dap.request("launch", launch)["success"], c["name"])
+            self.dap.request("setBreakpoints", {"source": {"path": names["${file}"]}, "breakpoints": [{"line": 17}]})
+            self.dap.request("configurationDone")
+            self.stopped("breakpoint")
+            self.assertEqual(len(self.frames()), 3)
+            self.finish()
             self.dap.close()
 
     def test_a_program_without_its_map_debugs_by_statement_offsets(self):
