@@ -212,7 +212,8 @@ struct frame {
 };
 
 // The frames of a stop: where the program is, then from the innermost out
-// each FOR loop and each GOSUB level, at the line of its FOR or GOSUB.
+// each FOR loop and each GOSUB level, at the line of its FOR or GOSUB. A
+// FOR frame is named for its loop variable, the others by their line.
 std::vector<frame> framesof(const session& s) {
     const corestate& c = s.rt->core;
     std::vector<frame> frames;
@@ -224,7 +225,7 @@ std::vector<frame> framesof(const session& s) {
             const forlevel& l = c.forlevels[size_t(f)];
             frames.push_back({"FOR " + variablename(s.names, l.fortype, l.fornumber), l.foryes - 1});
         }
-        if (k >= 0) frames.push_back({"GOSUB", c.runtimegosubs[size_t(k)] - 1});
+        if (k >= 0) frames.push_back({"", c.runtimegosubs[size_t(k)] - 1});
     }
     frames.back().name = frames.size() == 1 ? "program" : frames.back().name;
     for (size_t i = 0; i < frames.size(); ++i) {

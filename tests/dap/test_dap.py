@@ -87,12 +87,11 @@ class DapTest(unittest.TestCase):
         placed = self.start("subs", [12, 17])
         self.assertEqual([(b["verified"], b["line"]) for b in placed], [(True, 13), (True, 17)])
         self.stopped("breakpoint")
-        self.assertEqual(self.frames(), [("X = X + 1", 13), ("GOSUB", 9)])
+        self.assertEqual(self.frames(), [("X = X + 1", 13), ("GOSUB 100", 9)])
         self.dap.request("continue", {"threadId": 1})
         self.stopped("breakpoint")
-        # Two GOSUB levels, and the frames of an open FOR loop come in
-        # between as the loops are opened.
-        self.assertEqual(self.frames(), [("200 PRINT \"DEEPER\"", 17), ("GOSUB", 14), ("GOSUB", 9)])
+        # Two GOSUB levels, each frame at the line of its GOSUB.
+        self.assertEqual(self.frames(), [("200 PRINT \"DEEPER\"", 17), ("GOSUB 200", 14), ("GOSUB 100", 9)])
         self.finish()
 
     def test_open_for_loops_are_frames(self):
