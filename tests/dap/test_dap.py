@@ -1,12 +1,13 @@
 """The debug adapter wtwdbg driven by our own protocol client: breakpoints,
 frames, stepping, variables, evaluate, conditions, run-time errors, pause
-and the transcript. Arguments: the bin folder, then unittest's own."""
+the transcript and a screen on a second terminal. Arguments: the bin folder, then unittest's own."""
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import json
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,7 +21,7 @@ class DapTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="wtwdap.")
-        for name in ("subs", "fault", "keys", "trapped"):
+        for name in ("subs", "fault", "keys", "trapped", "terminal"):
             shutil.copy(os.path.join(HERE, name + ".bas"), cls.dir)
             subprocess.run([BIN + "/wtw", "-q", "-o", cls.exe(name), name + ".bas"], cwd=cls.dir, check=True,
                            stdout=subprocess.DEVNULL)
@@ -265,6 +266,32 @@ class DapTest(unittest.TestCase):
             self.assertEqual(len(self.frames()), 3)
             self.finish()
             self.dap.close()
+
+    @unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
+    def test_the_screen_on_a_second_terminal(self):
+        server = os.path.join(self.dir, "tmux.0")
+        tmux = ["tmux", "-S", server]
+        subprocess.run(tmux + ["new-session", "-d", "-x", "100", "-y", "30", "sleep 600"], check=True)
+        self.addCleanup(subprocess.run, tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        pane = subprocess.run(tmux + ["display", "-p", "#{pane_tty}"], capture_output=True, text=True).stdout.strip()
+
+        def screen_shows(text):
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline:
+                shown = subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True, text=True).stdout
+                if text in shown:
+                    return
+                time.sleep(0.05)
+            self.fail("the terminal never showed " + text)
+
+        self.start("terminal", [3], host="tty", terminal=pane)
+        screen_shows("NAME?")
+        subprocess.run(tmux + ["send-keys", "BOB", "Enter"], check=True)
+        self.stopped("breakpoint")
+        self.assertEqual(self.variables(1)["N$"]["value"], '"BOB"')
+        self.assertEqual(self.finish(), 0)
+        screen_shows("HI BOB")
+        self.assertEqual(self.dap.output(), "ON THE TERMINAL\nNAME? BOB\nHI BOB\n")
 
     def test_a_program_without_its_map_debugs_by_statement_offsets(self):
         placed = self.start("nomap", [80], stopOnEntry=True)
