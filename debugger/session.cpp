@@ -51,8 +51,10 @@ long long nanosecondsnow() {
 
 struct breakpoint {
     int id = 0;
-    int file = 0; // the map's file index
-    int line = 0; // where it stands: the first statement line from the line asked for on
+    std::string path; // the source as the client named it
+    int asked = 0;    // the line asked for
+    int file = -1;    // the map's file index of path; -1: not a source of the program loaded
+    int line = 0;     // where it stands: the first statement line from the line asked for on
     uint32_t offset = nowhere;
     bool verified = false;
     std::string condition;    // an expression of the dialect; stops when IF would take it
@@ -113,6 +115,9 @@ struct session {
     std::vector<breakpoint> breakpoints;
     int nextid = 1;
     programnames names;
+    // The statement table of the run: the run time's, with CHAIN followed
+    // by a new look at the program it loaded.
+    std::array<handler, 256> optable{};
     std::string transcript;
     long long sentat = 0;
     long long lookedat = 0; // when the client was last looked at
@@ -227,7 +232,6 @@ std::vector<frame> framesof(const session& s) {
         }
         if (k >= 0) frames.push_back({"", c.runtimegosubs[size_t(k)] - 1});
     }
-    frames.back().name = frames.size() == 1 ? "program" : frames.back().name;
     for (size_t i = 0; i < frames.size(); ++i) {
         if (!frames[i].name.empty()) continue;
         int e = entryat(s, frames[i].at);
@@ -462,8 +466,14 @@ bool setvariable(session& s, long ref, const std::string& name, const std::strin
 
 // Where a breakpoint on line `line` of file `file` stands: the first
 // statement of the nearest line from it on that has one.
+int fileindex(const session& s, const std::string& path);
+
 void placebreakpoint(const session& s, breakpoint& b) {
     b.verified = false;
+    b.line = b.asked;
+    b.offset = nowhere;
+    b.file = s.hasmap ? fileindex(s, b.path) : 0;
+    if (b.file < 0) return;
     if (!s.hasmap) {
         // By statement offsets: the line is the offset of a statement.
         if (b.line >= 0 && size_t(b.line) < s.watch.size()) {
@@ -716,6 +726,69 @@ bool redirect(const std::string& path, int fd, int flags) {
     return true;
 }
 
+// A breakpoint as the client is shown it. One in a source of another
+// program stays, unverified, for a CHAIN to that program.
+json breakpointjson(const session& s, const breakpoint& b) {
+    json j = {{"id", b.id}, {"verified", b.verified}, {"line", b.line}};
+    if (!b.verified)
+        j["message"] = b.file < 0 ? "not a source of the program loaded" : "no statement on or after this line";
+    if (s.hasmap && b.file >= 0) j["source"] = sourceof(s, b.file);
+    return j;
+}
+
+// Takes in the program now loaded (the first, or the one a CHAIN loaded):
+// its statement map, the names from a compile of its source (`source`, or
+// the one the map names), and the breakpoints placed in it.
+void loadview(session& s, const std::string& source) {
+    const corestate& c = s.rt->core;
+    const std::string& program = c.programfile;
+    std::string maptext;
+    s.map = {};
+    s.paths.clear();
+    s.hasmap = readtext(common::mappath(program), maptext) && common::readmap(maptext, s.map);
+    size_t size = c.runtime.size();
+    // A map left from another compile of the program would name wrong lines.
+    if (s.hasmap && (size < 2 || s.map.codesize != size - 2)) s.hasmap = false;
+    for (size_t k = 0; s.hasmap && k < s.map.files.size(); ++k)
+        s.paths.push_back(absolute(s.map.files[k], program));
+    s.entryof.assign(size, -1);
+    s.watch.assign(size, 0);
+    for (size_t i = 0; s.hasmap && i < s.map.entries.size(); ++i) {
+        size_t from = s.map.entries[i].offset;
+        size_t to = i + 1 < s.map.entries.size() ? s.map.entries[i + 1].offset : size;
+        for (size_t p = from; p < to && p < size; ++p)
+            s.entryof[p] = int(i);
+    }
+    std::string from = !source.empty() ? source : s.paths.empty() ? "" : s.paths[0];
+    s.names = programnames{};
+    if (!from.empty())
+        compilenames(s.names, absolute(from, program));
+    else
+        s.names.why = "no source is known for " + program;
+    for (breakpoint& b : s.breakpoints)
+        placebreakpoint(s, b);
+    rewatch(s);
+    if (!s.hasmap)
+        sendevent(s, "output",
+                  {{"category", "console"},
+                   {"output", "No statement map belongs to " + program +
+                                  ": debugging by statement offsets (a line is a statement's offset).\n"}});
+    if (!s.names.known)
+        sendevent(s, "output", {{"category", "console"}, {"output", "Variables have no names: " + s.names.why + "\n"}});
+}
+
+// CHAIN: the run time's, then a look at the program it loaded, whose
+// breakpoints the client is told of again.
+void chained(corerun& r, int rtcmd) {
+    session& s = static_cast<debugrun&>(r).owner;
+    runtime::optable[common::opchain](r, rtcmd);
+    sendtranscript(s);
+    loadview(s, "");
+    sendevent(s, "output", {{"category", "console"}, {"output", "CHAIN: now running " + r.core.programfile + "\n"}});
+    for (const breakpoint& b : s.breakpoints)
+        sendevent(s, "breakpoint", {{"reason", "changed"}, {"breakpoint", breakpointjson(s, b)}});
+}
+
 // launch: program (the executable), stopOnEntry, host (headless, tty or
 // gui; otherwise chosen as wtwlib11 chooses), input (a file of keys for
 // the headless host; without it the keyboard stays quiet), transcript (a
@@ -729,18 +802,6 @@ void launch(session& s, const json& request) {
         respond(s, request, false, json::object(), "launch needs the program (its executable)");
         return;
     }
-    // The statement map, and the names from a compile of the source.
-    std::string maptext;
-    s.hasmap = readtext(common::mappath(s.program), maptext) && common::readmap(maptext, s.map);
-    for (const std::string& f : s.map.files)
-        s.paths.push_back(absolute(f, s.program));
-    std::string source = textfield(args, "source");
-    if (source.empty() && !s.paths.empty()) source = s.paths[0];
-    if (!source.empty())
-        compilenames(s.names, absolute(source, s.program));
-    else
-        s.names.why = "no source is known for " + s.program;
-
     std::string input = textfield(args, "input"), transcript = textfield(args, "transcript");
     std::string terminal = textfield(args, "terminal");
     if (!terminal.empty() && (!redirect(terminal, 0, O_RDWR) || !redirect(terminal, 1, O_RDWR))) {
@@ -777,54 +838,36 @@ void launch(session& s, const json& request) {
         s.rt.reset();
         return;
     }
-    size_t size = rt.core.runtime.size();
-    // A map left from another compile of the program would name wrong lines.
-    if (s.hasmap && (size < 2 || s.map.codesize != size - 2)) s.hasmap = false;
-    s.entryof.assign(size, -1);
-    s.watch.assign(size, 0);
-    for (size_t i = 0; s.hasmap && i < s.map.entries.size(); ++i) {
-        size_t from = s.map.entries[i].offset;
-        size_t to = i + 1 < s.map.entries.size() ? s.map.entries[i + 1].offset : size;
-        for (size_t p = from; p < to && p < size; ++p)
-            s.entryof[p] = int(i);
-    }
+    s.optable = runtime::optable;
+    s.optable[common::opchain] = chained;
+    rt.optable = s.optable.data();
     selectcellfont(rt.shell);
     SetWindowSize(rt);
     screenstart(rt);
     s.launched = true;
     respond(s, request, true);
-    if (!s.hasmap)
-        sendevent(s, "output",
-                  {{"category", "console"},
-                   {"output", "No statement map belongs to " + s.program +
-                                  ": debugging by statement offsets (a line is a statement's offset).\n"}});
-    if (!s.names.known)
-        sendevent(s, "output", {{"category", "console"}, {"output", "Variables have no names: " + s.names.why + "\n"}});
+    loadview(s, textfield(args, "source"));
     sendevent(s, "initialized");
 }
 
 void setbreakpoints(session& s, const json& request) {
     const json& args = request.contains("arguments") ? request["arguments"] : json::object();
     std::string path = args.contains("source") ? textfield(args["source"], "path") : "";
-    int file = s.hasmap ? fileindex(s, path) : 0;
     std::vector<breakpoint> kept;
     for (const breakpoint& b : s.breakpoints)
-        if (b.file != file) kept.push_back(b);
+        if (b.path != path) kept.push_back(b);
     json shown = json::array();
     if (args.contains("breakpoints") && args["breakpoints"].is_array()) {
         for (const json& want : args["breakpoints"]) {
             breakpoint b;
             b.id = s.nextid++;
-            b.file = file;
-            b.line = int(numberfield(want, "line"));
+            b.path = path;
+            b.asked = int(numberfield(want, "line"));
             b.condition = textfield(want, "condition");
             b.hitcondition = textfield(want, "hitCondition");
-            if (file >= 0) placebreakpoint(s, b);
-            json j = {{"id", b.id}, {"verified", b.verified}, {"line", b.line}};
-            if (!b.verified) j["message"] = file < 0 ? "not a source of this program" : "no statement on or after this line";
-            if (s.hasmap && file >= 0) j["source"] = sourceof(s, file);
-            shown.push_back(j);
-            if (b.verified) kept.push_back(b);
+            placebreakpoint(s, b);
+            shown.push_back(breakpointjson(s, b));
+            kept.push_back(b);
         }
     }
     s.breakpoints = kept;

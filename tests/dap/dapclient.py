@@ -11,8 +11,8 @@ DEADLINE = 20.0  # seconds any one wait may take on a loaded machine
 
 
 class Adapter:
-    def __init__(self, command, env=None):
-        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+    def __init__(self, command, env=None, cwd=None):
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, cwd=cwd)
         self.seq = 0
         self.buffer = b""
         self.events = []  # events not yet taken, in order

@@ -21,7 +21,7 @@ class DapTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="wtwdap.")
-        for name in ("subs", "fault", "keys", "trapped", "terminal"):
+        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second"):
             shutil.copy(os.path.join(HERE, name + ".bas"), cls.dir)
             subprocess.run([BIN + "/wtw", "-q", "-o", cls.exe(name), name + ".bas"], cwd=cls.dir, check=True,
                            stdout=subprocess.DEVNULL)
@@ -292,6 +292,32 @@ class DapTest(unittest.TestCase):
         self.assertEqual(self.finish(), 0)
         screen_shows("HI BOB")
         self.assertEqual(self.dap.output(), "ON THE TERMINAL\nNAME? BOB\nHI BOB\n")
+
+    def test_a_chained_program_is_debugged_by_its_own_map_and_names(self):
+        self.name = "first"
+        self.dap = Adapter([BIN + "/wtwdbg"], cwd=self.dir)
+        self.dap.request("initialize", {"adapterID": "wtw"})
+        self.dap.request("launch", {"program": self.exe("first"), "host": "headless"})
+        for name, line in [("first", 2), ("second", 3)]:
+            placed = self.dap.request("setBreakpoints", {"source": self.source(name), "breakpoints": [{"line": line}]})
+            self.assertEqual(placed["body"]["breakpoints"][0]["verified"], name == "first")
+        self.dap.request("configurationDone")
+        self.stopped("breakpoint")
+        self.assertEqual(self.frames(), [("F = 1", 2)])
+        self.dap.request("continue", {"threadId": 1})
+        changed = self.dap.event("breakpoint")["body"]["breakpoint"]
+        self.assertEqual((changed["verified"], changed["line"]), (False, 2))
+        changed = self.dap.event("breakpoint")["body"]["breakpoint"]
+        self.assertEqual((changed["verified"], changed["line"]), (True, 3))
+        self.stopped("breakpoint")
+        r = self.dap.request("stackTrace", {"threadId": 1})["body"]["stackFrames"][0]
+        self.assertEqual((r["name"], r["line"], r["source"]["name"]), ("S = 5", 3, "second.bas"))
+        self.assertEqual(self.dap.request("evaluate", {"expression": "S + 1"})["body"]["result"], "1")
+        self.dap.request("next", {"threadId": 1})
+        self.stopped("step")
+        self.assertEqual(self.variables(1)["S"]["value"], "5")
+        self.finish()
+        self.assertEqual(self.dap.output(), "FIRST\nSECOND\nS = 5 \n")
 
     def test_a_program_without_its_map_debugs_by_statement_offsets(self):
         placed = self.start("nomap", [80], stopOnEntry=True)
