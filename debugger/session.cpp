@@ -256,8 +256,6 @@ json stacktrace(const session& s) {
 
 // ---- variables
 
-std::string integertextof(int16_t v) { return std::to_string(v); }
-
 // The elements of array n: their count, and the subscripts of element k.
 struct arrayshape {
     int dims = 0;
@@ -292,18 +290,20 @@ std::string subscripts(const arrayshape& sh, long k) {
         t += (d ? "," : "") + std::to_string(sub[size_t(d)]);
     return t + ")";
 }
-// The heap offset of element k of array n.
+// The heap offset of element k of array n; nowhere when the element does
+// not lie within the array's block.
 uint32_t elementat(const corestate& c, int n, long k) {
     const arrayheader& a = c.arrayindex[size_t(n)];
     size_t size = a.atype == common::otfloatarray ? 4 : a.atype == common::otintarray ? 2 : descriptorsize;
-    return uint32_t(a.apointer + 3 * size_t(a.adimensions) + size_t(k) * size);
+    size_t at = a.apointer + 3 * size_t(a.adimensions) + size_t(k) * size;
+    return at + size <= a.aend && a.aend <= c.freespace.size() ? uint32_t(at) : nowhere;
 }
 
 std::string elementtext(debugrun& rt, int n, long k) {
     corestate& c = rt.core;
     const arrayheader& a = c.arrayindex[size_t(n)];
     uint32_t at = elementat(c, n, k);
-    if (at + 6 > c.freespace.size() + (a.atype == common::otstringarray ? 0 : 4)) return "?";
+    if (at == nowhere) return "?";
     if (a.atype == common::otfloatarray) {
         float v;
         std::memcpy(&v, &c.freespace[at], sizeof v);
@@ -312,7 +312,7 @@ std::string elementtext(debugrun& rt, int n, long k) {
     if (a.atype == common::otintarray) {
         int16_t v;
         std::memcpy(&v, &c.freespace[at], sizeof v);
-        return integertextof(v);
+        return std::to_string(v);
     }
     std::string text;
     readdescriptor(rt, &c.freespace[at], false, text);
@@ -334,7 +334,7 @@ std::string scalartext(debugrun& rt, int type, int number) {
     if (type == common::otfloatvar && size_t(number) < c.runtimedvars.size())
         return numbertext(c.runtimedvars[size_t(number)]);
     if (type == common::otintvar && size_t(number) < c.runtimeintvars.size())
-        return integertextof(c.runtimeintvars[size_t(number)]);
+        return std::to_string(c.runtimeintvars[size_t(number)]);
     if (type == common::otstringvar && uint32_t(number) < c.svindexmax) {
         std::string text;
         readdescriptor(rt, &c.svindex[descriptorsize * size_t(number)], false, text);
@@ -443,8 +443,8 @@ bool setvariable(session& s, long ref, const std::string& name, const std::strin
         int n = int(ref - arrayref);
         arrayshape sh = shapeof(c, n);
         for (long k = 0; k < sh.count; ++k) {
-            if (subscripts(sh, k) != name) continue;
             uint32_t at = elementat(c, n, k);
+            if (subscripts(sh, k) != name || at == nowhere) continue;
             int type = c.arrayindex[size_t(n)].atype;
             if (type == common::otstringarray) {
                 putastring(rt, at, unquoted(value));

@@ -21,7 +21,7 @@ class DapTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="wtwdap.")
-        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second"):
+        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second", "channels"):
             shutil.copy(os.path.join(HERE, name + ".bas"), cls.dir)
             subprocess.run([BIN + "/wtw", "-q", "-o", cls.exe(name), name + ".bas"], cwd=cls.dir, check=True,
                            stdout=subprocess.DEVNULL)
@@ -42,10 +42,10 @@ class DapTest(unittest.TestCase):
     def tearDown(self):
         self.dap.close()
 
-    def start(self, name, lines=(), conditions=None, **launch):
+    def start(self, name, lines=(), conditions=None, cwd=None, **launch):
         """An adapter with the program launched, breakpoints set, configured."""
         self.name = name
-        self.dap = Adapter([BIN + "/wtwdbg"])
+        self.dap = Adapter([BIN + "/wtwdbg"], cwd=cwd)
         self.assertTrue(self.dap.request("initialize", {"adapterID": "wtw"})["success"])
         args = {"program": self.exe(name), "host": "headless"}
         args.update(launch)
@@ -99,6 +99,15 @@ class DapTest(unittest.TestCase):
         self.start("subs", [6])
         self.stopped("breakpoint")
         self.assertEqual(self.frames(), [("A(I%) = I% * 10", 6), ("FOR I%", 5)])
+        self.finish()
+
+    def test_frames_of_loops_and_gosubs_interleave_and_channels_show(self):
+        self.start("channels", [11], cwd=self.dir)
+        self.stopped("breakpoint")
+        self.assertEqual(self.frames(), [('PRINT "J ="; J', 11), ("FOR K%", 10), ("GOSUB inner", 5), ("FOR J", 4)])
+        files = self.variables(3)
+        self.assertEqual(list(files), ["#3"])
+        self.assertEqual(files["#3"]["value"], "OUTPUT, position 7")  # HELLO, carriage return, line feed
         self.finish()
 
     def test_stepping_over_into_and_out_of_gosubs(self):
