@@ -32,6 +32,9 @@ constexpr int scopearrays = 2;
 constexpr int scopefiles = 3;
 constexpr int arrayref = 100;
 constexpr uint32_t nowhere = UINT32_MAX;
+// The bytecode offsets the check before a statement covers by a table; a
+// statement from here on is always checked.
+constexpr uint32_t watchsize = 1 << 17;
 // The transcript goes out as an output event when this much has gathered,
 // when the program waits for input or stops, and at a poll once this long
 // has passed since the last.
@@ -111,7 +114,10 @@ struct session {
     common::statementmap map;
     std::vector<std::string> paths; // the map's files as absolute paths
     std::vector<int> entryof;       // per bytecode offset: the map entry it belongs to, -1 none
-    std::vector<uint8_t> watch;     // per bytecode offset: a breakpoint starts there
+    // Per bytecode offset: check the statement there (a breakpoint starts
+    // there, or every offset while attention is set). Made once and never
+    // moved, so the run's loop keeps its address.
+    std::vector<uint8_t> watch = std::vector<uint8_t>(watchsize);
     std::vector<breakpoint> breakpoints;
     int nextid = 1;
     programnames names;
@@ -126,8 +132,8 @@ struct session {
     bool stoponentry = false;
     bool stoponerror = true;
     bool stopontrapped = false;
-    // Checked before every statement when set: a step, a pause, or the
-    // first statement after a stop.
+    // Every statement is checked while set (setattention): a step, a pause,
+    // or the first statement after a stop.
     bool attention = false;
     bool pauserequested = false;
     stepmode step = stepnone;
@@ -476,7 +482,7 @@ void placebreakpoint(const session& s, breakpoint& b) {
     if (b.file < 0) return;
     if (!s.hasmap) {
         // By statement offsets: the line is the offset of a statement.
-        if (b.line >= 0 && size_t(b.line) < s.watch.size()) {
+        if (b.line >= 0 && size_t(b.line) < s.entryof.size()) {
             b.offset = uint32_t(b.line);
             b.verified = true;
         }
@@ -492,9 +498,15 @@ void placebreakpoint(const session& s, breakpoint& b) {
 }
 
 void rewatch(session& s) {
-    std::fill(s.watch.begin(), s.watch.end(), 0);
+    std::fill(s.watch.begin(), s.watch.end(), s.attention ? 1 : 0);
     for (const breakpoint& b : s.breakpoints)
-        if (b.verified && b.offset < s.watch.size()) s.watch[b.offset] = 1;
+        if (b.verified && b.offset < watchsize) s.watch[b.offset] = 1;
+}
+
+void setattention(session& s, bool on) {
+    if (s.attention == on) return;
+    s.attention = on;
+    rewatch(s);
 }
 
 int fileindex(const session& s, const std::string& path) {
@@ -550,7 +562,7 @@ void stop(session& s, const char* reason, uint32_t at, const std::string& text =
     }
     s.stopped = false;
     s.resumeat = at;
-    s.attention = true;
+    setattention(s, true);
 }
 
 // Whether the condition of breakpoint b holds now (an expression that
@@ -568,12 +580,12 @@ bool conditionholds(session& s, const breakpoint& b) {
 }
 
 // The check before the statement at p, made when s.attention is set or a
-// breakpoint starts at p.
-void checkstatement(session& s, uint32_t p) {
+// breakpoint starts at p (or p lies beyond the table).
+[[gnu::noinline]] void checkstatement(session& s, uint32_t p) {
     const corestate& c = s.rt->core;
     bool resumed = p == s.resumeat;
     s.resumeat = nowhere;
-    s.attention = s.step != stepnone || s.pauserequested;
+    setattention(s, s.step != stepnone || s.pauserequested);
     if (s.pauserequested) {
         stop(s, "pause", p);
         return;
@@ -594,7 +606,7 @@ void checkstatement(session& s, uint32_t p) {
             return;
         }
     }
-    if (resumed || p >= s.watch.size() || !s.watch[p]) return;
+    if (resumed) return;
     for (breakpoint& b : s.breakpoints) {
         if (!b.verified || b.offset != p || !conditionholds(s, b)) continue;
         ++b.hits;
@@ -643,6 +655,28 @@ void trapped(corerun& r, int n) {
     s.resumeat = nowhere;
 }
 
+// The loop of execute with the check before a statement the watch table
+// marks; kept apart from the rest of the run so that it stays as tight.
+[[gnu::noinline]] void runstatements(corerun& rt, session& s, const uint8_t* watch) {
+    corestate& c = rt.core;
+    const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
+    while (q) {
+        if (messagecheck(rt) > 0) {
+            c.done = 1;
+            return;
+        }
+        uint32_t p = c.runpoint;
+        if (p >= watchsize || watch[p]) [[unlikely]] {
+            checkstatement(s, p);
+            if (s.ending) {
+                c.done = 1;
+                return;
+            }
+        }
+        q = q->exec(rt, *q);
+    }
+}
+
 // The run: the loop of execute, with the check before every statement
 // that has a breakpoint or while a step or a pause is on. A fatal error
 // stops the program before its message is shown.
@@ -655,22 +689,7 @@ int run(session& s) {
     try {
         startexecution(rt);
         if (s.stoponentry) stop(s, "entry", c.runpoint);
-        const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
-        while (q) {
-            if (messagecheck(rt) > 0) {
-                c.done = 1;
-                break;
-            }
-            uint32_t p = c.runpoint;
-            if (s.attention || (p < s.watch.size() && s.watch[p])) {
-                checkstatement(s, p);
-                if (s.ending) {
-                    c.done = 1;
-                    break;
-                }
-            }
-            q = q->exec(rt, *q);
-        }
+        runstatements(rt, s, s.watch.data());
     } catch (const runend& e) {
         if (e.report && s.stoponerror && !s.ending) {
             std::string where = errorsourceline(rt);
@@ -752,7 +771,6 @@ void loadview(session& s, const std::string& source) {
     for (size_t k = 0; s.hasmap && k < s.map.files.size(); ++k)
         s.paths.push_back(absolute(s.map.files[k], program));
     s.entryof.assign(size, -1);
-    s.watch.assign(size, 0);
     for (size_t i = 0; s.hasmap && i < s.map.entries.size(); ++i) {
         size_t from = s.map.entries[i].offset;
         size_t to = i + 1 < s.map.entries.size() ? s.map.entries[i + 1].offset : size;
@@ -964,7 +982,10 @@ void handle(session& s, const json& request) {
         resumewith(s, command == "next" ? stepover : command == "stepIn" ? stepin : stepout);
     } else if (command == "pause") {
         respond(s, request, true);
-        if (!s.stopped) s.pauserequested = s.attention = true;
+        if (!s.stopped) {
+            s.pauserequested = true;
+            setattention(s, true);
+        }
     } else if (command == "disconnect") {
         respond(s, request, true);
         s.ending = s.disconnected = true;
