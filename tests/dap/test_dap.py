@@ -230,7 +230,8 @@ class DapTest(unittest.TestCase):
             with open(keys) as given:
                 plain = subprocess.run([BIN + "/wtwlib11", self.exe(name)], stdin=given, capture_output=True,
                                        env=dict(os.environ, WTW_DISPLAY="headless"))
-            self.start(name, [3], input=keys, stopOnEntry=True)
+            written = os.path.join(self.dir, name + ".transcript")
+            self.start(name, [3], input=keys, stopOnEntry=True, transcript=written)
             self.stopped("entry")
             self.dap.request("continue", {"threadId": 1})
             self.stopped("breakpoint")
@@ -239,6 +240,8 @@ class DapTest(unittest.TestCase):
                 self.stopped("exception")
             self.assertEqual(self.finish() & 255, plain.returncode)
             self.assertEqual(self.dap.output(), plain.stdout.decode(), name)
+            with open(written, "rb") as f:
+                self.assertEqual(f.read(), plain.stdout, name)
             self.dap.close()
 
     def test_the_editor_launch_configurations_compile_and_debug_the_open_file(self):
