@@ -222,6 +222,16 @@ class DapTest(unittest.TestCase):
         self.assertTrue(self.dap.request("disconnect", {"terminateDebuggee": True})["success"])
         self.assertEqual(self.dap.wait_end(), 0)
 
+    def test_terminate_ends_the_program_and_the_session_goes_on_to_disconnect(self):
+        self.start("keys")
+        self.dap.event("output")
+        self.assertTrue(self.dap.request("terminate")["success"])
+        self.assertEqual(self.dap.event("exited")["body"]["exitCode"], 0)
+        self.dap.event("terminated")
+        self.assertFalse(self.dap.request("evaluate", {"expression": "1"})["success"])
+        self.dap.request("disconnect")
+        self.assertEqual(self.dap.wait_end(), 0)
+
     def test_keys_from_a_file_and_the_transcript_equals_a_plain_run(self):
         keys = os.path.join(self.dir, "keys.in")
         with open(keys, "w") as f:
