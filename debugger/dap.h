@@ -167,7 +167,7 @@ struct session {
     bool pauserequested = false;
     stepmode step = stepnone;
     int stepdepth = 0;
-    long stepline = 0;
+    long stepline = 0; // placeof the line a step started on
     bool stopped = false;
     uint32_t stoppedat = 0;
     uint32_t resumeat = nowhere;
@@ -184,6 +184,10 @@ int serve(channel& ch);
 // source line, or without a map the offset itself.
 int entryat(const session& s, uint32_t p);
 long lineat(const session& s, uint32_t p);
+// The line of offset p as a step tells lines apart: its map entry (lines of
+// two files may have the same number), or without a map the offset; -1
+// for none.
+long placeof(const session& s, uint32_t p);
 // A source of the map (its index) as the protocol names it.
 json sourceof(const session& s, int file);
 std::string sourcename(const std::string& path);

@@ -23,10 +23,17 @@ void compilenames(programnames& pn, const std::string& source) {
         return;
     }
     close(fd);
-    cs.sourcefile = source;
+    // The compile runs in the source's folder, where it was compiled as a
+    // rule (the editors' tasks do so), so that its includes are found.
+    char* here = getcwd(nullptr, 0);
+    size_t slash = source.rfind('/');
+    bool moved = slash != std::string::npos && chdir(source.substr(0, slash + 1).c_str()) == 0;
+    cs.sourcefile = moved ? source.substr(slash + 1) : source;
     cs.ofile = scratch;
     cs.writemap = false;
     int r = compiler::main(cs);
+    if (moved && here && chdir(here) != 0) pn.why = "cannot go back to the folder the debugger runs in";
+    std::free(here);
     unlink(scratch);
     if (r != 0 || cs.diag.errors != 0 || cs.output.runpoint == 0) {
         pn.why = "the source " + source + " does not compile";

@@ -188,7 +188,7 @@ bool conditionholds(session& s, const breakpoint& b) {
     }
     if (s.step != stepnone) {
         int depth = c.runtimegosubp;
-        long line = lineat(s, p);
+        long line = placeof(s, p);
         bool there = false;
         switch (s.step) {
         case stepover: there = depth < s.stepdepth || (depth == s.stepdepth && line != s.stepline); break;
@@ -304,7 +304,7 @@ void resumewith(session& s, stepmode m) {
     const corestate& c = s.rt->core;
     s.step = m;
     s.stepdepth = c.runtimegosubp;
-    s.stepline = lineat(s, s.stoppedat);
+    s.stepline = placeof(s, s.stoppedat);
     s.resume = true;
 }
 
@@ -321,9 +321,13 @@ bool readtext(const std::string& path, std::string& text) {
 
 std::string absolute(const std::string& path, const std::string& base) {
     std::string p = path;
-    if (!p.empty() && p[0] != '/' && access(p.c_str(), F_OK) != 0) {
-        size_t slash = base.rfind('/');
-        if (slash != std::string::npos) p = base.substr(0, slash + 1) + p;
+    // A relative name is looked for beside `base` first: the map names files
+    // as the compile opened them, which was in the program's folder as a
+    // rule, not in the debugger's.
+    size_t slash = base.rfind('/');
+    if (!p.empty() && p[0] != '/' && slash != std::string::npos) {
+        std::string beside = base.substr(0, slash + 1) + p;
+        if (access(beside.c_str(), F_OK) == 0) p = beside;
     }
     char* real = realpath(p.c_str(), nullptr);
     std::string r = real ? real : p;

@@ -23,6 +23,8 @@ long lineat(const session& s, uint32_t p) {
     return e < 0 ? -1 : s.map.entries[size_t(e)].line;
 }
 
+long placeof(const session& s, uint32_t p) { return s.hasmap ? entryat(s, p) : long(p); }
+
 std::string sourcename(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

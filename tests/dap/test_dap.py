@@ -21,7 +21,8 @@ class DapTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="wtwdap.")
-        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second", "channels"):
+        shutil.copy(os.path.join(HERE, "defs.bi"), cls.dir)
+        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second", "channels", "withinc"):
             shutil.copy(os.path.join(HERE, name + ".bas"), cls.dir)
             subprocess.run([BIN + "/wtw", "-q", "-o", cls.exe(name), name + ".bas"], cwd=cls.dir, check=True,
                            stdout=subprocess.DEVNULL)
@@ -314,6 +315,25 @@ class DapTest(unittest.TestCase):
         self.assertEqual(self.finish(), 0)
         screen_shows("HI BOB")
         self.assertEqual(self.dap.output(), "ON THE TERMINAL\nNAME? BOB\nHI BOB\n")
+
+    def test_a_breakpoint_in_an_included_file(self):
+        # The included file lies beside the program, and a file of the same
+        # name in the debugger's own folder (tests/dap) is not it.
+        self.name = "withinc"
+        self.dap = Adapter([BIN + "/wtwdbg"], cwd=HERE)
+        self.dap.request("initialize", {"adapterID": "wtw"})
+        self.dap.request("launch", {"program": self.exe("withinc"), "host": "headless"})
+        include = {"path": os.path.join(self.dir, "defs.bi")}
+        placed = self.dap.request("setBreakpoints", {"source": include, "breakpoints": [{"line": 1}]})
+        self.assertEqual(placed["body"]["breakpoints"][0]["line"], 2)
+        self.dap.request("configurationDone")
+        self.stopped("breakpoint")
+        frame = self.dap.request("stackTrace", {"threadId": 1})["body"]["stackFrames"][0]
+        self.assertEqual((frame["name"], frame["line"], frame["source"]["path"]), ("T = 3", 2, include["path"]))
+        self.dap.request("next", {"threadId": 1})
+        self.stopped("step")
+        self.assertEqual((self.line(), self.variables(1)["T"]["value"]), (2, "3"))
+        self.finish()
 
     def test_a_chained_program_is_debugged_by_its_own_map_and_names(self):
         self.name = "first"
