@@ -48,6 +48,8 @@ for f in usr/bin/wtw usr/bin/wtwlib11 usr/bin/wtwdbg usr/share/wtw/tw11.stb \
   usr/share/bash-completion/completions/wtw usr/share/bash-completion/completions/wtwlib11; do
   [ -e "$root/$f" ] || fail "the package has no /$f"
 done
+# The VS Code extension starts the debugger through a script of its own.
+[ -x "$root/usr/share/doc/wtw/editors/vscode/bin/wtwdbg" ] || fail "the VS Code extension's bin/wtwdbg is not executable"
 if command -v man > /dev/null; then
   for page in wtw wtwlib11; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$root/usr/share/man/man1/$page.1.gz" > "$tmp/$page.txt" 2> "$tmp/man.err"
