@@ -11,13 +11,14 @@ set -e
 # system around it: dpkg-dev (the package's library dependencies), man-db
 # and groff-base (the manual pages), desktop-file-utils and libglib2.0-bin
 # (checking and launching desktop entries), bash-completion, vim (the
-# Vim syntax and error format). Terminal tests: tmux.
+# Vim syntax and error format). Terminal tests: tmux. The debug adapter
+# reads and writes its messages with nlohmann-json3-dev (header only).
 need="cmake g++ make libgtest-dev clang clang-format libclang-rt-14-dev
   dpkg-dev man-db groff-base desktop-file-utils libglib2.0-bin bash-completion vim
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libxext-dev libxinerama-dev libxcursor-dev
   libxfixes-dev libxrender-dev fonts-dejavu-core
   xvfb xdotool imagemagick python3-xlib x11-utils xclip
-  tmux"
+  tmux nlohmann-json3-dev"
 # The bitmap console fonts the program's window draws its cells with (the
 # VGA face and the Terminus faces); the build turns them into tables.
 need="$need console-data console-setup-linux"

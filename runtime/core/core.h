@@ -333,6 +333,9 @@ struct corerun {
     // fields laid over that target take it too. Null: there are none.
     void (*lsetstored)(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata,
                        std::string_view value) = nullptr;
+    // Told of run-time error n just trapped into ERR (a debugger stops
+    // there). Null: nobody is.
+    void (*trappederror)(corerun& rt, int n) = nullptr;
 };
 
 // The host is asked for an event only on every pollinterval-th statement,

@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-for page in wtw wtwlib11; do
+for page in wtw wtwlib11 wtwdbg; do
   LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings=w -E UTF-8 -l "$src/docs/man/$page.1" > "$tmp/$page.txt" 2> "$tmp/$page.err"
   [ -s "$tmp/$page.err" ] && fail "$page.1 renders with warnings: $(cat "$tmp/$page.err")"
   grep -q "^NAME" "$tmp/$page.txt" || fail "$page.1 renders no NAME section"

@@ -39,7 +39,8 @@ for f in $(find "$root" -type f \( -perm -u+x -o -name '*.so' \)); do
   ldd "$f" 2> /dev/null | grep -q 'libX11\.' && { echo "$depends" | grep -q libx11-6 || fail "Depends lacks libx11-6"; }
 done
 
-for f in usr/bin/wtw usr/bin/wtwlib11 usr/share/wtw/tw11.stb \
+for f in usr/bin/wtw usr/bin/wtwlib11 usr/bin/wtwdbg usr/share/wtw/tw11.stb \
+  usr/share/man/man1/wtwdbg.1.gz usr/share/doc/wtw/debugging.md \
   usr/share/man/man1/wtw.1.gz usr/share/man/man1/wtwlib11.1.gz \
   usr/share/doc/wtw/guide.md usr/share/doc/wtw/hosts.md usr/share/doc/wtw/README.md \
   usr/share/doc/wtw/examples/hello.bas usr/share/doc/wtw/editors/vim/syntax/wtw.vim \
@@ -47,6 +48,8 @@ for f in usr/bin/wtw usr/bin/wtwlib11 usr/share/wtw/tw11.stb \
   usr/share/bash-completion/completions/wtw usr/share/bash-completion/completions/wtwlib11; do
   [ -e "$root/$f" ] || fail "the package has no /$f"
 done
+# The VS Code extension starts the debugger through a script of its own.
+[ -x "$root/usr/share/doc/wtw/editors/vscode/bin/wtwdbg" ] || fail "the VS Code extension's bin/wtwdbg is not executable"
 if command -v man > /dev/null; then
   for page in wtw wtwlib11; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$root/usr/share/man/man1/$page.1.gz" > "$tmp/$page.txt" 2> "$tmp/man.err"

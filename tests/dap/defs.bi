@@ -1,0 +1,2 @@
+' included by withinc.bas
+T = 3

@@ -1,0 +1,4 @@
+PRINT "BEFORE"
+DIM B(2)
+B(5) = 1
+PRINT "NEVER"

@@ -1,0 +1,5 @@
+PRINT "WAITING"
+keys:
+K$ = INKEY$
+IF K$ = "" THEN GOTO keys
+PRINT "GOT "; K$

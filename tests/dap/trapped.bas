@@ -1,0 +1,4 @@
+SETERRLEVEL 5
+Z = 0
+Y = 1 / Z
+PRINT "ERR ="; ERR

@@ -1,0 +1,2 @@
+REM $INCLUDE: 'defs.bi'
+PRINT "T ="; T
