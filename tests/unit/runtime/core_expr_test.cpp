@@ -106,7 +106,8 @@ TEST(Evaluate, DivisionByZeroEndsTheRunWithItsOffset) {
     EXPECT_EQ(m.loadandrun(a), errdivzero);
     ASSERT_EQ(m.host.boxes.size(), 1u);
     // runpoint is just past the operation that divided.
-    std::string want = "Runtime Error:  runtime error 1005 at " + std::to_string(at + 1 + 1 + 9);
+    std::string want =
+        "Runtime Error:  runtime error 1005 at " + std::to_string(at + 1 + 1 + 9) + "\n  Division by zero";
     EXPECT_EQ(m.host.boxes[0], want);
     EXPECT_EQ(m.intvar(0), 1);
 }
