@@ -207,11 +207,10 @@ struct namestate {
     bool arrayseen = false;
 };
 
-// The label table and where each label was first mentioned.
+// The label table.
 struct labelstate {
     std::vector<uint8_t> labels; // records: length, 0/FFFF, offset, name, 0; a zero length ends
     unsigned maxlabels = 0;
-    std::vector<sourcepos> labelrefpos; // by label number - 1: where it was first mentioned
 };
 
 // The open blocks: block IF, FOR and WHILE stacks and their label counters.
@@ -518,7 +517,6 @@ void putlabel1(compilestate& cs, const std::string& name, int code); // define a
 int getlabela(const labelstate& lab, int number);                    // 0xFFFF: undefined
 std::string getlabelname1(const labelstate& lab, int number);
 int findlabel(const labelstate& lab, const std::string& name);      // number, 0 when unknown
-sourcepos labelreference(const labelstate& lab, int number);        // where first mentioned
 std::string generateiflabel(int ifnumber);                          // |....
 std::string generateelselabel(int ifnumber, int branch);            // *........
 std::string generatelabel(char prefix, int number, char subnumber); // ^....3

@@ -192,11 +192,8 @@ void serror(compilestate& cs, int n, const std::string& name) {
     wwprintf(cs, cs.source.einputline);
     const char* ending = n == errlabelnotfound ? "  Label not found" : "  FATAL ERROR";
     wwprintf(cs, "***   " + name + ending);
-    // Point editors at the statement that refers to the label.
-    sourcepos pos = cs.source.currentpos;
-    if (int k = findlabel(cs.labels, name); k > 0 && labelreference(cs.labels, k).line > 0)
-        pos = labelreference(cs.labels, k);
-    record(cs, true, n, pos, n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
+    record(cs, true, n, cs.source.currentpos,
+           n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
 }
 
 void fatalerror(compilestate& cs, int n) {
@@ -276,7 +273,6 @@ int setmemory(compilestate& cs) {
         if (got == 0) return fail(errlabelspace);
         cs.labels.maxlabels = got;
     }
-    cs.labels.labelrefpos.clear();
 
     if (cs.output.maxrunintcpoint == 0) {
         std::vector<uint8_t> probe; // sizes the pool; the pool itself holds 16-bit values
