@@ -94,6 +94,9 @@ constexpr messagelayout warningtexts[] = {
     {warnconstantrange, "  **Warning: Numeric constant too large, the largest number is used"},
     {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
     {warncontrolchar, "  **Warning: Control character %s outside a string"},
+    // Errors of the dialect that it raises as warnings, with what was wrong.
+    {errwindowsize, "  **Warning: REM WINDOWS SIZE needs four values, and is ignored"},
+    {errinput, "  **Warning: Invalid INPUT statement (%s), and it is ignored"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile
@@ -163,18 +166,14 @@ void warning(compilestate& cs, int n, const std::string& subject) {
     std::string t = warningtext(n) ? warningtext(n) : "";
     // A text with "%s" names its subject there.
     if (size_t at = t.find("%s"); at != std::string::npos) t.replace(at, 2, subject);
+    // A number with no warning text of its own says what its error says.
+    if (t.empty() && errortext(n)) t = "  **Warning: " + trimmed(errortext(n));
     char numbered[40];
     snprintf(numbered, sizeof numbered, "  Warning error #%d", n);
     xxprintf(cs, !t.empty() ? t : numbered);
-    std::string text;
-    if (!t.empty()) {
-        text = trimmed(t.c_str());
-        constexpr const char* w = "**Warning: ";
-        if (text.compare(0, strlen(w), w) == 0) text.erase(0, strlen(w));
-    } else {
-        // The numbered form says nothing; the error table often does.
-        text = errortext(n) ? trimmed(errortext(n)) : trimmed(numbered);
-    }
+    std::string text = trimmed(!t.empty() ? t.c_str() : numbered);
+    constexpr const char* w = "**Warning: ";
+    if (text.compare(0, strlen(w), w) == 0) text.erase(0, strlen(w));
     record(cs, false, n, cs.source.currentpos, text);
     ++cs.diag.errorlinesprinted;
     if (cs.diag.errorlinesprinted > maxmessagelines) cs.diag.killflag = 1;
