@@ -49,6 +49,7 @@ enum compileerror : int {
     warnconstantrange = 8,    // a numeric constant beyond the range of a single: the largest is used
     warnnocp437 = 9,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
     warncontrolchar = 10,     // a control character outside string literals
+    warnopenquote = 11,       // a string literal without its closing quote
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined

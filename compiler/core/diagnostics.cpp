@@ -94,6 +94,7 @@ constexpr messagelayout warningtexts[] = {
     {warnconstantrange, "  **Warning: Numeric constant too large, the largest number is used"},
     {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
     {warncontrolchar, "  **Warning: Control character %s outside a string"},
+    {warnopenquote, "  **Warning: String without its closing quote in %s"},
     // Errors of the dialect that it raises as warnings, with what was wrong.
     {errwindowsize, "  **Warning: REM WINDOWS SIZE needs four values, and is ignored"},
     {errinput, "  **Warning: Invalid INPUT statement (%s), and it is ignored"},
