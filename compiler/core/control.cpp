@@ -33,6 +33,31 @@ int findword(const std::string& s, const char* word, int from, int to) {
     return -1;
 }
 
+// A single-line IF whose THEN was forgotten (`IF X = 3 PRINT "three"`):
+// the first statement keyword standing alone in the condition, outside
+// quotes and parentheses, is where the THEN belongs. It is reported, and
+// THEN goes in there so the rest of the line is checked as written.
+// Returns the offset of the THEN, or -1 when no keyword is there.
+int insertmissingthen(compilestate& cs, std::string& s, int from, int end) {
+    textscan t;
+    for (int i = from; i < end; ++i) {
+        if (!t.step(chr(s, i)) || !std::isalpha(chr(s, i)) || (i > 0 && isnamechar(chr(s, i - 1)))) continue;
+        int e = i;
+        while (isnamechar(chr(s, e)))
+            ++e;
+        const statementlayout* row = findstatement(s, i, e - i);
+        if (!row || !row->compile || row->opcode == common::opif) {
+            i = e - 1;
+            continue;
+        }
+        std::string word = s.substr(size_t(i), size_t(e - i));
+        error(cs, errif, "THEN is missing before " + word);
+        s.insert(size_t(i), "THEN ");
+        return i;
+    }
+    return -1;
+}
+
 bool isstringside(int type) {
     return type == common::otstringvar || type == common::otstringarray || type == common::otstringtemp;
 }
@@ -196,6 +221,10 @@ void doif(compilestate& cs) {
     for (int p = cs.source.lastp; p < end; p = then + 4) {
         then = findword(s, "THEN", p, end);
         if (then < 0 || chr(s, then + 4) == ' ' || then + 4 == end) break;
+    }
+    if (then < 0 && !cs.classic) {
+        then = insertmissingthen(cs, s, cs.source.lastp, end);
+        end = endofstatement(s);
     }
     if (then < 0) {
         s = original; // no THEN: compiled as a block IF, which reports nothing more

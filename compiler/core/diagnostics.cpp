@@ -144,15 +144,17 @@ void wwprintf(compilestate& cs, const std::string& text) { addline(cs, errorpref
 
 void xxprintf(compilestate& cs, const std::string& text) { addline(cs, text); }
 
-void error(compilestate& cs, int n) {
+void error(compilestate& cs, int n, const std::string& detail) {
     ++cs.diag.errors;
     xxprintf(cs, cs.source.einputline);
     ++cs.diag.errorlinesprinted;
     const char* t = errortext(n);
     char numbered[32];
     snprintf(numbered, sizeof numbered, " #%d", n);
-    wwprintf(cs, t ? t : numbered);
-    record(cs, true, n, cs.source.currentpos, t ? trimmed(t) : trimmed(numbered));
+    std::string text = t ? t : numbered;
+    if (!detail.empty()) text += ": " + detail;
+    wwprintf(cs, text);
+    record(cs, true, n, cs.source.currentpos, trimmed(text.c_str()));
     ++cs.diag.errorlinesprinted;
     if (cs.diag.errorlinesprinted > maxerrorlines) {
         cs.diag.killflag = 1;
