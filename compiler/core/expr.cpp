@@ -53,8 +53,8 @@ struct exprwork {
     uint8_t at(int i) const { return chr(t, i); }
     int size() const { return int(t.size()); }
 
-    void fail(int n) {
-        if (!failed) error(cs, n);
+    void fail(int n, const std::string& detail = "") {
+        if (!failed) error(cs, n, detail);
         failed = true;
     }
 
@@ -255,6 +255,19 @@ std::vector<std::string> listitems(const std::string& name) {
     }
     items.push_back(cur);
     return items;
+}
+
+// What is wrong with a call of function `code`, written `name`, with
+// `given` arguments: "MID$ needs 3 arguments in this dialect, not 2".
+std::string argumentcountdetail(const std::string& name, int code, int given) {
+    const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+    int a = f.args, b = f.alternative ? common::getfunctioninfo(f.alternative).args : a;
+    if (f.ignoresargs || b == 0) return name + " takes no arguments";
+    if (a > b) std::swap(a, b);
+    std::string counts = std::to_string(a);
+    if (b != a) counts += " or " + std::to_string(b);
+    return name + " needs " + counts + (b == 1 ? " argument" : " arguments") + " in this dialect, not " +
+           std::to_string(given);
 }
 
 // Writes one operand reference (with its subscripts or arguments), adding
@@ -665,13 +678,15 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
         const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
         if (f.args == 0 && f.alternative) code = f.alternative;
         std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
-        bool fits = acceptsarguments(code, int(items.size()));
-        for (auto& item : items)
-            if (isblank(w, item.first, item.second)) fits = false;
-        if (!fits) {
-            w.fail(errsyntax);
+        if (!acceptsarguments(code, int(items.size()))) {
+            w.fail(errsyntax, argumentcountdetail(name, code, int(items.size())));
             return true;
         }
+        for (auto& item : items)
+            if (isblank(w, item.first, item.second)) {
+                w.fail(errsyntax, "an argument of " + name + " is empty");
+                return true;
+            }
         reducelist(w, lp);
         return true;
     }
