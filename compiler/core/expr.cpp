@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "common/numconv.h"
+#include "common/opcodes.h"
 #include "common/operands.h"
 #include "compiler/core/compiler.h"
 
@@ -510,7 +511,7 @@ int reduceonelevel(exprwork& w, int a, int& b) {
             // leading sign the one before it: Y = 1 + and Q = * 2 are
             // malformed, not 1 + 0 and 0 * 2.
             if (right.empty() || (left.empty() && op != common::bosub && op != common::boadd)) {
-                w.fail(errunrecognizable);
+                w.fail(errunrecognizable, "an operator without its operand");
                 return done;
             }
             b += reduceoperation(w, op, left, right, from, rend);
@@ -790,7 +791,15 @@ int compileexpression(compilestate& cs, const std::string& text) {
         }
         // One operand must be all that is left: X = 1 2 is malformed.
         if (name.empty() || !isblank(w, e, w.size())) {
-            w.fail(errunrecognizable);
+            std::string detail;
+            if (!name.empty()) {
+                detail = "two values stand side by side with no operator between them";
+                // PRINT "X="X: the items of a PRINT want a separator.
+                int op = cs.source.mainthing;
+                if (op == common::opprint || op == common::opfprint)
+                    detail += "; put ; or , between the items of a PRINT";
+            }
+            w.fail(errunrecognizable, detail);
             break;
         }
         int number;
