@@ -217,7 +217,7 @@ int main(compilestate& cs) {
         sourcepos lastpos = cs.source.currentpos;
         cs.source.einputline = cs.nesting.ifline[size_t(cs.nesting.endiflevel)];
         cs.source.currentpos = cs.nesting.ifpos[size_t(cs.nesting.endiflevel)];
-        error(cs, errif);
+        error(cs, errif, "this block IF has no END IF");
         cs.source.einputline = last;
         cs.source.currentpos = lastpos;
     }
