@@ -414,6 +414,13 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
         bool s1 = isstringtype(t1, n1), s2 = isstringtype(t2, n2);
         // Strings compare only with strings, and only by = and <>.
         if (s1 != s2 || (s1 && op != common::boeq && op != common::bone)) w.fail(errclassic);
+    } else if (!cs.classic && !left.empty() && isstringtype(t1, n1) != isstringtype(t2, n2)) {
+        // The run time would drop the number from "N is " + N and compare
+        // a string with a number as 0: neither is what was meant.
+        if (op == common::boadd)
+            w.fail(errtypes, "a string and a number joined by +; use STR$ for the number");
+        else if (iscomparison(op) && op != common::boand && op != common::boor)
+            w.fail(errtypes, "a string compared with a number");
     }
     int result;
     int mode = common::modefloat;
