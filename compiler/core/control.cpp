@@ -123,6 +123,23 @@ void doend(compilestate& cs) {
 
 namespace {
 
+// IF F THEN with a numeric variable alone as the condition: only -1 is
+// true, so F = 1 does not take the branch. A note says so; the condition
+// is compiled as written.
+void truthnote(compilestate& cs, const std::string& condition) {
+    size_t a = condition.find_first_not_of(' ');
+    size_t b = condition.find_last_not_of(' ');
+    if (a == std::string::npos) return;
+    std::string name = condition.substr(a, b - a + 1);
+    if (!std::isalpha(uint8_t(name[0]))) return;
+    for (char c : name)
+        if (!isnamechar(uint8_t(c))) return;
+    int type = gettype(cs, name);
+    if (type != common::otfloatvar && type != common::otintvar) return;
+    note(cs, "only -1 is true: IF " + name + " THEN takes its branch only when " + name +
+                 " is -1; write IF " + name + " <> 0 THEN for any value but 0");
+}
+
 // The condition of IF or ELSEIF (the text after the token up to THEN),
 // compiled as 202, E(condition), L(false target). Returns the offset just
 // after THEN, or -1 when there is no THEN.
@@ -136,6 +153,7 @@ int ifcondition(compilestate& cs, int branch) {
         error(cs, errif);
         return -1;
     }
+    if (!cs.classic) truthnote(cs, condition);
     emitbyte(cs, common::opif);
     int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.

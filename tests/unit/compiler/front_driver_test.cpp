@@ -107,8 +107,11 @@ TEST(FrontDriver, BlockStructureErrors) {
         const char* text;
         int error;
     } cases[] = {
-        {"IF A THEN\nCLS\n", 201}, // still open at the end
-        {"END IF\n", 201},         {"ELSE\n", 201}, {"ELSEIF A THEN\n", 201}, {"NEXT\n", 208},
+        {"IF A = 1 THEN\nCLS\n", 201}, // still open at the end
+        {"END IF\n", 201},
+        {"ELSE\n", 201},
+        {"ELSEIF A THEN\n", 201},
+        {"NEXT\n", 208},
     };
     for (const auto& c : cases) {
         compilestate cs;
@@ -118,10 +121,10 @@ TEST(FrontDriver, BlockStructureErrors) {
         EXPECT_FALSE(cs.output.executablemade);
     }
     compilestate open;
-    compile(open, dir, "CLS\nIF A THEN\nCLS\n");
+    compile(open, dir, "CLS\nIF A = 1 THEN\nCLS\n");
     ASSERT_EQ(open.diag.diagnostics.size(), 1u);
     EXPECT_EQ(open.diag.diagnostics[0].pos.line, 2); // the IF that is left open
-    EXPECT_EQ(open.diag.resultlist[0], "IF A THEN");
+    EXPECT_EQ(open.diag.resultlist[0], "IF A = 1 THEN");
 }
 
 TEST(FrontDriver, TheDebugListingShowsTheOffsetOfEachLine) {
