@@ -355,7 +355,8 @@ using statementcompiler = void (*)(compilestate& cs);
 // ---------------------------------------------------------------- diagnostics.cpp
 // Lists the current source line and error n, and counts it; past 20
 // listed lines the compile stops (killflag). A detail says in the user's
-// words what is wrong, after the number's text and a colon.
+// words what is wrong, after the number's text and a colon (not in a
+// classic program).
 void error(compilestate& cs, int n, const std::string& detail = "");
 // Lists a warning; a warning text with "%s" shows `subject` there (the
 // keyword of a statement this build does not compile).

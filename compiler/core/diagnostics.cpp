@@ -152,7 +152,8 @@ void error(compilestate& cs, int n, const std::string& detail) {
     char numbered[32];
     snprintf(numbered, sizeof numbered, " #%d", n);
     std::string text = t ? t : numbered;
-    if (!detail.empty()) text += ": " + detail;
+    // A classic program's diagnostics keep the standard's words alone.
+    if (!detail.empty() && !cs.classic) text += ": " + detail;
     wwprintf(cs, text);
     record(cs, true, n, cs.source.currentpos, trimmed(text.c_str()));
     ++cs.diag.errorlinesprinted;
