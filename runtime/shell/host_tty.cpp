@@ -173,30 +173,7 @@ struct ttyhost final : host {
         std::fflush(stderr);
     }
 
-    // The rows of the text window down to the last one that is not blank,
-    // as plain text lines.
-    void printlastscreen() {
-        const screenview& screen = ui.screen;
-        const windowlayout& layout = ui.layout;
-        if (!screen.con) return;
-        int bottom = std::min(layout.toprow + layout.rows - 1, screenrows);
-        int right = std::min(layout.leftcol + layout.cols - 1, screencols);
-        auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
-        int last = layout.toprow - 1;
-        for (int row = layout.toprow; row <= bottom; ++row)
-            for (int col = layout.leftcol; col <= right; ++col)
-                if (!blank(screen.charat(row, col))) last = row;
-        std::string text;
-        for (int row = std::max(layout.toprow, 1); row <= last; ++row) {
-            int end = right;
-            while (end >= layout.leftcol && blank(screen.charat(row, end)))
-                --end;
-            for (int col = std::max(layout.leftcol, 1); col <= end; ++col)
-                appendutf8(text, glyphof(screen.charat(row, col)));
-            text += "\r\n";
-        }
-        term.writeall(text);
-    }
+    void printlastscreen() { term.writeall(lastscreentext(ui.screen, ui.layout, "\r\n")); }
 
     // ---- drawing
 
