@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/shell/cellui.h"
@@ -198,13 +199,25 @@ struct ttyhost final : host {
         scrollok = true;
     }
 
-    // The terminal is smaller than the text window: one line says so.
+    // The terminal is smaller than the text window: a line says so, broken
+    // at blanks into as many lines as a narrow terminal needs.
     void drawtoosmall() {
         char b[160];
         std::snprintf(b, sizeof b,
                       "The terminal is %d x %d; this program needs %d x %d. Make it larger to go on.",
                       term.cols, term.rows, ui.layout.cols, ui.layout.rows + originrow(ui) - 1);
-        term.puttext(1, 1, b, defaultcolor, defaultcolor);
+        std::string_view rest = b;
+        for (int row = 1; row <= term.rows && !rest.empty(); ++row) {
+            size_t n = rest.size();
+            if (int(n) > term.cols) {
+                size_t blank = rest.rfind(' ', size_t(std::max(term.cols, 1)));
+                n = blank == std::string_view::npos || blank == 0 ? size_t(std::max(term.cols, 1)) : blank;
+            }
+            term.puttext(row, 1, std::string(rest.substr(0, n)), defaultcolor, defaultcolor);
+            rest.remove_prefix(n);
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+        }
     }
 
     // Sends the scrolls of the frame as a scroll of the terminal's lines, so
