@@ -163,7 +163,7 @@ struct diagnosticlayout {
 struct compilehooks {
     void* user = nullptr;
     void (*resultline)(void* user, const std::string& line) = nullptr; // a line added to the result list
-    void (*progress)(void* user, int filelinenumber) = nullptr;        // "Line # %i"
+    void (*progress)(void* user, int filelinenumber) = nullptr;        // "Line # %i": the line just read
     int (*messagecheck)(void* user) = nullptr;                         // nonzero: the user closed the window
     void (*beep)(void* user) = nullptr;
 };

@@ -183,9 +183,10 @@ int main(compilestate& cs) {
             break;
         }
         if (cs.source.inputline.empty()) {
-            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.source.filelinenumber);
             getstatementa(cs);
             if (cs.source.filestatus == 0) break; // nothing follows: no 249 after a final LPRINT
+            // The line just read, so the last one shown is the file's last.
+            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.source.filelinenumber - 1);
         }
         if (cs.output.runpointmax - cs.output.runpoint < 100 || cs.output.runtimefull) {
             if (!cs.output.runtimefull) error(cs, errruntimefull);

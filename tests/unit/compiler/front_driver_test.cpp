@@ -46,6 +46,22 @@ TEST(FrontDriver, ASecondCompileStartsFromEmptyTables) {
     EXPECT_EQ(cs.output.runintcpoint, 2);
 }
 
+// The compiler window's "Line # N" follows the lines read: a file of five
+// lines ends at line 5, with or without a line end after the last.
+TEST(FrontDriver, ProgressNamesEachLineReadAndEndsAtTheLast) {
+    fronttest::scratch dir;
+    for (const char* text : {"CLS\nCLS\nCLS\nCLS\nCLS\n", "CLS\nCLS\nCLS\nCLS\nCLS"}) {
+        compilestate cs;
+        std::vector<int> lines;
+        cs.hooks.user = &lines;
+        cs.hooks.progress = [](void* user, int line) {
+            static_cast<std::vector<int>*>(user)->push_back(line);
+        };
+        compile(cs, dir, text);
+        EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5})) << text;
+    }
+}
+
 TEST(FrontDriver, ThePrinterEndMarkerPrecedesTheNextStatement) {
     fronttest::scratch dir;
     compilestate cs;
