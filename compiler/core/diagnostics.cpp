@@ -41,6 +41,7 @@ constexpr messagelayout errortexts[] = {
     {errstringspace, "Out of string space"},
     {errnamespace, "Out of sv space"},
     {errsvindex, "Out of sv space"},
+    {errssvindex, "Out of temporary string space"},
     {errlabelspace, "Out of label space"},
     {errsvdata, "Out of svdata space"},
     {errnumberspace, "Out of numeric constant space"},
