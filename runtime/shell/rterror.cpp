@@ -50,7 +50,7 @@ constexpr rterrorentry rterrortexts[] = {
     {520, "A string table is exhausted or damaged"},
     {521, "A string table is exhausted or damaged"},
     {errliteral, "A string table is exhausted or damaged"},
-    {errsubscriptcount, "An array used with another number of subscripts than its DIM, or not dimensioned"},
+    {errsubscriptcount, "An array with another number of subscripts than its DIM, or no DIM"},
     {errarrayheap, "The array memory is full"},
     {errsubscriptrange, "A subscript outside 0 to the bound of its DIM"},
     {errbadreference, "A variable or constant outside its table (a damaged program)"},

@@ -225,10 +225,8 @@ TEST(Loop, ErrorOffsetAbove32767PrintsNegative) {
         EXPECT_TRUE(e.report);
         showrterror(m.rt, e.code);
     }
-    EXPECT_EQ(
-        m.host.boxes.at(0),
-        "Runtime Error:  runtime error 523 at -25536\n  An array used with another number of subscripts "
-        "than its DIM, or not dimensioned");
+    EXPECT_EQ(m.host.boxes.at(0), "Runtime Error:  runtime error 523 at -25536\n  An array with another "
+                                  "number of subscripts than its DIM, or no DIM");
 }
 
 TEST(Loop, CloseRequestEndsTheLoop) {
