@@ -1,8 +1,9 @@
 # Wraps CMake. `make` builds build/bin/{wtw,wtwlib11,tw11.stb};
 # `make test` installs what is missing, builds, and runs every test (also in a
 # sanitizer build) and a short run of the fuzz targets; `make fuzz` runs them
-# longer; `make run` builds the three programs alone, then compiles and runs
-# examples/hello.bas; `make package` makes a Debian package.
+# longer; `make run` installs what is missing too, builds the three programs
+# alone, then compiles and runs examples/hello.bas; `make package` makes a
+# Debian package.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -51,9 +52,12 @@ test: deps build asan
 fuzz:
 	fuzz/run.sh -j $(FUZZ_JOBS) $(if $(FUZZ_RUNS),-n $(FUZZ_RUNS)) $(if $(FUZZ_TOGETHER),-t) $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
-# Builds only the three programs it runs (the tests wait for `make` or
-# `make test`), so a newcomer's first command is quick.
-run: $(BUILD)/CMakeCache.txt
+# Installs what is missing as `make test` does, then builds only the three
+# programs it runs (the tests wait for `make` or `make test`), so a
+# newcomer's first command is quick; where the window's packages cannot be
+# installed it builds without the windows and says so (scripts/runconfig.sh).
+run:
+	@scripts/runconfig.sh $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DWTW_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target wtw wtwlib11 stubfile
 	$(BUILD)/bin/wtw --run examples/hello.bas
 

@@ -52,6 +52,7 @@ enum compileerror : int {
     warnconstantrange = 8,    // a numeric constant beyond the range of a single: the largest is used
     warnnocp437 = 9,          // a character of a UTF-8 source that code page 437 lacks, kept as "?"
     warncontrolchar = 10,     // a control character in a line (inside a string literal too)
+    warnopenquote = 11,       // a string literal without its closing quote
     errif = 201,              // IF statement not correct
     errstringconstants = 202, // out of memory for string constants
     errarraydefined = 204,    // array already defined
@@ -165,7 +166,7 @@ struct diagnosticlayout {
 struct compilehooks {
     void* user = nullptr;
     void (*resultline)(void* user, const std::string& line) = nullptr; // a line added to the result list
-    void (*progress)(void* user, int filelinenumber) = nullptr;        // "Line # %i"
+    void (*progress)(void* user, int filelinenumber) = nullptr;        // "Line # %i": the line just read
     int (*messagecheck)(void* user) = nullptr;                         // nonzero: the user closed the window
     void (*beep)(void* user) = nullptr;
 };
@@ -210,11 +211,10 @@ struct namestate {
     bool arrayseen = false;
 };
 
-// The label table and where each label was first mentioned.
+// The label table.
 struct labelstate {
     std::vector<uint8_t> labels; // records: length, 0/FFFF, offset, name, 0; a zero length ends
     unsigned maxlabels = 0;
-    std::vector<sourcepos> labelrefpos; // by label number - 1: where it was first mentioned
 };
 
 // The open blocks: block IF, FOR and WHILE stacks and their label counters.
@@ -357,8 +357,10 @@ using statementcompiler = void (*)(compilestate& cs);
 
 // ---------------------------------------------------------------- diagnostics.cpp
 // Lists the current source line and error n, and counts it; past 20
-// listed lines the compile stops (killflag).
-void error(compilestate& cs, int n);
+// listed lines the compile stops (killflag). A detail says in the user's
+// words what is wrong, after the number's text and a colon (not in a
+// classic program).
+void error(compilestate& cs, int n, const std::string& detail = "");
 // Lists a warning; a warning text with "%s" shows `subject` there (the
 // keyword of a statement this build does not compile).
 void warning(compilestate& cs, int n, const std::string& subject = "");
@@ -525,7 +527,6 @@ void putlabel1(compilestate& cs, const std::string& name, int code); // define a
 int getlabela(const labelstate& lab, int number);                    // 0xFFFF: undefined
 std::string getlabelname1(const labelstate& lab, int number);
 int findlabel(const labelstate& lab, const std::string& name);      // number, 0 when unknown
-sourcepos labelreference(const labelstate& lab, int number);        // where first mentioned
 std::string generateiflabel(int ifnumber);                          // |....
 std::string generateelselabel(int ifnumber, int branch);            // *........
 std::string generatelabel(char prefix, int number, char subnumber); // ^....3

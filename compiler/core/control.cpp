@@ -33,6 +33,31 @@ int findword(const std::string& s, const char* word, int from, int to) {
     return -1;
 }
 
+// A single-line IF whose THEN was forgotten (`IF X = 3 PRINT "three"`):
+// the first statement keyword standing alone in the condition, outside
+// quotes and parentheses, is where the THEN belongs. It is reported, and
+// THEN goes in there so the rest of the line is checked as written.
+// Returns the offset of the THEN, or -1 when no keyword is there.
+int insertmissingthen(compilestate& cs, std::string& s, int from, int end) {
+    textscan t;
+    for (int i = from; i < end; ++i) {
+        if (!t.step(chr(s, i)) || !std::isalpha(chr(s, i)) || (i > 0 && isnamechar(chr(s, i - 1)))) continue;
+        int e = i;
+        while (isnamechar(chr(s, e)))
+            ++e;
+        const statementlayout* row = findstatement(s, i, e - i);
+        if (!row || !row->compile || row->opcode == common::opif) {
+            i = e - 1;
+            continue;
+        }
+        std::string word = s.substr(size_t(i), size_t(e - i));
+        error(cs, errif, "THEN is missing before " + word);
+        s.insert(size_t(i), "THEN ");
+        return i;
+    }
+    return -1;
+}
+
 bool isstringside(int type) {
     return type == common::otstringvar || type == common::otstringarray || type == common::otstringtemp;
 }
@@ -98,6 +123,23 @@ void doend(compilestate& cs) {
 
 namespace {
 
+// IF F THEN with a numeric variable alone as the condition: only -1 is
+// true, so F = 1 does not take the branch. A note says so; the condition
+// is compiled as written.
+void truthnote(compilestate& cs, const std::string& condition) {
+    size_t a = condition.find_first_not_of(' ');
+    size_t b = condition.find_last_not_of(' ');
+    if (a == std::string::npos) return;
+    std::string name = condition.substr(a, b - a + 1);
+    if (!std::isalpha(uint8_t(name[0]))) return;
+    for (char c : name)
+        if (!isnamechar(uint8_t(c))) return;
+    int type = gettype(cs, name);
+    if (type != common::otfloatvar && type != common::otintvar) return;
+    note(cs, "only -1 is true: IF " + name + " THEN takes its branch only when " + name +
+                 " is -1; write IF " + name + " <> 0 THEN for any value but 0");
+}
+
 // The condition of IF or ELSEIF (the text after the token up to THEN),
 // compiled as 202, E(condition), L(false target). Returns the offset just
 // after THEN, or -1 when there is no THEN.
@@ -111,6 +153,7 @@ int ifcondition(compilestate& cs, int branch) {
         error(cs, errif);
         return -1;
     }
+    if (!cs.classic) truthnote(cs, condition);
     emitbyte(cs, common::opif);
     int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
@@ -196,6 +239,10 @@ void doif(compilestate& cs) {
     for (int p = cs.source.lastp; p < end; p = then + 4) {
         then = findword(s, "THEN", p, end);
         if (then < 0 || chr(s, then + 4) == ' ' || then + 4 == end) break;
+    }
+    if (then < 0 && !cs.classic) {
+        then = insertmissingthen(cs, s, cs.source.lastp, end);
+        end = endofstatement(s);
     }
     if (then < 0) {
         s = original; // no THEN: compiled as a block IF, which reports nothing more

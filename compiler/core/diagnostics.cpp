@@ -42,6 +42,7 @@ constexpr messagelayout errortexts[] = {
     {errstringspace, "Out of string space"},
     {errnamespace, "Out of sv space"},
     {errsvindex, "Out of sv space"},
+    {errssvindex, "Out of temporary string space"},
     {errlabelspace, "Out of label space"},
     {errsvdata, "Out of svdata space"},
     {errnumberspace, "Out of numeric constant space"},
@@ -95,6 +96,10 @@ constexpr messagelayout warningtexts[] = {
     {warnconstantrange, "  **Warning: Numeric constant too large, the largest number is used"},
     {warnnocp437, "  **Warning: Character %s has no code page 437 form, kept as ?"},
     {warncontrolchar, "  **Warning: Control character %s"},
+    {warnopenquote, "  **Warning: String without its closing quote in %s"},
+    // Errors of the dialect that it raises as warnings, with what was wrong.
+    {errwindowsize, "  **Warning: REM WINDOWS SIZE needs four values, and is ignored"},
+    {errinput, "  **Warning: Invalid INPUT statement (%s), and it is ignored"},
 };
 
 constexpr int maxerrorlines = 20;   // an error listed beyond this stops the compile
@@ -144,15 +149,18 @@ void wwprintf(compilestate& cs, const std::string& text) { addline(cs, errorpref
 
 void xxprintf(compilestate& cs, const std::string& text) { addline(cs, text); }
 
-void error(compilestate& cs, int n) {
+void error(compilestate& cs, int n, const std::string& detail) {
     ++cs.diag.errors;
     xxprintf(cs, cs.source.einputline);
     ++cs.diag.errorlinesprinted;
     const char* t = errortext(n);
     char numbered[32];
     snprintf(numbered, sizeof numbered, " #%d", n);
-    wwprintf(cs, t ? t : numbered);
-    record(cs, true, n, cs.source.currentpos, t ? trimmed(t) : trimmed(numbered));
+    std::string text = t ? t : numbered;
+    // A classic program's diagnostics keep the standard's words alone.
+    if (!detail.empty() && !cs.classic) text += ": " + detail;
+    wwprintf(cs, text);
+    record(cs, true, n, cs.source.currentpos, trimmed(text.c_str()));
     ++cs.diag.errorlinesprinted;
     if (cs.diag.errorlinesprinted > maxerrorlines) {
         cs.diag.killflag = 1;
@@ -167,18 +175,14 @@ void warning(compilestate& cs, int n, const std::string& subject) {
     std::string t = warningtext(n) ? warningtext(n) : "";
     // A text with "%s" names its subject there.
     if (size_t at = t.find("%s"); at != std::string::npos) t.replace(at, 2, subject);
+    // A number with no warning text of its own says what its error says.
+    if (t.empty() && errortext(n)) t = "  **Warning: " + trimmed(errortext(n));
     char numbered[40];
     snprintf(numbered, sizeof numbered, "  Warning error #%d", n);
     xxprintf(cs, !t.empty() ? t : numbered);
-    std::string text;
-    if (!t.empty()) {
-        text = trimmed(t.c_str());
-        constexpr const char* w = "**Warning: ";
-        if (text.compare(0, strlen(w), w) == 0) text.erase(0, strlen(w));
-    } else {
-        // The numbered form says nothing; the error table often does.
-        text = errortext(n) ? trimmed(errortext(n)) : trimmed(numbered);
-    }
+    std::string text = trimmed(!t.empty() ? t.c_str() : numbered);
+    constexpr const char* w = "**Warning: ";
+    if (text.compare(0, strlen(w), w) == 0) text.erase(0, strlen(w));
     record(cs, false, n, cs.source.currentpos, text);
     ++cs.diag.errorlinesprinted;
     if (cs.diag.errorlinesprinted > maxmessagelines) cs.diag.killflag = 1;
@@ -196,11 +200,8 @@ void serror(compilestate& cs, int n, const std::string& name) {
     wwprintf(cs, cs.source.einputline);
     const char* ending = n == errlabelnotfound ? "  Label not found" : "  FATAL ERROR";
     wwprintf(cs, "***   " + name + ending);
-    // Point editors at the statement that refers to the label.
-    sourcepos pos = cs.source.currentpos;
-    if (int k = findlabel(cs.labels, name); k > 0 && labelreference(cs.labels, k).line > 0)
-        pos = labelreference(cs.labels, k);
-    record(cs, true, n, pos, n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
+    record(cs, true, n, cs.source.currentpos,
+           n == errlabelnotfound ? "Label not found: " + name : name + "  FATAL ERROR");
 }
 
 void fatalerror(compilestate& cs, int n) {
@@ -280,7 +281,6 @@ int setmemory(compilestate& cs) {
         if (got == 0) return fail(errlabelspace);
         cs.labels.maxlabels = got;
     }
-    cs.labels.labelrefpos.clear();
 
     if (cs.output.maxrunintcpoint == 0) {
         std::vector<uint8_t> probe; // sizes the pool; the pool itself holds 16-bit values

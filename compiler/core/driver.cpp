@@ -186,9 +186,10 @@ int main(compilestate& cs) {
             break;
         }
         if (cs.source.inputline.empty()) {
-            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.source.filelinenumber);
             getstatementa(cs);
             if (cs.source.filestatus == 0) break; // nothing follows: no 249 after a final LPRINT
+            // The line just read, so the last one shown is the file's last.
+            if (cs.hooks.progress) cs.hooks.progress(cs.hooks.user, cs.source.filelinenumber - 1);
         }
         if (cs.output.runpointmax - cs.output.runpoint < 100 || cs.output.runtimefull) {
             if (!cs.output.runtimefull) error(cs, errruntimefull);
@@ -220,7 +221,7 @@ int main(compilestate& cs) {
         sourcepos lastpos = cs.source.currentpos;
         cs.source.einputline = cs.nesting.ifline[size_t(cs.nesting.endiflevel)];
         cs.source.currentpos = cs.nesting.ifpos[size_t(cs.nesting.endiflevel)];
-        error(cs, errif);
+        error(cs, errif, "this block IF has no END IF");
         cs.source.einputline = last;
         cs.source.currentpos = lastpos;
     }

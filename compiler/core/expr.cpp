@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "common/numconv.h"
+#include "common/opcodes.h"
 #include "common/operands.h"
 #include "compiler/core/compiler.h"
 
@@ -53,8 +54,8 @@ struct exprwork {
     uint8_t at(int i) const { return chr(t, i); }
     int size() const { return int(t.size()); }
 
-    void fail(int n) {
-        if (!failed) error(cs, n);
+    void fail(int n, const std::string& detail = "") {
+        if (!failed) error(cs, n, detail);
         failed = true;
     }
 
@@ -257,6 +258,19 @@ std::vector<std::string> listitems(const std::string& name) {
     return items;
 }
 
+// What is wrong with a call of function `code`, written `name`, with
+// `given` arguments: "MID$ needs 3 arguments in this dialect, not 2".
+std::string argumentcountdetail(const std::string& name, int code, int given) {
+    const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
+    int a = f.args, b = f.alternative ? common::getfunctioninfo(f.alternative).args : a;
+    if (f.ignoresargs || b == 0) return name + " takes no arguments";
+    if (a > b) std::swap(a, b);
+    std::string counts = std::to_string(a);
+    if (b != a) counts += " or " + std::to_string(b);
+    return name + " needs " + counts + (b == 1 ? " argument" : " arguments") + " in this dialect, not " +
+           std::to_string(given);
+}
+
 // Writes one operand reference (with its subscripts or arguments), adding
 // constants and literals to their pools.
 void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
@@ -400,6 +414,13 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
         bool s1 = isstringtype(t1, n1), s2 = isstringtype(t2, n2);
         // Strings compare only with strings, and only by = and <>.
         if (s1 != s2 || (s1 && op != common::boeq && op != common::bone)) w.fail(errclassic);
+    } else if (!cs.classic && !left.empty() && isstringtype(t1, n1) != isstringtype(t2, n2)) {
+        // The run time would drop the number from "N is " + N and compare
+        // a string with a number as 0: neither is what was meant.
+        if (op == common::boadd)
+            w.fail(errtypes, "a string and a number joined by +; use STR$ for the number");
+        else if (iscomparison(op) && op != common::boand && op != common::boor)
+            w.fail(errtypes, "a string compared with a number");
     }
     int result;
     int mode = common::modefloat;
@@ -497,7 +518,7 @@ int reduceonelevel(exprwork& w, int a, int& b) {
             // leading sign the one before it: Y = 1 + and Q = * 2 are
             // malformed, not 1 + 0 and 0 * 2.
             if (right.empty() || (left.empty() && op != common::bosub && op != common::boadd)) {
-                w.fail(errunrecognizable);
+                w.fail(errunrecognizable, "an operator without its operand");
                 return done;
             }
             b += reduceoperation(w, op, left, right, from, rend);
@@ -665,13 +686,15 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
         const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
         if (f.args == 0 && f.alternative) code = f.alternative;
         std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
-        bool fits = acceptsarguments(code, int(items.size()));
-        for (auto& item : items)
-            if (isblank(w, item.first, item.second)) fits = false;
-        if (!fits) {
-            w.fail(errsyntax);
+        if (!acceptsarguments(code, int(items.size()))) {
+            w.fail(errsyntax, argumentcountdetail(name, code, int(items.size())));
             return true;
         }
+        for (auto& item : items)
+            if (isblank(w, item.first, item.second)) {
+                w.fail(errsyntax, "an argument of " + name + " is empty");
+                return true;
+            }
         reducelist(w, lp);
         return true;
     }
@@ -775,7 +798,15 @@ int compileexpression(compilestate& cs, const std::string& text) {
         }
         // One operand must be all that is left: X = 1 2 is malformed.
         if (name.empty() || !isblank(w, e, w.size())) {
-            w.fail(errunrecognizable);
+            std::string detail;
+            if (!name.empty()) {
+                detail = "two values stand side by side with no operator between them";
+                // PRINT "X="X: the items of a PRINT want a separator.
+                int op = cs.source.mainthing;
+                if (op == common::opprint || op == common::opfprint)
+                    detail += "; put ; or , between the items of a PRINT";
+            }
+            w.fail(errunrecognizable, detail);
             break;
         }
         int number;

@@ -48,6 +48,10 @@ void doopen(compilestate& cs) {
     int i = skipblanks(s, cs.source.mainthingp + 1);
     std::string name;
     bool instringflag = false;
+    // A comma ends the name even inside parentheses, as in OPEN
+    // LEFT$(F$, 8) FOR ...; what follows then is no FOR or AS part.
+    int depth = 0;
+    bool cutinside = false;
     for (;; ++i) {
         uint8_t c = chr(s, i);
         if (c == '\n' || c == 0) {
@@ -56,7 +60,12 @@ void doopen(compilestate& cs) {
         }
         if (c == '"') instringflag = !instringflag;
         if (!instringflag) {
-            if (c == ',') break;
+            if (c == '(') ++depth;
+            if (c == ')' && depth > 0) --depth;
+            if (c == ',') {
+                cutinside = depth > 0;
+                break;
+            }
             if (c == ' ' && ((chr(s, i + 1) == 'F' && chr(s, i + 2) == 'O' && chr(s, i + 3) == 'R') ||
                              (chr(s, i + 1) == 'A' && chr(s, i + 2) == 'S')))
                 break;
@@ -85,7 +94,10 @@ void doopen(compilestate& cs) {
     int asstart = skipblanks(s, p);
     word = takeitem(cs, p);
     if (!startswith(word, "AS")) {
-        error(cs, erropenas);
+        error(cs, erropenas,
+              cutinside ? "the comma inside the parentheses ends the file name; set a string variable to the "
+                          "name first and OPEN that"
+                        : "");
         return;
     }
     // The file number runs to a comma, to LEN after a blank, or to the end

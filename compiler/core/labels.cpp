@@ -61,13 +61,6 @@ bool append(labelstate& lab, size_t at, const std::string& name, uint16_t marker
     return true;
 }
 
-void notemention(compilestate& cs, int number) {
-    if (number >= 1 && size_t(number) > cs.labels.labelrefpos.size()) {
-        cs.labels.labelrefpos.resize(size_t(number));
-        cs.labels.labelrefpos[size_t(number) - 1] = cs.source.currentpos;
-    }
-}
-
 // Generated names spell a 16-bit number as four letters A..P, high nibble first.
 void nibbles(std::string& out, int number) {
     for (int shift = 12; shift >= 0; shift -= 4)
@@ -84,7 +77,6 @@ int getlabel1(compilestate& cs, const std::string& wanted, int& address) {
         ++count;
         if (sameas(cs.labels, at, name)) {
             address = int16_t(common::getword(cs.labels.labels.data() + at + 4));
-            notemention(cs, count);
             return count;
         }
     }
@@ -94,7 +86,6 @@ int getlabel1(compilestate& cs, const std::string& wanted, int& address) {
         return 0;
     }
     address = 0;
-    notemention(cs, count + 1);
     return count + 1;
 }
 
@@ -121,7 +112,6 @@ void putlabel1(compilestate& cs, const std::string& wanted, int code) {
         fatalerror(cs, errlabelspace);
         return;
     }
-    notemention(cs, count + 1);
 }
 
 int getlabela(const labelstate& lab, int number) {
@@ -146,11 +136,6 @@ int findlabel(const labelstate& lab, const std::string& wanted) {
         if (sameas(lab, at, name)) return count;
     }
     return 0;
-}
-
-sourcepos labelreference(const labelstate& lab, int number) {
-    if (number < 1 || size_t(number) > lab.labelrefpos.size()) return {};
-    return lab.labelrefpos[size_t(number) - 1];
 }
 
 // End of block IF number n: "|" and the four letters of n.

@@ -26,15 +26,29 @@ struct linker : common::walkvisitor {
     void label(size_t at, uint16_t number) override {
         uint16_t offset = undefinedoffset;
         if (number > 0) offset = uint16_t(getlabela(cs.labels, number));
-        if (offset == undefinedoffset) {
-            std::string name = number > 0 ? getlabelname1(cs.labels, number) : std::string();
-            // FOR exit labels begin with a circumflex: the loop has no NEXT.
-            if (!name.empty() && name[0] == '^')
-                error(cs, errmissingnext);
-            else
-                serror(cs, errlabelnotfound, name);
-        }
+        if (offset == undefinedoffset) reportundefined(at, number);
         common::putlabelref(&cs.output.runtime[at], offset);
+    }
+
+    // A reference to a label nobody defined is listed under the line it
+    // is in (the statement map says which): a jump under the jump, a FOR
+    // without NEXT under the FOR, whose exit label is never defined.
+    void reportundefined(size_t at, uint16_t number) {
+        std::string name = number > 0 ? getlabelname1(cs.labels, number) : std::string();
+        std::string last = cs.source.einputline;
+        sourcepos lastpos = cs.source.currentpos;
+        const common::statementmap& m = cs.output.statementmap;
+        if (const common::mapentry* e = common::findmapentry(m, uint32_t(at))) {
+            cs.source.einputline = e->text;
+            cs.source.currentpos = {m.files[size_t(e->file)], e->line};
+        }
+        // FOR exit labels begin with a circumflex: the loop has no NEXT.
+        if (!name.empty() && name[0] == '^')
+            error(cs, errmissingnext);
+        else
+            serror(cs, errlabelnotfound, name);
+        cs.source.einputline = last;
+        cs.source.currentpos = lastpos;
     }
 };
 

@@ -142,7 +142,7 @@ void doinput(compilestate& cs) {
             } else if (chr(cs.source.statement, q) == ',') {
                 prompt = "\"" + text + "\"";
             } else {
-                warning(cs, errinput);
+                warning(cs, errinput, "a ; or , must follow the prompt");
                 return;
             }
             p = q + 1;
@@ -155,12 +155,12 @@ void doinput(compilestate& cs) {
         if (!isblanktext(item.text)) vars.push_back(item);
     if (vars.empty()) {
         // A prompt with nothing to read into.
-        warning(cs, errinput);
+        warning(cs, errinput, "no variable to read into");
         return;
     }
     // LINE INPUT reads the whole line, commas included, into one string.
     if (lineinput && (vars.size() != 1 || !namesastring(vars[0].text))) {
-        warning(cs, errinput);
+        warning(cs, errinput, "LINE INPUT reads one string variable");
         return;
     }
     if (keyboard) {

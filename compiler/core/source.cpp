@@ -208,6 +208,8 @@ void getstatementa(compilestate& cs) {
         --cs.source.fnumberlevel;
     }
     includelayout& top = cs.source.fnumber[size_t(cs.source.fnumberlevel)];
+    // A piece cut from a long line may end inside a string that goes on.
+    const bool lineended = sawnewline || line.size() < size_t(maxline - 1);
     // A byte-order mark at the start of a file is not part of its text.
     if (top.line == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     // A piece of a long line keeps the physical line number it began on.
@@ -263,6 +265,8 @@ void getstatementa(compilestate& cs) {
         line.resize(size_t(cut));
         line += '\n';
     }
+    // The string runs to the end of the line; most likely a quote was forgotten.
+    if (instring && cut < 0 && lineended && !cs.classic) warning(cs, warnopenquote, linename(cs));
     cs.source.inputline = line;
     ++cs.source.filelinenumber;
 }

@@ -130,6 +130,7 @@ int writedesktopentry(const char* exepath, const char* out, const std::string& r
                         "Path=" +
                         desktopstring(folder, false) +
                         "\n"
+                        "Icon=wtw\n" // the package installs it among the desktop's icons
                         "Terminal=false\n"
                         "Categories=Utility;\n";
 

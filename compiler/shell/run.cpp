@@ -114,9 +114,12 @@ launch prepare(const char* exepath, const char* wtwpath) {
     return l;
 }
 
-// In the child: replaces it with the program; returns the errno when that fails.
+// In the child: replaces it with the program; returns the errno when that
+// fails. The program's window stays at its end until the user has seen it
+// (WTW_KEEPWINDOW): started from here, nobody else would see its result.
 int execprogram(launch& l) {
     setenv("PATH", l.path.c_str(), 1);
+    setenv("WTW_KEEPWINDOW", "1", 1);
     char* args[] = {l.program.data(), nullptr};
     execv(l.program.c_str(), args);
     return errno;

@@ -35,10 +35,24 @@ int readbyte(fcblayout& b) {
     return c;
 }
 
+// A line ends at CR LF, CR or LF alone. After a CR: drops the LF that
+// completes the pair and keeps any other byte as the look-ahead byte, so a
+// lone CR ends its line without taking the next one's first byte. 0 or an
+// error number.
+int finishlineend(fcblayout& b, int c) {
+    if (c != cr) return 0;
+    int next = readbyte(b);
+    if (next == readfailed) return errread;
+    if (next != lf && next != endmark) b.flastchar = uint8_t(next);
+    if (next == endmark) b.eofstatus = 1;
+    return 0;
+}
+
 // After an item: drops blanks, commas and line ends up to the first other
-// byte, which becomes the look-ahead byte; a third line-end byte in a row
-// stops the skip as well, so a blank line still reads as an empty item.
-// `ends` counts the line-end bytes already met. 0 or an error number.
+// byte, which becomes the look-ahead byte; a second line end in a row
+// stops the skip as well (its first byte becomes the look-ahead byte), so
+// a blank line still reads as an empty item. `ends` counts the line ends
+// already met, the last one read whole. 0 or an error number.
 int skipseparators(fcblayout& b, int ends, bool commas) {
     for (;;) {
         int c = readbyte(b);
@@ -51,8 +65,10 @@ int skipseparators(fcblayout& b, int ends, bool commas) {
             ends = 0;
             continue;
         }
-        if (c == cr || c == lf) {
-            if (++ends < 3) continue;
+        if ((c == cr || c == lf) && ends++ == 0) {
+            int rc = finishlineend(b, c);
+            if (rc != 0 || b.eofstatus == 1) return rc;
+            continue;
         }
         b.flastchar = uint8_t(c);
         return 0;
@@ -66,8 +82,7 @@ int skipseparators(fcblayout& b, int ends, bool commas) {
 // dropped. 0 or an error number.
 int readfield(fcblayout& b, bool isstring, std::string& out) {
     out.clear();
-    bool pastblankflag = false; // content, or a first line end, was met
-    bool content = false;       // a byte other than blank and line end was met
+    bool content = false; // a byte other than a blank was met
     bool quoted = false;
     size_t keep = 0; // characters inside quotes: never trimmed
     int terminator = 0;
@@ -79,7 +94,7 @@ int readfield(fcblayout& b, bool isstring, std::string& out) {
         }
         if (c == endmark) {
             b.eofstatus = 1;
-            if (!pastblankflag) return errpastend;
+            if (!content) return errpastend;
             break;
         }
         if (quoted) {
@@ -91,22 +106,23 @@ int readfield(fcblayout& b, bool isstring, std::string& out) {
             }
             continue;
         }
-        if ((c == cr || c == lf) && !pastblankflag) {
-            pastblankflag = true;
-            if (c == lf) {
-                terminator = c;
-                break;
+        if (c == cr || c == lf) {
+            int rc = finishlineend(b, c);
+            if (rc != 0) {
+                out.clear();
+                return rc;
             }
-            continue;
+            terminator = lf;
+            break;
         }
         if (isstring && c == '"' && !content) {
             out.clear(); // the blanks before the quote
             quoted = true;
-            content = pastblankflag = true;
+            content = true;
             continue;
         }
-        if (c != ' ' && c != cr && c != lf) content = pastblankflag = true;
-        if (c == cr || c == ',' || c == lf || (!isstring && c == ' ' && pastblankflag)) {
+        if (c != ' ') content = true;
+        if (c == ',' || (!isstring && c == ' ' && content)) {
             terminator = c;
             break;
         }
@@ -114,7 +130,7 @@ int readfield(fcblayout& b, bool isstring, std::string& out) {
         out.push_back(char(c));
     }
     if (b.eofstatus == 0) {
-        int rc = skipseparators(b, terminator == cr || terminator == lf ? 1 : 0, true);
+        int rc = skipseparators(b, terminator == lf ? 1 : 0, true);
         if (rc != 0) return rc;
     }
     while (out.size() > keep && out.back() == ' ')
@@ -122,13 +138,13 @@ int readfield(fcblayout& b, bool isstring, std::string& out) {
     return 0;
 }
 
-// One LINE INPUT # line: up to a carriage return (one that follows a line
-// feed is part of the line) or the end of the file, at most maxstringlen
-// characters; a longer line goes on as the next one. 0 or an error number.
+// One LINE INPUT # line: up to a line end (CR LF, CR or LF alone) or the
+// end of the file, at most maxstringlen characters; a longer line goes on
+// as the next one, and a line end right after the last character that
+// fits still belongs to this line. 0 or an error number.
 int readline(fcblayout& b, std::string& out) {
     out.clear();
-    bool ended = false;
-    while (out.size() < maxstringlen) {
+    for (;;) {
         int c = readbyte(b);
         if (c == readfailed) {
             out.clear();
@@ -136,16 +152,19 @@ int readline(fcblayout& b, std::string& out) {
         }
         if (c == endmark) {
             b.eofstatus = 1;
-            break;
+            return 0;
         }
-        if (c == cr && (out.empty() || uint8_t(out.back()) != lf)) {
-            ended = true;
-            break;
+        if (c == cr || c == lf) {
+            int rc = finishlineend(b, c);
+            if (rc != 0 || b.eofstatus == 1) return rc;
+            return skipseparators(b, 1, false);
+        }
+        if (out.size() == maxstringlen) {
+            b.flastchar = uint8_t(c);
+            return 0;
         }
         out.push_back(char(c));
     }
-    if (ended && b.eofstatus == 0) return skipseparators(b, 1, false);
-    return 0;
 }
 
 // The channel an INPUT # or LINE INPUT # reads: open FOR INPUT and not at

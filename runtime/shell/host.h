@@ -45,6 +45,10 @@ std::unique_ptr<host> makeguihost(std::string& why);
 // Writes the screen as text lines to path (WTW_SCREENDUMP; nothing when it
 // is empty): every row without its trailing blanks, codes 128-255 in UTF-8.
 void writescreendump(const std::string& path, const screenview& screen);
+// The rows of the text window down to the last one that is not blank, as
+// plain UTF-8 lines each ended by `lineend`: what the terminal host and the
+// window (when stdout is a terminal) leave on the terminal at the end.
+std::string lastscreentext(const screenview& screen, const windowlayout& layout, const char* lineend);
 // The lines the screen dump lists after the grid: one per button in use,
 // one per menu on the bar and per item of it (nothing when there are none).
 std::string controldump(const consolestate& con, const shellstate& sh);

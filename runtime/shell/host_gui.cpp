@@ -23,12 +23,14 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "runtime/shell/cellfaces.h"
@@ -675,7 +677,33 @@ struct guihost final : host {
     void flush() override { present(); }
     void endofrun() override {
         present();
+        if (isatty(STDOUT_FILENO)) {
+            std::string text = lastscreentext(screen, layout, "\n");
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        }
         if (const char* p = std::getenv("WTW_SCREENDUMP")) writescreendump(p, screen);
+        const char* keep = std::getenv("WTW_KEEPWINDOW");
+        if (keep && *keep && std::string_view(keep) != "0") holdwindow();
+    }
+
+    // A run started by the compiler (wtw --run, the compiler window's RUN)
+    // leaves its window with the last screen until a key, a click or a
+    // close, its caption saying the program has ended; otherwise the
+    // window would go before anyone could read it.
+    void holdwindow() {
+        if (!win || !win->shown() || closed) return;
+        caption += " - ended, press a key";
+        win->label(caption.c_str());
+        queue.clear();
+        while (!closed && win->shown()) {
+            Fl::wait(0.5);
+            for (const event& ev : queue)
+                if (ev.kind == evchar || ev.kind == evkeydown || ev.kind == evmousedown ||
+                    ev.kind == evcommand)
+                    return;
+            queue.clear();
+        }
     }
 };
 

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/shell/cellui.h"
@@ -173,30 +174,7 @@ struct ttyhost final : host {
         std::fflush(stderr);
     }
 
-    // The rows of the text window down to the last one that is not blank,
-    // as plain text lines.
-    void printlastscreen() {
-        const screenview& screen = ui.screen;
-        const windowlayout& layout = ui.layout;
-        if (!screen.con) return;
-        int bottom = std::min(layout.toprow + layout.rows - 1, screenrows);
-        int right = std::min(layout.leftcol + layout.cols - 1, screencols);
-        auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
-        int last = layout.toprow - 1;
-        for (int row = layout.toprow; row <= bottom; ++row)
-            for (int col = layout.leftcol; col <= right; ++col)
-                if (!blank(screen.charat(row, col))) last = row;
-        std::string text;
-        for (int row = std::max(layout.toprow, 1); row <= last; ++row) {
-            int end = right;
-            while (end >= layout.leftcol && blank(screen.charat(row, end)))
-                --end;
-            for (int col = std::max(layout.leftcol, 1); col <= end; ++col)
-                appendutf8(text, glyphof(screen.charat(row, col)));
-            text += "\r\n";
-        }
-        term.writeall(text);
-    }
+    void printlastscreen() { term.writeall(lastscreentext(ui.screen, ui.layout, "\r\n")); }
 
     // ---- drawing
 
@@ -221,13 +199,25 @@ struct ttyhost final : host {
         scrollok = true;
     }
 
-    // The terminal is smaller than the text window: one line says so.
+    // The terminal is smaller than the text window: a line says so, broken
+    // at blanks into as many lines as a narrow terminal needs.
     void drawtoosmall() {
         char b[160];
         std::snprintf(b, sizeof b,
                       "The terminal is %d x %d; this program needs %d x %d. Make it larger to go on.",
                       term.cols, term.rows, ui.layout.cols, ui.layout.rows + originrow(ui) - 1);
-        term.puttext(1, 1, b, defaultcolor, defaultcolor);
+        std::string_view rest = b;
+        for (int row = 1; row <= term.rows && !rest.empty(); ++row) {
+            size_t n = rest.size();
+            if (int(n) > term.cols) {
+                size_t blank = rest.rfind(' ', size_t(std::max(term.cols, 1)));
+                n = blank == std::string_view::npos || blank == 0 ? size_t(std::max(term.cols, 1)) : blank;
+            }
+            term.puttext(row, 1, std::string(rest.substr(0, n)), defaultcolor, defaultcolor);
+            rest.remove_prefix(n);
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+        }
     }
 
     // Sends the scrolls of the frame as a scroll of the terminal's lines, so

@@ -7,6 +7,7 @@
 #include "common/codepage.h"
 #include "common/statementmap.h"
 #include "runtime/core/core.h"
+#include "runtime/files/files.h"
 #include "runtime/shell/host.h"
 #include "runtime/shell/shell.h"
 
@@ -30,7 +31,80 @@ bool readtextfile(const std::string& path, std::string& text) {
     return ok;
 }
 
+struct rterrorentry {
+    int number;
+    const char* text;
+};
+
+// The meaning of every number a run can end with, as the box shows it.
+constexpr rterrorentry rterrortexts[] = {
+    {errstringheap, "The string memory is full"},
+    {errsvassign, "A string table is exhausted or damaged"},
+    {512, "A string table is exhausted or damaged"},
+    {errtempbuild, "A string table is exhausted or damaged"},
+    {errsvsource, "A string table is exhausted or damaged"},
+    {errtempread, "A string table is exhausted or damaged"},
+    {errsvread, "A string table is exhausted or damaged"},
+    {517, "A string table is exhausted or damaged"},
+    {518, "A string table is exhausted or damaged"},
+    {519, "A string table is exhausted or damaged"},
+    {520, "A string table is exhausted or damaged"},
+    {521, "A string table is exhausted or damaged"},
+    {errliteral, "A string table is exhausted or damaged"},
+    {errsubscriptcount, "An array with another number of subscripts than its DIM, or no DIM"},
+    {errarrayheap, "The array memory is full"},
+    {errsubscriptrange, "A subscript outside 0 to the bound of its DIM"},
+    {errbadreference, "A variable or constant outside its table (a damaged program)"},
+    {errforoverflow, "More than 50 FOR loops active"},
+    {errgosuboverflow, "More than 50 GOSUB calls active"},
+    {errreturn, "RETURN without GOSUB"},
+    {errnextwithoutfor, "NEXT without an active FOR"},
+    {errrecordlength, "A RANDOM record length outside 1 to 2,050"},
+    {errfieldcount, "More than 128 FIELD entries on one file"},
+    {errwrite, "A file cannot be written (the disk is full, or the device refuses)"},
+    {errposition, "GET or PUT beyond the largest file position"},
+    {errnotstring, "A number where a string is required"},
+    {errbadopcode, "A statement the run time does not know (a damaged program)"},
+    {erropeninput, "OPEN FOR INPUT: the file cannot be opened"},
+    {errpastend, "Input past the end of a file"},
+    {errnotopen, "The file number is not open"},
+    {errread, "A file cannot be read"},
+    {1004, "ASC of an empty string"},
+    {errdivzero, "Division by zero"},
+    {erroutofdata, "READ with no DATA left"},
+    {errinuse, "OPEN: the file number is in use, or 0"},
+    {errnoblock, "OPEN: 10 files are open already"},
+    {errcreate, "OPEN: the file can be neither opened nor created"},
+    {errmode, "The file's mode does not allow this"},
+    {errnotwritable, "PRINT # or WRITE # to a file not open for writing"},
+    {errfnnotopen, "The file number of EOF, LOC, INPUT$, SETCOM or COMSTATI is not open"},
+    {errrmdir, "RMDIR failed"},
+    {errmkdir, "MKDIR failed"},
+    {errkill, "KILL failed"},
+    {errnomemory, "OPEN: no memory for the buffers, or a serial port with a LEN below 1"},
+    {errfieldtarget, "FIELD into something that is not a string variable"},
+    {errfieldlength, "FIELD past the record length"},
+    {errposzero, "GET or PUT at position 0"},
+    {errserial, "The serial port cannot be opened or set up"},
+    {errbuttons, "CBUTTON when 20 buttons exist"},
+    {erronrange, "ON ... GOTO or GOSUB with no target of that number"},
+    {errnotnumber, "READ: the DATA item for a number is not a number"},
+    {errtabargument, "TAB below 1"},
+    {2001, "A math function or ^ failed: argument out of range"},
+    {2002, "A math function or ^ failed: singularity"},
+    {2003, "A math function or ^ failed: overflow"},
+    {2004, "A math function or ^ failed: underflow"},
+    {2005, "A math function or ^ failed: loss of precision"},
+    {2006, "A math function or ^ failed: loss of precision"},
+};
+
 } // namespace
+
+const char* rterrortext(int n) {
+    for (const rterrorentry& e : rterrortexts)
+        if (e.number == n) return e.text;
+    return nullptr;
+}
 
 std::string errorsourceline(const runstate& rt) {
     const corestate& c = rt.core;
@@ -58,6 +132,7 @@ void showrterror(runstate& rt, int n) {
     std::snprintf(head, sizeof head, " runtime error %d at %d", n, int(int16_t(uint16_t(rt.core.runpoint))));
     // With a statement map, the source line goes on a line of its own below.
     std::string text = head;
+    if (const char* meaning = rterrortext(n)) text += std::string("\n  ") + meaning;
     std::string where = errorsourceline(rt);
     if (!where.empty()) text += "\n  " + where;
     rt.host.messagebox("Runtime Error", text.c_str());

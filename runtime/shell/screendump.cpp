@@ -1,6 +1,7 @@
 // The screen dump every host writes at the end of a run when WTW_SCREENDUMP
 // names a file: what the grid holds, as text, then the buttons and the menu
 // bar.
+#include <algorithm>
 #include <cstdio>
 
 #include "common/numconv.h"
@@ -18,6 +19,30 @@ void appendtext(std::string& out, const std::string& text) {
 }
 
 } // namespace
+
+std::string lastscreentext(const screenview& screen, const windowlayout& layout, const char* lineend) {
+    if (!screen.con) return "";
+    int bottom = std::min(layout.toprow + layout.rows - 1, screenrows);
+    int right = std::min(layout.leftcol + layout.cols - 1, screencols);
+    auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
+    int last = layout.toprow - 1;
+    for (int row = layout.toprow; row <= bottom; ++row)
+        for (int col = layout.leftcol; col <= right; ++col)
+            if (!blank(screen.charat(row, col))) last = row;
+    std::string text;
+    for (int row = std::max(layout.toprow, 1); row <= last; ++row) {
+        int end = right;
+        while (end >= layout.leftcol && blank(screen.charat(row, end)))
+            --end;
+        // Every code as the window draws it: codes below 32 are small pictures.
+        for (int col = std::max(layout.leftcol, 1); col <= end; ++col) {
+            uint8_t c = screen.charat(row, col);
+            appendutf8(text, c == 0 ? uint16_t(' ') : cp437unicode[c]);
+        }
+        text += lineend;
+    }
+    return text;
+}
 
 std::string controldump(const consolestate& con, const shellstate& sh) {
     std::string out;

@@ -204,8 +204,12 @@ const menuitem* menuchoice(const menulayout& m, int code);
 
 // ---- rterror.cpp
 // Shows fatal run-time error n (displayrterror ended the run with it): the
-// offset runpoint stopped at, and the source line from the statement map.
+// offset runpoint stopped at, what the number means, and the source line
+// from the statement map.
 void showrterror(runstate& rt, int n);
+// What run-time error n means, in a few words ("Division by zero"); null
+// for a number the run time never raises.
+const char* rterrortext(int n);
 // Shows initialization error n. The caller then ends the run with n. With
 // the path of a program file that could not be loaded (235), that path is
 // written to stderr as well.

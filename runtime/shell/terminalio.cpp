@@ -168,6 +168,29 @@ void terminalio::scroll(int top, int bottom, int k) {
     std::fill(rowat(bottom - k + 1), rowat(bottom + 1), blankcell);
 }
 
+int readutf8(utf8reader& r, uint8_t byte) {
+    if (r.need > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            r.code = (r.code << 6) | (byte & 0x3F);
+            if (--r.need > 0) return -1;
+            return common::cp437code(r.code) > 0 ? common::cp437code(r.code) : -1;
+        }
+        r.need = 0; // cut short: the character is dropped, this byte starts afresh
+    }
+    if (byte < 0x80) return byte;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        r.code = byte & 0x1F;
+        r.need = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        r.code = byte & 0x0F;
+        r.need = 2;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        r.code = byte & 0x07;
+        r.need = 3;
+    }
+    return -1;
+}
+
 void terminalio::readinput(int timeout) {
     for (;;) {
         pollfd p{in, POLLIN, 0};
@@ -193,7 +216,9 @@ void terminalio::readinput(int timeout) {
             return;
         }
         for (ssize_t i = 0; i < got; ++i) {
-            int n = decodebyte(decoder, buf[i], k);
+            int c = readutf8(utf8, buf[i]);
+            if (c < 0) continue;
+            int n = decodebyte(decoder, uint8_t(c), k);
             for (int j = 0; j < n; ++j) {
                 if (k[j].kind == evchar && k[j].code == 27 && j + 1 < n && k[j + 1].kind == evchar &&
                     std::isalnum(k[j + 1].code)) {

@@ -24,6 +24,17 @@ constexpr int escapewaitms = 25;
 // signals again.
 constexpr int sleepms = 100;
 
+// Typed characters arrive from the terminal as UTF-8; the program reads
+// them as code page 437, as the window gives them. Gathers one character's
+// bytes: the code of a finished character (ASCII bytes as they are), or -1
+// while a character is incomplete and for one code page 437 lacks or a
+// malformed sequence, which are dropped.
+struct utf8reader {
+    uint32_t code = 0; // the bits gathered so far
+    int need = 0;      // continuation bytes still to come
+};
+int readutf8(utf8reader& r, uint8_t byte);
+
 struct terminalio {
     int in = STDIN_FILENO;
     int out = STDOUT_FILENO;
@@ -39,6 +50,7 @@ struct terminalio {
     int curfore = -1, curback = -1; // the colours last selected, -1 unknown
     bool cursorvisible = false;
 
+    utf8reader utf8;
     keydecoder decoder;
     std::deque<decodedkey> raw; // read from the terminal, not yet looked at
 

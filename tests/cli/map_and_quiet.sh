@@ -30,20 +30,20 @@ printf 'store:\n  A(7) = 1\nRETURN\n' > part.bas
 "$bin/wtw" prog.bas > compile.out || fail "compile"
 [ -s prog.map ] || fail "no prog.map beside prog.EXE"
 run prog.EXE
-expect_err "Runtime Error:  runtime error 525 at 31\n  at line 2 of part.bas: A(7) = 1\n" "the run with its map"
+expect_err "Runtime Error:  runtime error 525 at 31\n  A subscript outside 0 to the bound of its DIM\n  at line 2 of part.bas: A(7) = 1\n" "the run with its map"
 [ "$(cat run.code)" = $((525 % 256)) ] || fail "exit code $(cat run.code)"
 
 mkdir moved && cp prog.EXE moved/ && run moved/prog.EXE
-expect_err "Runtime Error:  runtime error 525 at 31\n" "a moved executable"
+expect_err "Runtime Error:  runtime error 525 at 31\n  A subscript outside 0 to the bound of its DIM\n" "a moved executable"
 
 printf 'PRINT "other"\n' > other.bas
 "$bin/wtw" -q other.bas > /dev/null && cp other.map prog.map && run prog.EXE
-expect_err "Runtime Error:  runtime error 525 at 31\n" "a map of another program"
+expect_err "Runtime Error:  runtime error 525 at 31\n  A subscript outside 0 to the bound of its DIM\n" "a map of another program"
 
 "$bin/wtw" prog.bas > /dev/null && "$bin/wtw" --no-map prog.bas > /dev/null || fail "compile --no-map"
 [ -e prog.map ] && fail "--no-map left the old map"
 run prog.EXE
-expect_err "Runtime Error:  runtime error 525 at 31\n" "--no-map"
+expect_err "Runtime Error:  runtime error 525 at 31\n  A subscript outside 0 to the bound of its DIM\n" "--no-map"
 
 printf 'PRINT "hello"\nFOO\n' > quiet.bas
 "$bin/wtw" -q quiet.bas > quiet.out 2> quiet.err

@@ -47,6 +47,7 @@ rc=$exitcode
 # The process's exit status keeps the number's low eight bits: 1004 is 236.
 [ "$rc" = 236 ] || fail "the run-time error ended with $rc, expected 236 (1004)"
 grep -q "^Runtime Error:  runtime error 1004 at [0-9]*$" err.txt || fail "stderr: $(cat err.txt)"
+grep -q "^  ASC of an empty string$" err.txt || fail "stderr lacks what the error means: $(cat err.txt)"
 xwait_gone Oops
 xwait_gone "Runtime Error"
 

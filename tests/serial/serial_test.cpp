@@ -357,6 +357,7 @@ PRINT "not reached"
     session fatal(program, {});
     EXPECT_EQ(fatal.exitcode(), 1021 % 256); // what the system keeps of the exit code
     EXPECT_EQ(fatal.errors(), "Runtime Error:  runtime error 1021 at 19\n"
+                              "  The serial port cannot be opened or set up\n"
                               "  at line 1 of prog.bas: OPEN \"COM1:9600\" AS #1\n");
 
     // Trapped, the channel stays closed. A file that is not a terminal

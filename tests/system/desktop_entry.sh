@@ -25,6 +25,7 @@ entry="$odd/game.desktop"
 [ -f "$entry" ] || { echo "FAIL: no $entry"; exit 1; }
 grep -qx 'Name=My Game' "$entry" || fail "Name is not the caption: $(grep Name= "$entry")"
 grep -q "^Exec=$bin/wtwlib11 " "$entry" || fail "Exec does not start the run time: $(grep Exec= "$entry")"
+grep -qx 'Icon=wtw' "$entry" || fail "the entry names no icon (the package installs wtw.svg): $(grep Icon= "$entry")"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$entry" || fail "desktop-file-validate finds fault"
 fi

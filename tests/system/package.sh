@@ -45,11 +45,41 @@ for f in usr/bin/wtw usr/bin/wtwlib11 usr/bin/wtwdbg usr/share/wtw/tw11.stb \
   usr/share/doc/wtw/guide.md usr/share/doc/wtw/hosts.md usr/share/doc/wtw/README.md \
   usr/share/doc/wtw/examples/hello.bas usr/share/doc/wtw/editors/vim/syntax/wtw.vim \
   usr/share/doc/wtw/editors/vscode/package.json usr/share/vim/vimfiles/syntax/wtw.vim \
+  usr/share/vim/vimfiles/ftdetect/wtw.vim usr/share/vim/vimfiles/compiler/wtw.vim \
+  usr/share/doc/wtw/classic-suite.md usr/share/doc/wtw/copyright usr/share/doc/wtw/changelog.gz \
+  usr/share/icons/hicolor/scalable/apps/wtw.svg \
   usr/share/bash-completion/completions/wtw usr/share/bash-completion/completions/wtwlib11; do
   [ -e "$root/$f" ] || fail "the package has no /$f"
 done
 # The VS Code extension starts the debugger through a script of its own.
 [ -x "$root/usr/share/doc/wtw/editors/vscode/bin/wtwdbg" ] || fail "the VS Code extension's bin/wtwdbg is not executable"
+# Every picture and document the packed documents link to is packed beside
+# them (the README's links lead into the repository's folders).
+for doc in "$root"/usr/share/doc/wtw/guide.md "$root"/usr/share/doc/wtw/hosts.md \
+  "$root"/usr/share/doc/wtw/system.md; do
+  for link in $(grep -o '](\([^)#:]*\))' "$doc" | sed 's/^](//; s/)$//' | grep -v '^$'); do
+    case $link in
+    ../*) ;; # outside the documents: the repository's own files
+    *) [ -e "$(dirname "$doc")/$link" ] || fail "$(basename "$doc") links to $link, which the package lacks" ;;
+    esac
+  done
+done
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$root/usr/share/doc/wtw/copyright" || fail "the copyright file is not in the machine-readable form"
+# The changelog is CHANGELOG.md in Debian's form: it parses, and its newest
+# entry is this version.
+zcat "$root/usr/share/doc/wtw/changelog.gz" > "$tmp/changelog" || fail "changelog.gz does not unpack"
+if command -v dpkg-parsechangelog > /dev/null; then
+  version=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version 2> "$tmp/parse.err") ||
+    fail "the changelog does not parse: $(cat "$tmp/parse.err")"
+  case $version in
+  "$(dpkg-deb -f "$deb" Version)"*) ;;
+  *) fail "the changelog's newest entry is $version, the package's version $(dpkg-deb -f "$deb" Version)" ;;
+  esac
+  entries=$(dpkg-parsechangelog -l "$tmp/changelog" --format rfc822 --all | grep -c "^Version: ")
+  sections=$(grep -c '^## ' "$src/CHANGELOG.md")
+  [ "$entries" = "$sections" ] || fail "the changelog has $entries entries for the $sections sections of CHANGELOG.md"
+fi
 if command -v man > /dev/null; then
   for page in wtw wtwlib11; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$root/usr/share/man/man1/$page.1.gz" > "$tmp/$page.txt" 2> "$tmp/man.err"

@@ -12,6 +12,7 @@ tty_compile stops
 tty_run 100 30 oops.EXE
 tty_wait_text "runtime error 1005 at 17"
 tty_shows "┌─ Runtime Error ─" || fail "the notice has no caption"
+tty_shows "│   Division by zero                 │" || fail "the notice lacks what the error means"
 tty_shows "│   at line 3 of oops.bas: A = 1 / 0 │" || fail "the notice lacks the source line"
 tty_shows "Before the error" || fail "the screen is not shown behind the notice"
 [ -e "$TTY_TMP/rc" ] && fail "the run ended before a key took the notice away"
@@ -20,7 +21,7 @@ tty_wait_end
 [ "$(tty_rc)" = $((1005 % 256)) ] || fail "error exit code $(tty_rc)"
 tty_restored
 tty_alternate 0 || fail "still on the alternate screen after the error"
-printf 'Runtime Error:  runtime error 1005 at 17\n  at line 3 of oops.bas: A = 1 / 0\n' >"$TTY_TMP/err.want"
+printf 'Runtime Error:  runtime error 1005 at 17\n  Division by zero\n  at line 3 of oops.bas: A = 1 / 0\n' >"$TTY_TMP/err.want"
 diff "$TTY_TMP/err.want" "$TTY_TMP/err" || fail "the error text was not printed after the restore"
 
 # STOP

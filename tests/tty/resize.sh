@@ -1,4 +1,5 @@
-# A terminal smaller than the text window says so in a line and waits; made
+# A terminal smaller than the text window says so in a line (broken at a
+# blank where the terminal is narrower than the line) and waits; made
 # larger, it shows the program, which then goes on. Lines scrolled through the
 # window leave the grid on the terminal, before and after a resize.
 . "$(dirname "$0")/tmux.sh"
@@ -6,8 +7,9 @@
 tty_compile scroll
 tty_headless scroll ''
 tty_run 60 20 scroll.EXE
-tty_wait_text "The terminal is 60 x 20; this program needs 80 x 25."
-[ "$(tty_screen | grep -c .)" = 1 ] || fail "more than the one line on a small terminal"
+tty_wait_text "The terminal is 60 x 20; this program needs 80 x 25. Make it"
+tty_shows "larger to go on." || fail "the end of the line is cut off on a narrow terminal"
+[ "$(tty_screen | grep -c .)" = 2 ] || fail "the line is not two lines on a terminal 60 wide"
 tty_shows "Line" && fail "the program was drawn on a terminal too small for it"
 tty_t resize-window -x 100 -y 30
 tty_wait_text "Done?"

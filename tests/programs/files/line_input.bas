@@ -1,5 +1,5 @@
-' LINE INPUT # reads up to the carriage return; blank lines come back
-' empty, a last line without a line end comes back whole.
+' LINE INPUT # reads up to a line end (CR LF, CR or LF alone); blank lines
+' come back empty, a last line without a line end comes back whole.
 OPEN "lines.txt" FOR INPUT AS #1
 FOR I = 1 TO 3
 LINE INPUT #1, L$

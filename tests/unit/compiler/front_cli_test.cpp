@@ -74,11 +74,15 @@ TEST(FrontCli, DiagnosticsForEditors) {
     EXPECT_EQ(r.out, "inc_x.bas:1: warning 3: Statement not recognized and ignored\n"
                      "p.BAS:2: error 254: Invalid WRITE statement\n");
 
-    // A label error points at the statement that names the label.
-    dir.write("q.bas", "CLS\nGOTO 77\nCLS\n");
+    // A label error points at every statement that names the label, also
+    // in an include file; a FOR without NEXT points at the FOR.
+    dir.write("inc_y.bas", "GOSUB 77\n");
+    dir.write("q.bas", "CLS\nGOTO 77\nFOR I = 1 TO 2\nCLS\nREM $INCLUDE: 'inc_y.bas'\n");
     r = wtw(dir, {"--diagnostics=gnu", "q.bas"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "q.bas:2: error 212: Label not found: 77\n");
+    EXPECT_EQ(r.out, "q.bas:2: error 212: Label not found: 77\n"
+                     "q.bas:3: error 247: Missing NEXT\n"
+                     "inc_y.bas:1: error 212: Label not found: 77\n");
 }
 
 TEST(FrontCli, SourcesThatCannotBeOpenedAndBadOptions) {

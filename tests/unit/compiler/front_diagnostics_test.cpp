@@ -20,20 +20,27 @@ TEST(FrontDiagnostics, ErrorListsTheLineAndThePrefixedText) {
     EXPECT_EQ(cs.diag.errorlinesprinted, 6);
 }
 
-TEST(FrontDiagnostics, WarningsHaveNoPrefixAndUnknownOnesAreNumbered) {
+TEST(FrontDiagnostics, EveryWarningHasItsTextAndUnknownOnesAreNumbered) {
     compilestate cs;
     cs.source.einputline = "FOO";
     warning(cs, 3);
-    warning(cs, 238);
+    warning(cs, 238, "no variable to read into");
     warning(cs, 234);
-    ASSERT_EQ(cs.diag.resultlist.size(), 6u);
+    warning(cs, errsyntax);
+    warning(cs, 299);
+    ASSERT_EQ(cs.diag.resultlist.size(), 10u);
     EXPECT_EQ(cs.diag.resultlist[1], "  **Warning: Statement not recognized and ignored");
-    EXPECT_EQ(cs.diag.resultlist[3], "  Warning error #238");
-    EXPECT_EQ(cs.diag.resultlist[5], "  Warning error #234");
-    EXPECT_EQ(cs.diag.warnings, 3);
-    // The editor form gives each its own words.
+    EXPECT_EQ(cs.diag.resultlist[3],
+              "  **Warning: Invalid INPUT statement (no variable to read into), and it is ignored");
+    EXPECT_EQ(cs.diag.resultlist[5], "  **Warning: REM WINDOWS SIZE needs four values, and is ignored");
+    EXPECT_EQ(cs.diag.resultlist[7], "  **Warning: Syntax error"); // the error's text
+    EXPECT_EQ(cs.diag.resultlist[9], "  Warning error #299");
+    EXPECT_EQ(cs.diag.warnings, 5);
+    // The editor form gives each the same words, without the prefix.
     EXPECT_EQ(cs.diag.diagnostics[0].text, "Statement not recognized and ignored");
-    EXPECT_EQ(cs.diag.diagnostics[1].text, "Invalid INPUT statement");
+    EXPECT_EQ(cs.diag.diagnostics[1].text,
+              "Invalid INPUT statement (no variable to read into), and it is ignored");
+    EXPECT_EQ(cs.diag.diagnostics[4].text, "Warning error #299");
     EXPECT_FALSE(cs.diag.diagnostics[0].iserror);
 }
 

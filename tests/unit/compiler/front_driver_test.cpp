@@ -46,6 +46,22 @@ TEST(FrontDriver, ASecondCompileStartsFromEmptyTables) {
     EXPECT_EQ(cs.output.runintcpoint, 2);
 }
 
+// The compiler window's "Line # N" follows the lines read: a file of five
+// lines ends at line 5, with or without a line end after the last.
+TEST(FrontDriver, ProgressNamesEachLineReadAndEndsAtTheLast) {
+    fronttest::scratch dir;
+    for (const char* text : {"CLS\nCLS\nCLS\nCLS\nCLS\n", "CLS\nCLS\nCLS\nCLS\nCLS"}) {
+        compilestate cs;
+        std::vector<int> lines;
+        cs.hooks.user = &lines;
+        cs.hooks.progress = [](void* user, int line) {
+            static_cast<std::vector<int>*>(user)->push_back(line);
+        };
+        compile(cs, dir, text);
+        EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5})) << text;
+    }
+}
+
 TEST(FrontDriver, ThePrinterEndMarkerPrecedesTheNextStatement) {
     fronttest::scratch dir;
     compilestate cs;
@@ -107,8 +123,11 @@ TEST(FrontDriver, BlockStructureErrors) {
         const char* text;
         int error;
     } cases[] = {
-        {"IF A THEN\nCLS\n", 201}, // still open at the end
-        {"END IF\n", 201},         {"ELSE\n", 201}, {"ELSEIF A THEN\n", 201}, {"NEXT\n", 208},
+        {"IF A = 1 THEN\nCLS\n", 201}, // still open at the end
+        {"END IF\n", 201},
+        {"ELSE\n", 201},
+        {"ELSEIF A THEN\n", 201},
+        {"NEXT\n", 208},
     };
     for (const auto& c : cases) {
         compilestate cs;
@@ -118,10 +137,10 @@ TEST(FrontDriver, BlockStructureErrors) {
         EXPECT_FALSE(cs.output.executablemade);
     }
     compilestate open;
-    compile(open, dir, "CLS\nIF A THEN\nCLS\n");
+    compile(open, dir, "CLS\nIF A = 1 THEN\nCLS\n");
     ASSERT_EQ(open.diag.diagnostics.size(), 1u);
     EXPECT_EQ(open.diag.diagnostics[0].pos.line, 2); // the IF that is left open
-    EXPECT_EQ(open.diag.resultlist[0], "IF A THEN");
+    EXPECT_EQ(open.diag.resultlist[0], "IF A = 1 THEN");
 }
 
 TEST(FrontDriver, TheDebugListingShowsTheOffsetOfEachLine) {

@@ -130,7 +130,7 @@ TEST(FrontReader, WindowMetacommands) {
     EXPECT_EQ(readline(cs), "\n");
     EXPECT_EQ(cs.output.windowname, "Demo Window");
     EXPECT_EQ(readline(cs), "X = 1 \n");
-    EXPECT_EQ(cs.diag.resultlist.back(), "  Warning error #234");
+    EXPECT_EQ(cs.diag.resultlist.back(), "  **Warning: REM WINDOWS SIZE needs four values, and is ignored");
     readline(cs);
     EXPECT_EQ(cs.diag.resultlist.back(), " ** Compiler Error **  Invalid Windowsize problem");
     readline(cs);

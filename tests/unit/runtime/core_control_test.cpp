@@ -208,8 +208,9 @@ TEST(Loop, UnknownOpcodesAreError999) {
         m.rt.core.runtimeintc = a.img.intconsts;
         EXPECT_EQ(m.run(), errbadopcode) << int(op);
         ASSERT_EQ(m.host.boxes.size(), 1u);
-        EXPECT_EQ(m.host.boxes[0],
-                  "Runtime Error:  runtime error 999 at " + std::to_string(a.img.bytecode.size() - 1));
+        EXPECT_EQ(m.host.boxes[0], "Runtime Error:  runtime error 999 at " +
+                                       std::to_string(a.img.bytecode.size() - 1) +
+                                       "\n  A statement the run time does not know (a damaged program)");
     }
 }
 
@@ -224,7 +225,8 @@ TEST(Loop, ErrorOffsetAbove32767PrintsNegative) {
         EXPECT_TRUE(e.report);
         showrterror(m.rt, e.code);
     }
-    EXPECT_EQ(m.host.boxes.at(0), "Runtime Error:  runtime error 523 at -25536");
+    EXPECT_EQ(m.host.boxes.at(0), "Runtime Error:  runtime error 523 at -25536\n  An array with another "
+                                  "number of subscripts than its DIM, or no DIM");
 }
 
 TEST(Loop, CloseRequestEndsTheLoop) {

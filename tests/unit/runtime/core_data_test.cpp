@@ -24,7 +24,8 @@ TEST(Read, ItemsInOrderAcrossStatements) {
     EXPECT_EQ(m.stringvar(1), "B");
     EXPECT_EQ(m.stringvar(2), "x, y"); // a quoted item keeps its comma
     EXPECT_EQ(m.floatvar(1), 2.5f);
-    EXPECT_EQ(m.host.boxes.at(0), "Runtime Error:  runtime error 1006 at " + std::to_string(last + 6));
+    EXPECT_EQ(m.host.boxes.at(0), "Runtime Error:  runtime error 1006 at " + std::to_string(last + 6) +
+                                      "\n  READ with no DATA left");
 }
 
 TEST(Read, NumbersAndTrappedEndOfData) {

@@ -106,7 +106,8 @@ TEST(Evaluate, DivisionByZeroEndsTheRunWithItsOffset) {
     EXPECT_EQ(m.loadandrun(a), errdivzero);
     ASSERT_EQ(m.host.boxes.size(), 1u);
     // runpoint is just past the operation that divided.
-    std::string want = "Runtime Error:  runtime error 1005 at " + std::to_string(at + 1 + 1 + 9);
+    std::string want =
+        "Runtime Error:  runtime error 1005 at " + std::to_string(at + 1 + 1 + 9) + "\n  Division by zero";
     EXPECT_EQ(m.host.boxes[0], want);
     EXPECT_EQ(m.intvar(0), 1);
 }
@@ -240,6 +241,38 @@ TEST(Evaluate, StringComparisonOrdersByLengthFirst) {
         ASSERT_EQ(m.loadandrun(a), 0);
         EXPECT_EQ(m.intvar(0), c.want) << c.a << " vs " << c.b;
     }
+}
+
+// The compiler rejects a string compared with a number (error 261); an
+// image that has one compares the string with the empty string, whatever
+// string the comparison before it saw.
+TEST(Evaluate, StringComparedWithANumberComparesWithTheEmptyString) {
+    assembler a;
+    a.let(a.E(a.lit("5")), a.E(a.sv(0)));
+    a.let(a.E(a.lit("")), a.E(a.sv(1)));
+    a.let(a.E(a.fc(5)), a.E(a.fv(0)));
+    struct ccase {
+        const char* name;
+        uint8_t oper;
+        bytes left, right;
+        int16_t want;
+    };
+    const ccase cases[] = {
+        {"5 = A$", boeq, a.ic(5), a.sv(0), 0},  {"A$ = 1.5", boeq, a.sv(0), a.fc(1.5f), 0},
+        {"A$ = X", boeq, a.sv(0), a.fv(0), 0},  {"A$ > X", bogt, a.sv(0), a.fv(0), -1},
+        {"E$ = X", boeq, a.sv(1), a.fv(0), -1},
+    };
+    uint16_t k = 0;
+    for (const ccase& c : cases) {
+        // A string comparison first, so a leftover operand would show.
+        a.let(a.E({a.fop(boeq, 0, a.sv(0), a.lit("5"))}, a.it(0)), a.E(a.iv(k)));
+        a.let(a.E({a.fop(c.oper, 0, c.left, c.right)}, a.it(0)), a.E(a.iv(k)));
+        ++k;
+    }
+    machine m;
+    ASSERT_EQ(m.loadandrun(a), 0);
+    for (k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(m.intvar(k), cases[k].want) << cases[k].name;
 }
 
 TEST(Evaluate, ConcatenationBuildsATemporary) {

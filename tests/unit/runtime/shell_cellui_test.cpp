@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "runtime/files/files.h"
 #include "runtime/shell/cellui.h"
 #include "runtime/shell/cp437.h"
+#include "runtime/shell/shell.h"
 
 namespace runtime {
 namespace {
@@ -240,6 +242,21 @@ TEST_F(CellUi, BarAndOpenMenuCells) {
     // A box that would pass the display's right edge is moved left.
     ui.cols = 8;
     EXPECT_EQ(boxspan(ui, 0), (std::pair<int, int>{1, 8}));
+}
+
+// What a run-time error means goes on its own line of the notice (indented
+// by two): every text fits a notice over 80 columns whole, and the numbers a
+// run most often ends with have one.
+TEST_F(CellUi, RunTimeErrorMeaningsFitTheNotice) {
+    for (int n = 0; n < 3000; ++n)
+        if (const char* t = rterrortext(n)) {
+            EXPECT_LE(std::strlen(t) + 2 + 4, size_t(ui.cols)) << n << ": " << t;
+        }
+    for (int n : {int(errdivzero), int(erroutofdata), int(errpastend), int(errsubscriptrange), 2003, 1004,
+                  int(errbuttons)})
+        EXPECT_NE(rterrortext(n), nullptr) << n;
+    EXPECT_EQ(rterrortext(0), nullptr);
+    EXPECT_STREQ(rterrortext(errdivzero), "Division by zero");
 }
 
 TEST_F(CellUi, MessageNoticeCells) {
