@@ -78,6 +78,7 @@ template <uint8_t op> [[gnu::flatten]] bool intop(corestate& c, const quickop& q
 }
 
 using quickrun = bool (*)(corestate&, const quickop&);
+quickrun chooseelementop(const corestate& c, const quickop& q);
 
 template <uint8_t ka, uint8_t kb> quickrun choosefloatop(uint8_t op) {
     switch (op) {
@@ -257,6 +258,7 @@ bool decodeexpression(corestate& c, decoding& d, codecursor& in, uint32_t& first
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
         q.run = chooseop(q);
+        if (q.run == generalop) q.run = chooseelementop(c, q);
         if (!q.run) return false;
         c.quickops.push_back(q);
     }
@@ -404,6 +406,66 @@ inline uint8_t* element(corestate& c, const quickref& r) {
     return c.freespace.data() + at;
 }
 
+// element() of an element of a one-dimensional number array whose subscript
+// is a plain integer (onesubscript): the same checks, the kinds known.
+[[gnu::always_inline]] inline uint8_t* element1(corestate& c, const quickref& r) {
+    const quickshape& s = c.quickshapes[r.number];
+    if (s.kind != r.kind || s.dims != 1) return checkedelement(c, r);
+    int32_t offset = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+    if (offset < s.lower[0] || offset > s.upper[0]) return nullptr;
+    size_t at = s.elements + size_t(offset) * s.size;
+    if (at + s.size > s.end) return nullptr;
+    return c.freespace.data() + at;
+}
+bool onesubscript(const corestate& c, const quickref& r) {
+    return (r.kind == qkfloatarray || r.kind == qkintarray) && r.count == 1 &&
+           c.quicksubs[r.first].kind == qkint;
+}
+
+// Operator op on an element of a one-dimensional number array (kind ka,
+// onesubscript) and a plain number (kind kb): an integer element and an
+// integer in integer mode, else in float mode, as generalop reads them.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
+[[gnu::flatten]] bool elementop(corestate& c, const quickop& q) {
+    const uint8_t* e = element1(c, q.a);
+    if (!e) return false;
+    if constexpr (mode == modeinteger) {
+        if (intoperation(c, op, q.slot, readint(e), *static_cast<const int16_t*>(q.b.at)) != 0) return false;
+    } else {
+        float a = ka == qkfloatarray ? readfloat(e) : float(readint(e));
+        if (floatoperation(c, op, q.slot, a, plainfloat<kb>(q.b)) != 0) return false;
+    }
+    return nextop(c, q);
+}
+template <uint8_t mode, uint8_t ka, uint8_t kb> quickrun chooseelementop(uint8_t op) {
+    switch (op) {
+    case boadd: return elementop<boadd, mode, ka, kb>;
+    case bosub: return elementop<bosub, mode, ka, kb>;
+    case bomul: return elementop<bomul, mode, ka, kb>;
+    case bolt: return elementop<bolt, mode, ka, kb>;
+    case boeq: return elementop<boeq, mode, ka, kb>;
+    case bogt: return elementop<bogt, mode, ka, kb>;
+    case boge: return elementop<boge, mode, ka, kb>;
+    case bole: return elementop<bole, mode, ka, kb>;
+    case bone: return elementop<bone, mode, ka, kb>;
+    default: return generalop;
+    }
+}
+// A form for an operation on an element and a plain number; generalop
+// where there is none.
+quickrun chooseelementop(const corestate& c, const quickop& q) {
+    if (!onesubscript(c, q.a) || (q.b.kind != qkfloat && q.b.kind != qkint)) return generalop;
+    if (q.mode == modeinteger)
+        return q.a.kind == qkintarray && q.b.kind == qkint
+                   ? chooseelementop<modeinteger, qkintarray, qkint>(q.op)
+                   : generalop;
+    if (q.a.kind == qkfloatarray)
+        return q.b.kind == qkfloat ? chooseelementop<modefloat, qkfloatarray, qkfloat>(q.op)
+                                   : chooseelementop<modefloat, qkfloatarray, qkint>(q.op);
+    return q.b.kind == qkfloat ? chooseelementop<modefloat, qkintarray, qkfloat>(q.op)
+                               : chooseelementop<modefloat, qkintarray, qkint>(q.op);
+}
+
 } // namespace
 
 // An element of a string array (its descriptor) by the general path: the
@@ -541,6 +603,28 @@ template <uint8_t target> const quickstmt* execletelement(corerun& rt, const qui
             int16_t i = toint16(v);
             std::memcpy(e, &i, sizeof i);
         }
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
+// LET of a plain number (kind source) into an element of a one-dimensional
+// number array (kind target) with a plain integer subscript, without
+// operations: execletelement with the kinds known.
+template <uint8_t target, uint8_t source> const quickstmt* execletelement1(corerun& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    uint8_t* e = element1(c, q.target);
+    if (!e) return runhandler(rt, q);
+    if constexpr (target == qkfloatarray) {
+        float f = plainfloat<source>(q.value);
+        std::memcpy(e, &f, sizeof f);
+    } else {
+        int16_t i;
+        if constexpr (source == qkint)
+            i = *static_cast<const int16_t*>(q.value.at);
+        else
+            i = toint16(*static_cast<const float*>(q.value.at));
+        std::memcpy(e, &i, sizeof i);
     }
     c.runpoint = q.next;
     return q.follow;
@@ -744,6 +828,13 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
                 return q.value.kind == qkfloat ? execletplain<qkfloat, qkfloat>
                                                : execletplain<qkint, qkfloat>;
             return q.value.kind == qkfloat ? execletplain<qkfloat, qkint> : execletplain<qkint, qkint>;
+        }
+        if (q.nops == 0 && q.ntops == 0 && isplain(q.value) && onesubscript(c, q.target)) {
+            if (q.target.kind == qkfloatarray)
+                return q.value.kind == qkfloat ? execletelement1<qkfloatarray, qkfloat>
+                                               : execletelement1<qkfloatarray, qkint>;
+            return q.value.kind == qkfloat ? execletelement1<qkintarray, qkfloat>
+                                           : execletelement1<qkintarray, qkint>;
         }
         if (q.ntops == 0 && q.target.kind == qkfloatarray) return execletelement<qkfloatarray>;
         if (q.ntops == 0 && q.target.kind == qkintarray) return execletelement<qkintarray>;
