@@ -407,19 +407,24 @@ inline uint8_t* element(corestate& c, const quickref& r) {
 }
 
 // element() of an element of a one-dimensional number array whose subscript
-// is a plain integer (onesubscript): the same checks, the kinds known.
-[[gnu::always_inline]] inline uint8_t* element1(corestate& c, const quickref& r) {
+// is a plain number of kind sub (onesubscript): the same checks, the kinds
+// known.
+template <uint8_t sub> [[gnu::always_inline]] inline uint8_t* element1(corestate& c, const quickref& r) {
     const quickshape& s = c.quickshapes[r.number];
     if (s.kind != r.kind || s.dims != 1) return checkedelement(c, r);
-    int32_t offset = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+    int32_t offset;
+    if constexpr (sub == qkint)
+        offset = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+    else
+        offset = floatsubscript(c, c.quicksubs[r.first]);
     if (offset < s.lower[0] || offset > s.upper[0]) return nullptr;
     size_t at = s.elements + size_t(offset) * s.size;
     if (at + s.size > s.end) return nullptr;
     return c.freespace.data() + at;
 }
-bool onesubscript(const corestate& c, const quickref& r) {
+bool onesubscript(const corestate& c, const quickref& r, uint8_t sub) {
     return (r.kind == qkfloatarray || r.kind == qkintarray) && r.count == 1 &&
-           c.quicksubs[r.first].kind == qkint;
+           c.quicksubs[r.first].kind == sub;
 }
 
 // Operator op on an element of a one-dimensional number array (kind ka,
@@ -427,7 +432,7 @@ bool onesubscript(const corestate& c, const quickref& r) {
 // integer in integer mode, else in float mode, as generalop reads them.
 template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
 [[gnu::flatten]] bool elementop(corestate& c, const quickop& q) {
-    const uint8_t* e = element1(c, q.a);
+    const uint8_t* e = element1<qkint>(c, q.a);
     if (!e) return false;
     if constexpr (mode == modeinteger) {
         if (intoperation(c, op, q.slot, readint(e), *static_cast<const int16_t*>(q.b.at)) != 0) return false;
@@ -454,7 +459,7 @@ template <uint8_t mode, uint8_t ka, uint8_t kb> quickrun chooseelementop(uint8_t
 // A form for an operation on an element and a plain number; generalop
 // where there is none.
 quickrun chooseelementop(const corestate& c, const quickop& q) {
-    if (!onesubscript(c, q.a) || (q.b.kind != qkfloat && q.b.kind != qkint)) return generalop;
+    if (!onesubscript(c, q.a, qkint) || (q.b.kind != qkfloat && q.b.kind != qkint)) return generalop;
     if (q.mode == modeinteger)
         return q.a.kind == qkintarray && q.b.kind == qkint
                    ? chooseelementop<modeinteger, qkintarray, qkint>(q.op)
@@ -608,12 +613,16 @@ template <uint8_t target> const quickstmt* execletelement(corerun& rt, const qui
     return q.follow;
 }
 
-// LET of a plain number (kind source) into an element of a one-dimensional
-// number array (kind target) with a plain integer subscript, without
-// operations: execletelement with the kinds known.
-template <uint8_t target, uint8_t source> const quickstmt* execletelement1(corerun& rt, const quickstmt& q) {
+// LET of a plain number (kind source, after its operations) into an element
+// of a one-dimensional number array (kind target) with a plain subscript
+// (kind sub): execletelement with the kinds known, and whether there are
+// operations.
+template <uint8_t target, uint8_t source, uint8_t sub, bool ops>
+const quickstmt* execletelement1(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
-    uint8_t* e = element1(c, q.target);
+    if constexpr (ops)
+        if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
+    uint8_t* e = element1<sub>(c, q.target);
     if (!e) return runhandler(rt, q);
     if constexpr (target == qkfloatarray) {
         float f = plainfloat<source>(q.value);
@@ -813,6 +822,17 @@ quickexec choosefused(const corestate& c, const quickstmt& q) {
     return q.target.kind == qkfloat ? chooseletop<qkfloat>(o) : chooseletop<qkint>(o);
 }
 
+template <uint8_t sub, bool ops> quickexec chooseletelement(const quickstmt& q) {
+    if (q.target.kind == qkfloatarray)
+        return q.value.kind == qkfloat ? execletelement1<qkfloatarray, qkfloat, sub, ops>
+                                       : execletelement1<qkfloatarray, qkint, sub, ops>;
+    return q.value.kind == qkfloat ? execletelement1<qkintarray, qkfloat, sub, ops>
+                                   : execletelement1<qkintarray, qkint, sub, ops>;
+}
+template <uint8_t sub> quickexec chooseletelement(const quickstmt& q) {
+    return q.nops ? chooseletelement<sub, true>(q) : chooseletelement<sub, false>(q);
+}
+
 quickexec chooseexec(const corestate& c, const quickstmt& q) {
     if (quickexec e = choosefused(c, q)) return e;
     switch (q.opcode) {
@@ -829,13 +849,10 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
                                                : execletplain<qkint, qkfloat>;
             return q.value.kind == qkfloat ? execletplain<qkfloat, qkint> : execletplain<qkint, qkint>;
         }
-        if (q.nops == 0 && q.ntops == 0 && isplain(q.value) && onesubscript(c, q.target)) {
-            if (q.target.kind == qkfloatarray)
-                return q.value.kind == qkfloat ? execletelement1<qkfloatarray, qkfloat>
-                                               : execletelement1<qkfloatarray, qkint>;
-            return q.value.kind == qkfloat ? execletelement1<qkintarray, qkfloat>
-                                           : execletelement1<qkintarray, qkint>;
-        }
+        if (q.ntops == 0 && isplain(q.value) && onesubscript(c, q.target, qkint))
+            return chooseletelement<qkint>(q);
+        if (q.ntops == 0 && isplain(q.value) && onesubscript(c, q.target, qkfloat))
+            return chooseletelement<qkfloat>(q);
         if (q.ntops == 0 && q.target.kind == qkfloatarray) return execletelement<qkfloatarray>;
         if (q.ntops == 0 && q.target.kind == qkintarray) return execletelement<qkintarray>;
         if (isplain(q.target) || q.target.kind == qkfloatarray || q.target.kind == qkintarray) return execlet;

@@ -27,7 +27,7 @@ struct generator {
     uint16_t nextlabel = 10;
     bool strings = false; // mostly string statements
 
-    // Integer subscripts: mostly in range (F has 0..4, I% 0..3 by 0..3).
+    // Integer subscripts: mostly in range (F and J% have 0..4, I% 0..3 by 0..3).
     bytes intsub() {
         switch (r.next(40)) {
         case 0: return a.ic(int16_t(r.next(2) == 0 ? -1 : 5)); // outside: error 525
@@ -54,7 +54,9 @@ struct generator {
         case 1: return a.iv(uint16_t(r.next(5)));
         case 2: return a.fc(floats[r.next(9)]);
         case 3: return a.ic(ints[r.next(9)]);
-        case 4: return assembler::el(otfloatarray, 0, {intsub()});
+        case 4:
+            if (r.next(3) == 0) return assembler::el(otintarray, 4, {intsub()});
+            return assembler::el(otfloatarray, 0, {intsub()});
         case 5: return assembler::el(otintarray, 1, {intsub(), intsub()});
         case 6:
             // rarely the float array read as an integer one (error 526)
@@ -200,7 +202,9 @@ struct generator {
         switch (r.next(4)) {
         case 0: return a.iv(uint16_t(r.next(5)));
         case 1: return assembler::el(otfloatarray, 0, {intsub()});
-        case 2: return assembler::el(otintarray, 1, {intsub(), intsub()});
+        case 2:
+            if (r.next(3) == 0) return assembler::el(otintarray, 4, {intsub()});
+            return assembler::el(otintarray, 1, {intsub(), intsub()});
         default: return a.fv(uint16_t(r.next(5)));
         }
     }
@@ -320,6 +324,11 @@ struct generator {
         }
     }
     void assign() {
+        // now and then a plain operand, which needs no operations
+        if (r.next(4) == 0) {
+            a.let(assembler::E(operand()), assembler::E(target()));
+            return;
+        }
         bytes ops;
         bytes result = block(ops, false);
         a.let(assembler::E({ops}, result), assembler::E(target()));
@@ -416,6 +425,7 @@ TEST(QuickForms, RunAsTheHandlersDo) {
         a.emit(opseterrlevel, {assembler::E(a.ic(r.next(4) == 0 ? 7 : 5))});
         a.emit(opdim, {dimop(otfloatarray, 0, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otintarray, 1, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        a.emit(opdim, {dimop(otintarray, 4, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otstringarray, 2, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otstringarray, 3, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
         if (g.strings) {
