@@ -673,6 +673,27 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     return q.jumpto;
 }
 
+// IF of one comparison of an element of a one-dimensional number array
+// (kind ka, onesubscript) with a plain number (kind kb), its result being
+// the condition: execif running elementop, the handler where the element
+// would raise an error.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
+[[gnu::flatten]] const quickstmt* execifelement(corerun& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    const quickop& o = c.quickops[q.ops];
+    const uint8_t* e = element1<qkint>(c, o.a);
+    if (!e) return runhandler(rt, q);
+    if constexpr (mode == modeinteger)
+        intoperation(c, op, o.slot, readint(e), *static_cast<const int16_t*>(o.b.at));
+    else
+        floatoperation(c, op, o.slot, ka == qkfloatarray ? readfloat(e) : float(readint(e)),
+                       plainfloat<kb>(o.b));
+    c.runpoint = q.next;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
 const quickstmt* execgoto(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     c.runpoint = q.next;
@@ -801,9 +822,37 @@ template <uint8_t target> quickexec chooseletop(const quickop& o) {
 // A fused form for q, or null: one operation on plain numbers whose result
 // (its temporary: an integer one for a comparison and in integer mode, else
 // a float one) is the statement's value.
+template <uint8_t mode, uint8_t ka, uint8_t kb> quickexec chooseifelement(uint8_t op) {
+    switch (op) {
+    case bolt: return execifelement<bolt, mode, ka, kb>;
+    case boeq: return execifelement<boeq, mode, ka, kb>;
+    case bogt: return execifelement<bogt, mode, ka, kb>;
+    case boge: return execifelement<boge, mode, ka, kb>;
+    case bole: return execifelement<bole, mode, ka, kb>;
+    case bone: return execifelement<bone, mode, ka, kb>;
+    default: return nullptr;
+    }
+}
+// The fused IF of a comparison of an element with a plain number, or null.
+quickexec chooseifelement(const corestate& c, const quickstmt& q, const quickop& o) {
+    if (q.value.at != &c.istatementarea[o.slot] || !onesubscript(c, o.a, qkint) || !isplain(o.b))
+        return nullptr;
+    if (o.mode == modeinteger)
+        return o.a.kind == qkintarray && o.b.kind == qkint
+                   ? chooseifelement<modeinteger, qkintarray, qkint>(o.op)
+                   : nullptr;
+    if (o.a.kind == qkfloatarray)
+        return o.b.kind == qkfloat ? chooseifelement<modefloat, qkfloatarray, qkfloat>(o.op)
+                                   : chooseifelement<modefloat, qkfloatarray, qkint>(o.op);
+    return o.b.kind == qkfloat ? chooseifelement<modefloat, qkintarray, qkfloat>(o.op)
+                               : chooseifelement<modefloat, qkintarray, qkint>(o.op);
+}
+
 quickexec choosefused(const corestate& c, const quickstmt& q) {
     if (q.nops != 1 || (q.opcode != opif && q.opcode != opassign)) return nullptr;
     const quickop& o = c.quickops[q.ops];
+    if (q.opcode == opif)
+        if (quickexec e = chooseifelement(c, q, o)) return e;
     if (!isplain(o.a) || !isplain(o.b)) return nullptr;
     if (o.mode == modeinteger && (o.a.kind != qkint || o.b.kind != qkint)) return nullptr;
     if (q.opcode == opif) {

@@ -96,6 +96,24 @@ struct generator {
         }
         return result;
     }
+    // One comparison of an element of F or J% with a plain number, small
+    // values among them: the result reference.
+    bytes elementcompare(bytes& ops) {
+        static const uint8_t compare[] = {bolt, boeq, bogt, boge, bole, bone};
+        bytes x = r.next(2) == 0 ? assembler::el(otfloatarray, 0, {intsub()})
+                                 : assembler::el(otintarray, 4, {intsub()});
+        bytes y;
+        switch (r.next(4)) {
+        case 0: y = a.iv(uint16_t(r.next(5))); break;
+        case 1: y = a.fv(uint16_t(r.next(5))); break;
+        case 2: y = a.fc(r.next(2) == 0 ? 0.5f : 1.0f); break;
+        default: y = a.ic(int16_t(r.next(3)) - 1); break;
+        }
+        uint8_t mode = isint(x) && isint(y) ? modeinteger : modefloat;
+        bytes o = assembler::op(compare[r.next(6)], mode, 0, x, y);
+        ops.insert(ops.end(), o.begin(), o.end());
+        return assembler::it(0);
+    }
     // An expression block: a plain operand, or operations.
     bytes expression() {
         if (r.next(2) == 0) return assembler::E(operand());
@@ -271,7 +289,7 @@ struct generator {
         case 2:
         case 3: { // IF c THEN (skip the next statement)
             bytes ops;
-            bytes result = block(ops, true);
+            bytes result = r.next(3) == 0 ? elementcompare(ops) : block(ops, true);
             uint16_t l = nextlabel++;
             a.emit(opif, {assembler::E({ops}, result), assembler::L(l)});
             assign();
