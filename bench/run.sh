@@ -1,13 +1,16 @@
 #!/bin/bash
-# Benchmarks our compiler and run time against other BASIC interpreters and C.
+# Benchmarks our compiler and run time against other BASIC interpreters, two
+# Lua interpreters and C.
 #
 #   bench/run.sh [--check] [--runs N] [--no-install] [WORKLOAD...]
 #
 # For every workload folder bench/<name>/ it compiles <name>.bas with our
 # wtw (Release build in build-bench/), <name>.c with gcc -O2, and runs the
-# peers on <name>.yab (yabasic), <name>.bbc (Matrix Brandy) and <name>.bwb
-# (bwbasic). Each program prints a line starting with CHECK; every system's
-# check line must equal the C reference's before it is timed. Then each
+# peers on <name>.yab (yabasic), <name>.bbc (Matrix Brandy), <name>.bwb
+# (bwbasic) and <name>.lua (Lua 5.4, and LuaJIT with its compiler off:
+# luajit -joff, its interpreter alone). Each program prints a line starting
+# with CHECK; every system's check line must equal the C reference's before
+# it is timed. Then each
 # system is timed with hyperfine (warm-up, several runs) and its peak
 # resident size measured with /usr/bin/time. A table goes to stdout and to
 # bench/RESULTS.md (or only the check results with --check). The print
@@ -33,7 +36,7 @@ while [ $# -gt 0 ]; do
     --check) checkonly=1 ;;
     --runs) runs=$2; shift ;;
     --no-install) install=0 ;;
-    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,21p' "$0"; exit 0 ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) only+=("$1") ;;
     esac
@@ -45,7 +48,7 @@ say() { printf '%s\n' "$*" >&2; }
 # ---- the peers -------------------------------------------------------------
 need_tool() { command -v "$1" > /dev/null 2>&1; }
 missing=()
-for t in yabasic brandy bwbasic hyperfine gcc; do need_tool "$t" || missing+=("$t"); done
+for t in yabasic brandy bwbasic lua5.4 luajit hyperfine gcc; do need_tool "$t" || missing+=("$t"); done
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
     pkgs=()
@@ -104,7 +107,7 @@ if [ ${#only[@]} -eq 0 ]; then
 fi
 load=$(cut -d ' ' -f 1-3 /proc/loadavg 2> /dev/null)
 
-systems=(ours yabasic brandy bwbasic c)
+systems=(ours yabasic brandy bwbasic lua luajit c)
 
 # cmdline SYSTEM WORKLOAD: the command that runs the workload, or nothing.
 cmdline() {
@@ -114,6 +117,8 @@ cmdline() {
     yabasic) have yabasic && [ -e "$src.yab" ] && echo "yabasic $src.yab" ;;
     brandy) have brandy && [ -e "$src.bbc" ] && echo "brandy -quit $src.bbc" ;;
     bwbasic) have bwbasic && [ -e "$src.bwb" ] && echo "bwbasic $src.bwb" ;;
+    lua) have lua5.4 && [ -e "$src.lua" ] && echo "lua5.4 $src.lua" ;;
+    luajit) have luajit && [ -e "$src.lua" ] && echo "luajit -joff $src.lua" ;;
     c) [ -x "$work/$w/c" ] && echo "$work/$w/c" ;;
     esac
 }
@@ -348,12 +353,14 @@ results=$here/RESULTS.md
     echo "- yabasic: $(yabasic --version 2>&1 | head -n 1)"
     echo "- brandy: $(dpkg-query -W -f '${Version}' brandy 2> /dev/null) (Matrix Brandy, SDL build, SDL_VIDEODRIVER=dummy)"
     echo "- bwbasic: $(dpkg-query -W -f '${Version}' bwbasic 2> /dev/null)"
+    echo "- lua: $(dpkg-query -W -f '${Version}' lua5.4 2> /dev/null) (lua5.4)"
+    echo "- luajit: $(dpkg-query -W -f '${Version}' luajit 2> /dev/null) (luajit -joff: the interpreter, no compiler)"
     echo "- ours: $( [ "$ours" = 1 ] && echo "build-bench (Release), commit $(git -C "$top" rev-parse --short HEAD 2> /dev/null)$(git -C "$top" diff --quiet HEAD -- common runtime compiler 2> /dev/null || echo ' with uncommitted changes')" || echo "$ours_reason")"
     echo
     echo "## Times (seconds) and peak resident size"
     echo
-    echo "| workload | check value | ours | yabasic | brandy | bwbasic | C | ours/yabasic | ours/brandy | ours/bwbasic | ours/C |"
-    echo "|---|---|---|---|---|---|---|---|---|---|---|"
+    echo "| workload | check value | ours | yabasic | brandy | bwbasic | lua | luajit | C | ours/yabasic | ours/brandy | ours/bwbasic | ours/lua | ours/luajit | ours/C | ours/best BASIC |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
     for w in "${only[@]}"; do
         [ -d "$work/$w" ] || continue
         row="| $w | $(cat "$work/$w/want") "
@@ -366,7 +373,7 @@ results=$here/RESULTS.md
             fi
         done
         o=${median[$w,ours]:-}
-        for s in yabasic brandy bwbasic c; do
+        for s in yabasic brandy bwbasic lua luajit c; do
             cell=-
             if [ -n "$o" ] && [ -n "${median[$w,$s]:-}" ]; then
                 cell=$(ratio "$o" "${median[$w,$s]}")
@@ -374,11 +381,23 @@ results=$here/RESULTS.md
             fi
             row="$row| $cell "
         done
+        # Against the faster of yabasic and Matrix Brandy (goal: 0.4).
+        best=""
+        for s in yabasic brandy; do
+            p=${median[$w,$s]:-}
+            [ -n "$p" ] && { [ -z "$best" ] || awk -v a="$p" -v b="$best" 'BEGIN { exit !(a < b) }'; } && best=$p
+        done
+        cell=-
+        if [ -n "$o" ] && [ -n "$best" ]; then
+            cell=$(ratio "$o" "$best")
+            awk -v r="$cell" 'BEGIN { exit !(r > 0.4) }' && cell="**$cell**"
+        fi
+        row="$row| $cell "
         echo "$row|"
     done
     echo
     # Geometric means of the ratios over the compute workloads (hello is start-up).
-    for s in yabasic brandy bwbasic c; do
+    for s in yabasic brandy bwbasic lua luajit c; do
         awk_in=""
         for w in "${only[@]}"; do
             [ "$w" = hello ] && continue
@@ -390,10 +409,20 @@ results=$here/RESULTS.md
         echo "$awk_in" | awk -v s="$s" '{ n = 0; l = 0; for (i = 1; i <= NF; i++) { split($i, x, ":"); l += log(x[1] / x[2]); n++ }
             printf "- geometric mean of ours/%s over %d workloads: %.2f\n", s, n, exp(l / n) }'
     done
+    # Memory: ours' peak resident size on each workload against hello's (goal: 2).
+    h=${rss[hello,ours]:-}
+    if [ -n "$h" ]; then
+        top="" topw=""
+        for w in "${only[@]}"; do
+            v=${rss[$w,ours]:-}
+            [ -n "$v" ] && { [ -z "$top" ] || [ "$v" -gt "$top" ]; } && { top=$v; topw=$w; }
+        done
+        echo "- peak resident size of ours: hello $h KB, the largest $topw $top KB ($(ratio "$top" "$h") x hello's)"
+    fi
     echo
     if [ -n "${median[hello,ours]:-}" ]; then
         echo "Start-up: a compiled hello program, run headless by wtwlib11, takes $(awk -v a="${median[hello,ours]}" 'BEGIN { printf "%.1f", a * 1000 }') ms$( [ -n "$stubhello" ] && awk -v a="$stubhello" 'BEGIN { printf " (%.1f ms started as the executable, through its launcher)", a * 1000 }');"
-        echo "the peers take$(for s in yabasic brandy bwbasic c; do [ -n "${median[hello,$s]:-}" ] && awk -v s="$s" -v a="${median[hello,$s]}" 'BEGIN { printf " %s %.1f ms,", s, a * 1000 }'; done | sed 's/,$//')."
+        echo "the peers take$(for s in yabasic brandy bwbasic lua luajit c; do [ -n "${median[hello,$s]:-}" ] && awk -v s="$s" -v a="${median[hello,$s]}" 'BEGIN { printf " %s %.1f ms,", s, a * 1000 }'; done | sed 's/,$//')."
     fi
     echo
     echo "## In the window"

@@ -203,13 +203,29 @@ int screenoutput::tabcolumn(consolerun& rt) const { return (uint16_t(csrlin(rt.c
 // The screen's lines end where the cursor wraps.
 int screenoutput::margin(consolerun& rt) const { return rt.console.imaxcol; }
 
+namespace {
+// True when no character of s is a control code (below 32); eight at a
+// time: a byte below 32 is the one whose high bit the subtraction of 32
+// sets where it was clear.
+bool nocontrols(std::string_view s) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    size_t i = 0, n = s.size();
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, sizeof w);
+        if (((w - ones * 32) & ~w & highs) != 0) return false;
+    }
+    for (; i < n; ++i)
+        if (uint8_t(s[i]) < 32) return false;
+    return true;
+}
+} // namespace
+
 void screenoutput::put(consolerun& rt, std::string_view s) const {
     consolestate& con = rt.console;
     if (con.currentrow > con.imaxrow) screenlinefeed(rt);
     int remembered = hideforitem(rt);
-    bool plain = true;
-    for (char c : s)
-        if (uint8_t(c) < 32) plain = false;
+    bool plain = nocontrols(s);
     int len = int(s.size());
     if (plain && con.currentcol + len <= std::min(con.rightcol, con.imaxcol)) {
         // Fits on the line: one draw for the whole string. It ends before

@@ -93,12 +93,29 @@ void scrollregion(consolerun& rt) {
     if (r.empty()) return;
     rt.host.scrollup(r.top, r.left, r.bottom, r.right);
     size_t width = size_t(r.right - r.left + 1);
-    // Row by row: a region may be narrower than the screen.
-    for (int row = r.top; row < r.bottom; ++row) {
-        std::memmove(&con.backdisplay[size_t(row)][size_t(r.left)],
-                     &con.backdisplay[size_t(row + 1)][size_t(r.left)], width);
-        std::memmove(&con.backcolor[size_t(row)][size_t(r.left)],
-                     &con.backcolor[size_t(row + 1)][size_t(r.left)], width * sizeof(uint16_t));
+    if (r.left == 1 && r.right == screencols) {
+        // The full width: the rows move in one piece, column 0 with them;
+        // that column is no part of the region, so it is moved back.
+        size_t top = size_t(r.top), bottom = size_t(r.bottom);
+        uint8_t text0 = con.backdisplay[top][0];
+        uint16_t color0 = con.backcolor[top][0];
+        std::memmove(&con.backdisplay[top], &con.backdisplay[top + 1],
+                     (bottom - top) * sizeof con.backdisplay[0]);
+        std::memmove(&con.backcolor[top], &con.backcolor[top + 1], (bottom - top) * sizeof con.backcolor[0]);
+        for (size_t row = bottom - 1; row > top; --row) {
+            con.backdisplay[row][0] = con.backdisplay[row - 1][0];
+            con.backcolor[row][0] = con.backcolor[row - 1][0];
+        }
+        con.backdisplay[top][0] = text0;
+        con.backcolor[top][0] = color0;
+    } else {
+        // Row by row: a region may be narrower than the screen.
+        for (int row = r.top; row < r.bottom; ++row) {
+            std::memmove(&con.backdisplay[size_t(row)][size_t(r.left)],
+                         &con.backdisplay[size_t(row + 1)][size_t(r.left)], width);
+            std::memmove(&con.backcolor[size_t(row)][size_t(r.left)],
+                         &con.backcolor[size_t(row + 1)][size_t(r.left)], width * sizeof(uint16_t));
+        }
     }
     blankcells(con, {r.bottom, r.left, r.bottom, r.right});
     // The new row is blanks in one colour: the one run a redraw would draw.

@@ -78,6 +78,7 @@ template <uint8_t op> [[gnu::flatten]] bool intop(corestate& c, const quickop& q
 }
 
 using quickrun = bool (*)(corestate&, const quickop&);
+quickrun chooseelementop(const corestate& c, const quickop& q);
 
 template <uint8_t ka, uint8_t kb> quickrun choosefloatop(uint8_t op) {
     switch (op) {
@@ -257,6 +258,7 @@ bool decodeexpression(corestate& c, decoding& d, codecursor& in, uint32_t& first
         if (!decodeoperand(c, d, in, q.a, type) || !decodeoperand(c, d, in, q.b, type)) return false;
         notewrites(d, op, q.mode, q.slot);
         q.run = chooseop(q);
+        if (q.run == generalop) q.run = chooseelementop(c, q);
         if (!q.run) return false;
         c.quickops.push_back(q);
     }
@@ -404,6 +406,71 @@ inline uint8_t* element(corestate& c, const quickref& r) {
     return c.freespace.data() + at;
 }
 
+// element() of an element of a one-dimensional number array whose subscript
+// is a plain number of kind sub (onesubscript): the same checks, the kinds
+// known.
+template <uint8_t sub> [[gnu::always_inline]] inline uint8_t* element1(corestate& c, const quickref& r) {
+    const quickshape& s = c.quickshapes[r.number];
+    if (s.kind != r.kind || s.dims != 1) return checkedelement(c, r);
+    int32_t offset;
+    if constexpr (sub == qkint)
+        offset = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+    else
+        offset = floatsubscript(c, c.quicksubs[r.first]);
+    if (offset < s.lower[0] || offset > s.upper[0]) return nullptr;
+    size_t at = s.elements + size_t(offset) * s.size;
+    if (at + s.size > s.end) return nullptr;
+    return c.freespace.data() + at;
+}
+bool onesubscript(const corestate& c, const quickref& r, uint8_t sub) {
+    return (r.kind == qkfloatarray || r.kind == qkintarray) && r.count == 1 &&
+           c.quicksubs[r.first].kind == sub;
+}
+
+// Operator op on an element of a one-dimensional number array (kind ka,
+// onesubscript) and a plain number (kind kb): an integer element and an
+// integer in integer mode, else in float mode, as generalop reads them.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
+[[gnu::flatten]] bool elementop(corestate& c, const quickop& q) {
+    const uint8_t* e = element1<qkint>(c, q.a);
+    if (!e) return false;
+    if constexpr (mode == modeinteger) {
+        if (intoperation(c, op, q.slot, readint(e), *static_cast<const int16_t*>(q.b.at)) != 0) return false;
+    } else {
+        float a = ka == qkfloatarray ? readfloat(e) : float(readint(e));
+        if (floatoperation(c, op, q.slot, a, plainfloat<kb>(q.b)) != 0) return false;
+    }
+    return nextop(c, q);
+}
+template <uint8_t mode, uint8_t ka, uint8_t kb> quickrun chooseelementop(uint8_t op) {
+    switch (op) {
+    case boadd: return elementop<boadd, mode, ka, kb>;
+    case bosub: return elementop<bosub, mode, ka, kb>;
+    case bomul: return elementop<bomul, mode, ka, kb>;
+    case bolt: return elementop<bolt, mode, ka, kb>;
+    case boeq: return elementop<boeq, mode, ka, kb>;
+    case bogt: return elementop<bogt, mode, ka, kb>;
+    case boge: return elementop<boge, mode, ka, kb>;
+    case bole: return elementop<bole, mode, ka, kb>;
+    case bone: return elementop<bone, mode, ka, kb>;
+    default: return generalop;
+    }
+}
+// A form for an operation on an element and a plain number; generalop
+// where there is none.
+quickrun chooseelementop(const corestate& c, const quickop& q) {
+    if (!onesubscript(c, q.a, qkint) || (q.b.kind != qkfloat && q.b.kind != qkint)) return generalop;
+    if (q.mode == modeinteger)
+        return q.a.kind == qkintarray && q.b.kind == qkint
+                   ? chooseelementop<modeinteger, qkintarray, qkint>(q.op)
+                   : generalop;
+    if (q.a.kind == qkfloatarray)
+        return q.b.kind == qkfloat ? chooseelementop<modefloat, qkfloatarray, qkfloat>(q.op)
+                                   : chooseelementop<modefloat, qkfloatarray, qkint>(q.op);
+    return q.b.kind == qkfloat ? chooseelementop<modefloat, qkintarray, qkfloat>(q.op)
+                               : chooseelementop<modefloat, qkintarray, qkint>(q.op);
+}
+
 } // namespace
 
 // An element of a string array (its descriptor) by the general path: the
@@ -546,6 +613,32 @@ template <uint8_t target> const quickstmt* execletelement(corerun& rt, const qui
     return q.follow;
 }
 
+// LET of a plain number (kind source, after its operations) into an element
+// of a one-dimensional number array (kind target) with a plain subscript
+// (kind sub): execletelement with the kinds known, and whether there are
+// operations.
+template <uint8_t target, uint8_t source, uint8_t sub, bool ops>
+const quickstmt* execletelement1(corerun& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    if constexpr (ops)
+        if (!runops(c, q.ops, q.nops)) return runhandler(rt, q);
+    uint8_t* e = element1<sub>(c, q.target);
+    if (!e) return runhandler(rt, q);
+    if constexpr (target == qkfloatarray) {
+        float f = plainfloat<source>(q.value);
+        std::memcpy(e, &f, sizeof f);
+    } else {
+        int16_t i;
+        if constexpr (source == qkint)
+            i = *static_cast<const int16_t*>(q.value.at);
+        else
+            i = toint16(*static_cast<const float*>(q.value.at));
+        std::memcpy(e, &i, sizeof i);
+    }
+    c.runpoint = q.next;
+    return q.follow;
+}
+
 // Any other number assignment.
 const quickstmt* execlet(corerun& rt, const quickstmt& q) {
     if (!runquickexpression(rt, q)) return runhandler(rt, q);
@@ -574,6 +667,27 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
                      *static_cast<const int16_t*>(o.b.at));
     else
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
+    c.runpoint = q.next;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
+    jump(c, q.label);
+    return q.jumpto;
+}
+
+// IF of one comparison of an element of a one-dimensional number array
+// (kind ka, onesubscript) with a plain number (kind kb), its result being
+// the condition: execif running elementop, the handler where the element
+// would raise an error.
+template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
+[[gnu::flatten]] const quickstmt* execifelement(corerun& rt, const quickstmt& q) {
+    corestate& c = rt.core;
+    const quickop& o = c.quickops[q.ops];
+    const uint8_t* e = element1<qkint>(c, o.a);
+    if (!e) return runhandler(rt, q);
+    if constexpr (mode == modeinteger)
+        intoperation(c, op, o.slot, readint(e), *static_cast<const int16_t*>(o.b.at));
+    else
+        floatoperation(c, op, o.slot, ka == qkfloatarray ? readfloat(e) : float(readint(e)),
+                       plainfloat<kb>(o.b));
     c.runpoint = q.next;
     if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
     jump(c, q.label);
@@ -708,9 +822,37 @@ template <uint8_t target> quickexec chooseletop(const quickop& o) {
 // A fused form for q, or null: one operation on plain numbers whose result
 // (its temporary: an integer one for a comparison and in integer mode, else
 // a float one) is the statement's value.
+template <uint8_t mode, uint8_t ka, uint8_t kb> quickexec chooseifelement(uint8_t op) {
+    switch (op) {
+    case bolt: return execifelement<bolt, mode, ka, kb>;
+    case boeq: return execifelement<boeq, mode, ka, kb>;
+    case bogt: return execifelement<bogt, mode, ka, kb>;
+    case boge: return execifelement<boge, mode, ka, kb>;
+    case bole: return execifelement<bole, mode, ka, kb>;
+    case bone: return execifelement<bone, mode, ka, kb>;
+    default: return nullptr;
+    }
+}
+// The fused IF of a comparison of an element with a plain number, or null.
+quickexec chooseifelement(const corestate& c, const quickstmt& q, const quickop& o) {
+    if (q.value.at != &c.istatementarea[o.slot] || !onesubscript(c, o.a, qkint) || !isplain(o.b))
+        return nullptr;
+    if (o.mode == modeinteger)
+        return o.a.kind == qkintarray && o.b.kind == qkint
+                   ? chooseifelement<modeinteger, qkintarray, qkint>(o.op)
+                   : nullptr;
+    if (o.a.kind == qkfloatarray)
+        return o.b.kind == qkfloat ? chooseifelement<modefloat, qkfloatarray, qkfloat>(o.op)
+                                   : chooseifelement<modefloat, qkfloatarray, qkint>(o.op);
+    return o.b.kind == qkfloat ? chooseifelement<modefloat, qkintarray, qkfloat>(o.op)
+                               : chooseifelement<modefloat, qkintarray, qkint>(o.op);
+}
+
 quickexec choosefused(const corestate& c, const quickstmt& q) {
     if (q.nops != 1 || (q.opcode != opif && q.opcode != opassign)) return nullptr;
     const quickop& o = c.quickops[q.ops];
+    if (q.opcode == opif)
+        if (quickexec e = chooseifelement(c, q, o)) return e;
     if (!isplain(o.a) || !isplain(o.b)) return nullptr;
     if (o.mode == modeinteger && (o.a.kind != qkint || o.b.kind != qkint)) return nullptr;
     if (q.opcode == opif) {
@@ -729,6 +871,17 @@ quickexec choosefused(const corestate& c, const quickstmt& q) {
     return q.target.kind == qkfloat ? chooseletop<qkfloat>(o) : chooseletop<qkint>(o);
 }
 
+template <uint8_t sub, bool ops> quickexec chooseletelement(const quickstmt& q) {
+    if (q.target.kind == qkfloatarray)
+        return q.value.kind == qkfloat ? execletelement1<qkfloatarray, qkfloat, sub, ops>
+                                       : execletelement1<qkfloatarray, qkint, sub, ops>;
+    return q.value.kind == qkfloat ? execletelement1<qkintarray, qkfloat, sub, ops>
+                                   : execletelement1<qkintarray, qkint, sub, ops>;
+}
+template <uint8_t sub> quickexec chooseletelement(const quickstmt& q) {
+    return q.nops ? chooseletelement<sub, true>(q) : chooseletelement<sub, false>(q);
+}
+
 quickexec chooseexec(const corestate& c, const quickstmt& q) {
     if (quickexec e = choosefused(c, q)) return e;
     switch (q.opcode) {
@@ -745,6 +898,10 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
                                                : execletplain<qkint, qkfloat>;
             return q.value.kind == qkfloat ? execletplain<qkfloat, qkint> : execletplain<qkint, qkint>;
         }
+        if (q.ntops == 0 && isplain(q.value) && onesubscript(c, q.target, qkint))
+            return chooseletelement<qkint>(q);
+        if (q.ntops == 0 && isplain(q.value) && onesubscript(c, q.target, qkfloat))
+            return chooseletelement<qkfloat>(q);
         if (q.ntops == 0 && q.target.kind == qkfloatarray) return execletelement<qkfloatarray>;
         if (q.ntops == 0 && q.target.kind == qkintarray) return execletelement<qkintarray>;
         if (isplain(q.target) || q.target.kind == qkfloatarray || q.target.kind == qkintarray) return execlet;

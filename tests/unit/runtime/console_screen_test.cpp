@@ -139,6 +139,30 @@ TEST_F(screen, CodeTwentyEightIsABlankAndSevenOnlyBeeps) {
     EXPECT_EQ(h.transcript, "AB ");
 }
 
+TEST_F(screen, PrintedTextWithACodeInItRunsTheCode) {
+    // A text goes into the grid in one piece only when no character of it
+    // is below 32: a code anywhere in it, at any length, must still act as
+    // cprint makes it act (13 starts a new line), and the characters next
+    // to 32 and above 127 are no codes.
+    const screenoutput out;
+    for (uint8_t code :
+         {uint8_t(13), uint8_t(0), uint8_t(31), uint8_t(32), uint8_t(127), uint8_t(128), uint8_t(255)})
+        for (size_t len = 1; len <= 20; ++len)
+            for (size_t at = 0; at < len; ++at) {
+                std::string text(len, 'A');
+                text[at] = char(code);
+                con = consolestate{};
+                put(text);
+                textgrid want = con.backdisplay;
+                int wantrow = con.currentrow, wantcol = con.currentcol;
+                con = consolestate{};
+                out.put(rt, text);
+                EXPECT_TRUE(con.backdisplay == want) << int(code) << " " << len << " " << at;
+                EXPECT_EQ(con.currentrow, wantrow) << int(code) << " " << len << " " << at;
+                EXPECT_EQ(con.currentcol, wantcol) << int(code) << " " << len << " " << at;
+            }
+}
+
 TEST_F(screen, ControlCharactersThatAreNotCodesShowAsGlyphs) {
     at(1, 1);
     cprint(rt, 1);

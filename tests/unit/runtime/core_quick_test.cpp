@@ -27,7 +27,7 @@ struct generator {
     uint16_t nextlabel = 10;
     bool strings = false; // mostly string statements
 
-    // Integer subscripts: mostly in range (F has 0..4, I% 0..3 by 0..3).
+    // Integer subscripts: mostly in range (F and J% have 0..4, I% 0..3 by 0..3).
     bytes intsub() {
         switch (r.next(40)) {
         case 0: return a.ic(int16_t(r.next(2) == 0 ? -1 : 5)); // outside: error 525
@@ -54,7 +54,9 @@ struct generator {
         case 1: return a.iv(uint16_t(r.next(5)));
         case 2: return a.fc(floats[r.next(9)]);
         case 3: return a.ic(ints[r.next(9)]);
-        case 4: return assembler::el(otfloatarray, 0, {intsub()});
+        case 4:
+            if (r.next(3) == 0) return assembler::el(otintarray, 4, {intsub()});
+            return assembler::el(otfloatarray, 0, {intsub()});
         case 5: return assembler::el(otintarray, 1, {intsub(), intsub()});
         case 6:
             // rarely the float array read as an integer one (error 526)
@@ -93,6 +95,24 @@ struct generator {
             result = ints2 ? assembler::it(1) : assembler::ft(1);
         }
         return result;
+    }
+    // One comparison of an element of F or J% with a plain number, small
+    // values among them: the result reference.
+    bytes elementcompare(bytes& ops) {
+        static const uint8_t compare[] = {bolt, boeq, bogt, boge, bole, bone};
+        bytes x = r.next(2) == 0 ? assembler::el(otfloatarray, 0, {intsub()})
+                                 : assembler::el(otintarray, 4, {intsub()});
+        bytes y;
+        switch (r.next(4)) {
+        case 0: y = a.iv(uint16_t(r.next(5))); break;
+        case 1: y = a.fv(uint16_t(r.next(5))); break;
+        case 2: y = a.fc(r.next(2) == 0 ? 0.5f : 1.0f); break;
+        default: y = a.ic(int16_t(r.next(3)) - 1); break;
+        }
+        uint8_t mode = isint(x) && isint(y) ? modeinteger : modefloat;
+        bytes o = assembler::op(compare[r.next(6)], mode, 0, x, y);
+        ops.insert(ops.end(), o.begin(), o.end());
+        return assembler::it(0);
     }
     // An expression block: a plain operand, or operations.
     bytes expression() {
@@ -200,7 +220,9 @@ struct generator {
         switch (r.next(4)) {
         case 0: return a.iv(uint16_t(r.next(5)));
         case 1: return assembler::el(otfloatarray, 0, {intsub()});
-        case 2: return assembler::el(otintarray, 1, {intsub(), intsub()});
+        case 2:
+            if (r.next(3) == 0) return assembler::el(otintarray, 4, {intsub()});
+            return assembler::el(otintarray, 1, {intsub(), intsub()});
         default: return a.fv(uint16_t(r.next(5)));
         }
     }
@@ -267,7 +289,7 @@ struct generator {
         case 2:
         case 3: { // IF c THEN (skip the next statement)
             bytes ops;
-            bytes result = block(ops, true);
+            bytes result = r.next(3) == 0 ? elementcompare(ops) : block(ops, true);
             uint16_t l = nextlabel++;
             a.emit(opif, {assembler::E({ops}, result), assembler::L(l)});
             assign();
@@ -320,6 +342,11 @@ struct generator {
         }
     }
     void assign() {
+        // now and then a plain operand, which needs no operations
+        if (r.next(4) == 0) {
+            a.let(assembler::E(operand()), assembler::E(target()));
+            return;
+        }
         bytes ops;
         bytes result = block(ops, false);
         a.let(assembler::E({ops}, result), assembler::E(target()));
@@ -416,6 +443,7 @@ TEST(QuickForms, RunAsTheHandlersDo) {
         a.emit(opseterrlevel, {assembler::E(a.ic(r.next(4) == 0 ? 7 : 5))});
         a.emit(opdim, {dimop(otfloatarray, 0, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otintarray, 1, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
+        a.emit(opdim, {dimop(otintarray, 4, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otstringarray, 2, {assembler::E(a.ic(4))})});
         a.emit(opdim, {dimop(otstringarray, 3, {assembler::E(a.ic(3)), assembler::E(a.ic(3))})});
         if (g.strings) {

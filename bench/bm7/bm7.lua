@@ -1,0 +1,16 @@
+-- Rugg/Feldman benchmark 7: BM6 storing into the array.
+local function sub900() end
+local m = {0, 0, 0, 0, 0}
+local R, k, a = 3000, 0, 0
+for r = 1, R do
+  k = 0
+  ::l40::
+  k = k + 1
+  a = k / 2 * 3 + 4 - 5
+  sub900()
+  for l = 1, 5 do
+    m[l] = a
+  end
+  if k < 1000 then goto l40 end
+end
+io.write("CHECK ", R + 1, " ", k, " ", a, " ", m[5], "\n")
