@@ -100,6 +100,8 @@ enum functioncode : uint16_t {
     fnexp = 66,
     fnsgn = 67,
     fnrndclassic = 68, // RND of a classic program: 0 <= RND < 1, an argument is ignored
+    fnintwhole = 69,   // INT of a program of the old books: over the whole single range
+    fnfixwhole = 70,   // FIX of a program of the old books: over the whole single range
     fninkey = 100,
     fnchr = 101,
     fnright = 102,
@@ -180,6 +182,8 @@ constexpr std::array<functioninfo, 256> makefunctiontable() {
     t[fnexp] = {"EXP", 1, fnnamedcall, 0, false, true};
     t[fnsgn] = {"SGN", 1, fnnamedcall, 0, false, true};
     t[fnrndclassic] = {"RND", 0, fnvariant, 0, true};
+    t[fnintwhole] = {"INT", 1, fnvariant};
+    t[fnfixwhole] = {"FIX", 1, fnvariant};
     t[fninkey] = {"INKEY$", 0, fnnamedalone};
     t[fnchr] = {"CHR$", 1, fnnamed};
     t[fnright] = {"RIGHT$", 2, fnnamed};

@@ -69,7 +69,7 @@ void dogoto(compilestate& cs) {
     int e = i;
     while (e < endofstatement(s) && chr(s, e) != ' ')
         ++e;
-    std::string name = classiclabel(cs, s.substr(size_t(i), size_t(e - i)));
+    std::string name = standardlabel(cs, s.substr(size_t(i), size_t(e - i)));
     if (name.empty() && cs.source.mainthing == common::oprestore && !cs.strict) name = firstdatalabel;
     if (name.empty()) {
         error(cs, errsyntax); // a jump needs a label
@@ -81,8 +81,9 @@ void dogoto(compilestate& cs) {
     numberinrun(cs, number);
 }
 
-std::string classiclabel(const compilestate& cs, const std::string& name) {
-    if (!cs.classic || name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return name;
+std::string standardlabel(const compilestate& cs, const std::string& name) {
+    if (!cs.standard || name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+        return name;
     size_t nonzero = name.find_first_not_of('0');
     return nonzero == std::string::npos ? "0" : name.substr(nonzero);
 }
@@ -294,9 +295,9 @@ void dofor(compilestate& cs) {
     }
     int number = findname(cs, name, type);
     if (number < 0) return;
-    // A classic loop inside another may not use the outer one's variable.
-    for (int k = 0; cs.classic && k < cs.nesting.forlevel && k < maxlevels; ++k)
-        if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errclassic);
+    // A standard loop inside another may not use the outer one's variable.
+    for (int k = 0; cs.standard && k < cs.nesting.forlevel && k < maxlevels; ++k)
+        if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errstandard);
     if (cs.nesting.forlevel < maxlevels) cs.nesting.forvariables[size_t(cs.nesting.forlevel)] = name;
     emitbyte(cs, common::opfor);
     compileexpression(cs, startvalue);

@@ -78,9 +78,9 @@ constexpr messagelayout errortexts[] = {
     {errnolet, "Assignment without LET"},
     {errnextvariable, "NEXT variable does not match its FOR"},
     {errlinenumber, "Line number missing, not 1 to 9999, or not above the line before"},
-    {errclassicline, "Line longer than 72 characters, in lower case, or with a quote inside a string"},
-    {errclassicname, "Name not allowed in a classic program"},
-    {errclassic, "Not allowed in a classic program"},
+    {errstandardline, "Line longer than 72 characters, in lower case, or with a quote inside a string"},
+    {errstandardname, "Name not allowed in a classic program"},
+    {errstandard, "Not allowed in a classic program"},
     {errfreememory, "Out of free memory"},
 };
 
@@ -157,6 +157,11 @@ void error(compilestate& cs, int n) {
 }
 
 void warning(compilestate& cs, int n, const std::string& subject) {
+    // A classic program drops no statement: one not understood is an error.
+    if (cs.classic && n == warnunrecognized) {
+        error(cs, errunrecognizable);
+        return;
+    }
     ++cs.diag.warnings;
     xxprintf(cs, cs.source.einputline);
     ++cs.diag.errorlinesprinted;

@@ -38,8 +38,8 @@ void numberinrun(compilestate& cs, int number) {
 }
 
 void dotoken(compilestate& cs) {
-    // In a classic program STOP ends the run as END does, normally.
-    if (cs.classic && cs.source.mainthing == common::opstop) {
+    // In a standard program STOP ends the run as END does, normally.
+    if (cs.standard && cs.source.mainthing == common::opstop) {
         doend(cs);
         return;
     }
@@ -95,8 +95,8 @@ void resetcompile(compilestate& cs) {
     cs.names.statementvar = 0;
     cs.names.adimensions.fill(0);
     cs.nesting.whilelevel = cs.nesting.whilecounter = 0;
-    cs.output.classicstarted = false;
-    cs.output.classicdims.clear();
+    cs.output.standardstarted = false;
+    cs.output.standarddims.clear();
     cs.names.arrayuse.fill({0, 0});
     cs.names.optionbase = -1;
     cs.names.arrayseen = false;
@@ -104,6 +104,7 @@ void resetcompile(compilestate& cs) {
     cs.source.lastlinenumber = 0;
     cs.names.userfunctions.clear();
     cs.strict = cs.strictoption;
+    cs.standard = cs.standardoption;
     cs.classic = cs.classicoption;
     cs.diag.resultlist.clear();
     cs.diag.diagnostics.clear();
@@ -197,7 +198,7 @@ int main(compilestate& cs) {
             cs.source.cprinterflag = 0;
         }
         cs.source.lsetflag = 0;
-        if (cs.classic && !cs.output.classicstarted) startclassic(cs);
+        if ((cs.standard || cs.classic) && !cs.output.standardstarted) startstandard(cs);
         common::addmapentry(cs.output.statementmap, cs.output.runpoint, cs.source.currentpos.file,
                             cs.source.currentpos.line, cs.source.einputline);
         preprocess(cs);
@@ -233,7 +234,7 @@ int main(compilestate& cs) {
         cs.source.currentpos = lastpos;
     }
 
-    if (cs.output.classicstarted) endclassic(cs);
+    if (cs.output.standardstarted) endstandard(cs);
 
     // END jumps to the final end opcode.
     if (findlabel(cs.labels, endlabelname) > 0) putlabel1(cs, endlabelname, 1);

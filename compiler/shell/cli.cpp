@@ -17,7 +17,8 @@ namespace compiler {
 namespace {
 
 constexpr const char* usage =
-    "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic|--standard] [-o OUT] "
+    "[--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw --desktop EXE [-o OUT]\n"
     "       wtw [--gui [SOURCE]]\n"
@@ -30,7 +31,10 @@ constexpr const char* usage =
     "                      on stderr, so stdout is the program's alone)\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
     "  --strict            the dialect alone: every use of an extension is reported\n"
-    "  --classic           a program of the Minimal BASIC standard (see the guide)\n"
+    "  --classic           a program as the old books' listings are written: keywords\n"
+    "                      without blanks, LET optional, / in floating point (see\n"
+    "                      the guide)\n"
+    "  --standard          a program of the Minimal BASIC standard (see the guide)\n"
     "  -o OUT              name of the executable\n"
     "  --no-map            write no statement map (OUT with .map) beside it; run-time\n"
     "                      errors then give only the bytecode offset, not the line\n"
@@ -66,7 +70,8 @@ void printlisting(const compilestate& cs) {
 }
 
 int cli(int argc, char** argv) {
-    bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false;
+    bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false,
+         standard = false;
     const char* out = nullptr;
     const char* list = nullptr;
     const char* desktop = nullptr;
@@ -93,6 +98,8 @@ int cli(int argc, char** argv) {
             strict = true;
         } else if (strcmp(a, "--classic") == 0) {
             classic = true;
+        } else if (strcmp(a, "--standard") == 0) {
+            standard = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
         } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0 || strcmp(a, "--desktop") == 0) {
@@ -142,6 +149,7 @@ int cli(int argc, char** argv) {
     cs.debuglevel = debug ? 2 : 0;
     cs.writemap = map;
     cs.strictoption = strict;
+    cs.standardoption = standard;
     cs.classicoption = classic;
     int fatal = main(cs);
 

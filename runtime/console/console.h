@@ -411,6 +411,9 @@ void rtffix(consolerun& rt, int code, datum& out);
 void rtfabs(consolerun& rt, int code, datum& out);
 void rtfrnd(consolerun& rt, int code, datum& out);
 void rtfrndclassic(consolerun& rt, int code, datum& out);
+// INT and FIX of a program of the old books: not limited to 16 bits.
+void rtfintwhole(consolerun& rt, int code, datum& out);
+void rtffixwhole(consolerun& rt, int code, datum& out);
 // SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
 void rtfmath(consolerun& rt, int code, datum& out);
 // RANDOMIZE E (162) and RANDOMIZE alone (163).

@@ -352,7 +352,7 @@ void procinputlist(consolerun& rt, int rtcmd) {
             numbers.push_back(v);
         }
         if (ok && p == line.size()) break;
-        printstring(rt, "? Reply not valid, type the whole reply again");
+        printstring(rt, c.books ? "?Redo from start" : "? Reply not valid, type the whole reply again");
         docrlf(rt);
     }
     c.runpoint = first;

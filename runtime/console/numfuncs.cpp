@@ -43,6 +43,8 @@ std::tm localnow(double& seconds) {
 void rtfint(consolerun& rt, int, datum& out) { out.number = intfunction(argument(rt)); }
 void rtffix(consolerun& rt, int, datum& out) { out.number = fixfunction(argument(rt)); }
 void rtfabs(consolerun& rt, int, datum& out) { out.number = absfunction(argument(rt)); }
+void rtfintwhole(consolerun& rt, int, datum& out) { out.number = std::floor(argument(rt)); }
+void rtffixwhole(consolerun& rt, int, datum& out) { out.number = std::trunc(argument(rt)); }
 
 // RND: the same sequence in every run, from 0 to 1 inclusive.
 void rtfrnd(consolerun& rt, int, datum& out) {

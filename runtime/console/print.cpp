@@ -99,7 +99,7 @@ size_t formatnumber(float x, char* buf) {
 // -.0012, 923456.8), without a zero before the point; anything else scaled,
 // with one digit before the point and the exponent as short as it goes
 // (1.234568E+9, -9.234568E-2, 1E+10).
-size_t classicnumber(float x, char* buf) {
+size_t classicnumber(float x, char* buf, bool twodigits) {
     constexpr int digitsmax = 7;
     double d = x;
     size_t len = 0;
@@ -131,7 +131,9 @@ size_t classicnumber(float x, char* buf) {
     } else {
         std::string s = digits.substr(0, 1);
         if (n > 1) s += "." + digits.substr(1);
-        put(s + (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent)));
+        std::string e = std::to_string(std::abs(exponent));
+        if (twodigits && e.size() < 2) e = "0" + e;
+        put(s + (exponent < 0 ? "E-" : "E+") + e);
     }
     buf[len] = 0;
     return len;
@@ -285,7 +287,8 @@ void printfloat(consolerun& rt, const outputdest& d, float rtresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (!(rtresult < 0)) buf[len++] = ' ';
-    len += rt.core.classic ? classicnumber(rtresult, buf + len) : formatnumber(rtresult, buf + len);
+    len += rt.core.classic ? classicnumber(rtresult, buf + len, rt.core.books)
+                           : formatnumber(rtresult, buf + len);
     buf[len++] = ' ';
     fitonline(rt, d, len);
     d.put(rt, {buf, len});

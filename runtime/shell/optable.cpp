@@ -166,6 +166,8 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fninkey] = lift<rtfinkey>();
     t[fntab] = lift<rtftab>();
     t[fnrndclassic] = lift<rtfrndclassic>();
+    t[fnintwhole] = lift<rtfintwhole>();
+    t[fnfixwhole] = lift<rtffixwhole>();
     for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
         t[code] = lift<rtfmath>();
     t[fneof] = lift<rtfeof>();

@@ -1,0 +1,396 @@
+// The scanner of classic programs (--classic, REM $CLASSIC): the old books'
+// listings run keywords into names and numbers (PRINT"X", GOTO10,
+// FORI=1TO9, IFX>1THEN20), write ? for PRINT and put PRINT items side by
+// side without a separator (PRINT "X="X, TAB(30)"TITLE"). Each line is
+// rewritten into the dialect's own spelling before the preprocessor sees
+// it: blanks around the keywords, a semicolon between adjacent PRINT
+// items, GO TO as GOTO, and a condition without a comparison tested
+// against zero, since any value but 0 is true there.
+//
+// A word is a keyword when it is one whole; a word that begins with a
+// keyword is split only where a name cannot stand: a statement keyword at
+// the start of a statement that is no assignment (PRINTI, NEXTJ, IFX>1),
+// FOR before its =, a keyword right after a number, a quote or a closing
+// parenthesis (1TO9, "A"THEN), a keyword followed by digits alone
+// (GOTO10, STEP2), and TO inside the limits of a FOR (ATOB).
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "compiler/core/compiler.h"
+
+namespace compiler {
+
+namespace {
+
+// Statements that may begin a word of a classic line.
+constexpr std::array<std::string_view, 31> statementwords{
+    "PRINT", "LPRINT", "INPUT", "GOSUB", "GOTO",  "RETURN", "NEXT",  "FOR",     "IF",        "READ",  "DATA",
+    "DIM",   "LET",    "REM",   "END",   "STOP",  "ON",     "CLS",   "RESTORE", "RANDOMIZE", "WHILE", "WEND",
+    "DEF",   "LINE",   "OPEN",  "CLOSE", "WRITE", "BEEP",   "ERASE", "SWAP",    "OPTION",
+};
+
+// Words that are keywords wherever they stand.
+constexpr std::array<std::string_view, 9> joinwords{
+    "THEN", "ELSE", "TO", "STEP", "GOTO", "GOSUB", "AND", "OR", "USING",
+};
+
+enum tokenkind { tword, tnumber, tstring, tother };
+
+struct token {
+    tokenkind kind;
+    std::string text;
+    bool blankbefore = false;
+    bool keyword = false;
+};
+
+bool isletter(char c) { return c >= 'A' && c <= 'Z'; }
+bool isdigit10(char c) { return c >= '0' && c <= '9'; }
+
+// The longest word of a list that begins a text, or an empty view.
+template <size_t n>
+std::string_view leadingword(const std::array<std::string_view, n>& words, const std::string& t) {
+    std::string_view best;
+    for (std::string_view w : words)
+        if (t.compare(0, w.size(), w) == 0 && w.size() > best.size()) best = w;
+    return best;
+}
+
+template <size_t n> bool isin(const std::array<std::string_view, n>& words, const std::string& t) {
+    for (std::string_view w : words)
+        if (t == w) return true;
+    return false;
+}
+
+bool isallkeyword(const std::string& t) { return isin(statementwords, t) || isin(joinwords, t); }
+
+bool alldigits(const std::string& t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (!isdigit10(c)) return false;
+    return true;
+}
+
+// Cuts one statement's text (no colon outside quotes) into tokens.
+std::vector<token> tokens(const std::string& s) {
+    std::vector<token> out;
+    size_t i = 0;
+    bool blank = false;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            ++i;
+            continue;
+        }
+        token t{tother, std::string(1, c), blank};
+        blank = false;
+        size_t j = i + 1;
+        if (c == '"') {
+            while (j < s.size() && s[j] != '"')
+                ++j;
+            if (j < s.size()) ++j;
+            t.kind = tstring;
+        } else if (isletter(c)) {
+            while (j < s.size() && (isletter(s[j]) || isdigit10(s[j]) || s[j] == '.'))
+                ++j;
+            if (j < s.size() && (s[j] == '$' || s[j] == '%' || s[j] == '!' || s[j] == '#')) ++j;
+            t.kind = tword;
+        } else if (isdigit10(c) || (c == '.' && i + 1 < s.size() && isdigit10(s[i + 1]))) {
+            while (j < s.size() && (isdigit10(s[j]) || s[j] == '.'))
+                ++j;
+            // An exponent: E or D, a sign perhaps, and digits.
+            if (j < s.size() && (s[j] == 'E' || s[j] == 'D')) {
+                size_t k = j + 1;
+                if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+                if (k < s.size() && isdigit10(s[k])) {
+                    while (k < s.size() && isdigit10(s[k]))
+                        ++k;
+                    j = k;
+                }
+            }
+            if (j < s.size() && (s[j] == '!' || s[j] == '#')) ++j;
+            t.kind = tnumber;
+        }
+        t.text = s.substr(i, j - i);
+        out.push_back(t);
+        i = j;
+    }
+    return out;
+}
+
+// Splits token k into the keyword kw and the rest of its word.
+void splitword(std::vector<token>& ts, size_t k, size_t length) {
+    token rest = ts[k];
+    rest.text = ts[k].text.substr(length);
+    rest.blankbefore = true;
+    rest.kind = isdigit10(rest.text[0]) ? tnumber : tword;
+    ts[k].text.resize(length);
+    ts[k].keyword = true;
+    ts.insert(ts.begin() + ptrdiff_t(k) + 1, rest);
+}
+
+// Whether the statement from token k is an assignment: a name, perhaps
+// subscripted, and an equals sign.
+bool isassignment(const std::vector<token>& ts, size_t k) {
+    size_t j = k + 1;
+    if (j < ts.size() && ts[j].text == "(") {
+        int depth = 0;
+        for (; j < ts.size(); ++j) {
+            if (ts[j].text == "(") ++depth;
+            if (ts[j].text == ")" && --depth == 0) break;
+        }
+        ++j;
+    }
+    return j < ts.size() && ts[j].text == "=";
+}
+
+bool hasword(const std::vector<token>& ts, size_t from, std::string_view w) {
+    for (size_t j = from; j < ts.size(); ++j)
+        if (ts[j].kind == tword && ts[j].text == w) return true;
+    return false;
+}
+
+// Whether a word after token `from` holds TO, whole or inside it.
+bool hasto(const std::vector<token>& ts, size_t from) {
+    for (size_t j = from; j < ts.size(); ++j)
+        if (ts[j].kind == tword && ts[j].text.find("TO") != std::string::npos) return true;
+    return false;
+}
+
+bool endsoperand(const token& t) {
+    return t.kind == tnumber || t.kind == tstring || t.text == ")" || (t.kind == tword && !t.keyword);
+}
+
+// Finds the keywords of a statement's tokens, splitting words where a name
+// cannot stand.
+void findkeywords(std::vector<token>& ts) {
+    bool statementstart = true;
+    bool infor = false, forlimits = false;
+    for (size_t k = 0; k < ts.size(); ++k) {
+        token& t = ts[k];
+        if (t.kind != tword) {
+            if (t.text == "=" && infor) forlimits = true;
+            statementstart = false;
+            continue;
+        }
+        const token* before = k > 0 ? &ts[k - 1] : nullptr;
+        if (isallkeyword(t.text)) {
+            t.keyword = true;
+        } else if (statementstart) {
+            std::string_view kw = leadingword(statementwords, t.text);
+            bool split =
+                !kw.empty() && (!isassignment(ts, k) || kw == "LET" || (kw == "FOR" && hasto(ts, k + 1)) ||
+                                (kw == "IF" && (hasword(ts, k + 1, "THEN") || hasword(ts, k + 1, "GOTO"))));
+            if (split) splitword(ts, k, kw.size());
+        } else {
+            std::string_view kw = leadingword(joinwords, t.text);
+            if (!kw.empty() &&
+                (alldigits(t.text.substr(kw.size())) || (before && endsoperand(*before) && !t.blankbefore)))
+                splitword(ts, k, kw.size());
+            else if (forlimits && !hasword(ts, 0, "TO")) {
+                size_t at = t.text.find("TO", 1);
+                if (at != std::string::npos) {
+                    splitword(ts, k, at);
+                    ts[k].keyword = false;
+                    ++k;
+                    splitword(ts, k, 2);
+                }
+            }
+        }
+        token& w = ts[k];
+        if (w.keyword && w.text == "FOR") infor = true;
+        if (w.keyword && w.text == "TO") infor = forlimits = false;
+        // After THEN and ELSE a new statement may begin.
+        statementstart = w.keyword && (w.text == "THEN" || w.text == "ELSE");
+        if (k == 0 && w.keyword && w.text == "FOR") statementstart = false;
+    }
+}
+
+// GO TO and GO SUB become GOTO and GOSUB.
+void joingo(std::vector<token>& ts) {
+    for (size_t k = 0; k + 1 < ts.size(); ++k)
+        if (ts[k].kind == tword && ts[k].text == "GO" &&
+            (ts[k + 1].text == "TO" || ts[k + 1].text == "SUB")) {
+            ts[k].text += ts[k + 1].text;
+            ts[k].keyword = true;
+            ts.erase(ts.begin() + ptrdiff_t(k) + 1);
+        }
+}
+
+bool iskeyword(const token& t, std::string_view w) { return t.keyword && t.text == w; }
+
+// Puts a semicolon between PRINT items that stand side by side: a string
+// next to another operand, or a closing parenthesis of the outer level
+// before a new operand.
+void joinprintitems(std::vector<token>& ts) {
+    bool inprint = false;
+    int depth = 0;
+    for (size_t k = 0; k < ts.size(); ++k) {
+        token& t = ts[k];
+        if (t.keyword && (t.text == "PRINT" || t.text == "LPRINT")) {
+            inprint = true;
+            depth = 0;
+            continue;
+        }
+        if (t.keyword && (t.text == "THEN" || t.text == "ELSE" || t.text == "USING")) inprint = false;
+        if (!inprint) continue;
+        if (t.text == "(") ++depth;
+        if (t.text == ")") --depth;
+        if (depth != 0 || k + 1 >= ts.size()) continue;
+        const token& n = ts[k + 1];
+        bool starts = n.kind == tstring || n.kind == tnumber || (n.kind == tword && !n.keyword);
+        bool adjacent =
+            (t.kind == tstring && (starts || (n.kind == tword && n.keyword && n.text != "AND" &&
+                                              n.text != "OR" && n.text != "THEN" && n.text != "ELSE"))) ||
+            (starts && n.kind == tstring && endsoperand(t)) || (t.text == ")" && starts);
+        if (adjacent && !(t.text == "#")) ts.insert(ts.begin() + ptrdiff_t(k) + 1, token{tother, ";", false});
+    }
+}
+
+// IF with a condition that compares nothing: the condition is tested
+// against zero.
+void testagainstzero(std::vector<token>& ts) {
+    for (size_t k = 0; k < ts.size(); ++k) {
+        if (!iskeyword(ts[k], "IF")) continue;
+        size_t e = k + 1;
+        bool compares = false;
+        int depth = 0;
+        for (; e < ts.size() && !iskeyword(ts[e], "THEN") && !iskeyword(ts[e], "GOTO"); ++e) {
+            const std::string& x = ts[e].text;
+            if (x == "(") ++depth;
+            if (x == ")") --depth;
+            if (depth == 0 && (x == "=" || x == "<" || x == ">")) compares = true;
+        }
+        if (compares || e == k + 1 || e >= ts.size()) continue;
+        ts.insert(ts.begin() + ptrdiff_t(e),
+                  {token{tother, ")", false}, token{tother, "<>", false}, token{tnumber, "0", false}});
+        ts.insert(ts.begin() + ptrdiff_t(k) + 1, token{tother, "(", true});
+        k = e + 4;
+    }
+}
+
+// The functions the dialect spells otherwise: SPC(N) is SPACE$(N), and
+// MID$ with two arguments takes the rest of the string.
+void spellfunctions(std::vector<token>& ts) {
+    for (size_t k = 0; k + 1 < ts.size(); ++k) {
+        if (ts[k].kind != tword || ts[k + 1].text != "(") continue;
+        if (ts[k].text == "SPC") ts[k].text = "SPACE$";
+        if (ts[k].text != "MID$") continue;
+        int depth = 0, commas = 0;
+        size_t e = k + 1;
+        for (; e < ts.size(); ++e) {
+            if (ts[e].text == "(") ++depth;
+            if (ts[e].text == ")" && --depth == 0) break;
+            if (ts[e].text == "," && depth == 1) ++commas;
+        }
+        if (commas == 1 && e < ts.size())
+            ts.insert(ts.begin() + ptrdiff_t(e), {token{tother, ",", false}, token{tnumber, "255", false}});
+    }
+}
+
+bool needsblank(const token& a, const token& b) {
+    bool wa = a.kind == tword || a.kind == tnumber, wb = b.kind == tword || b.kind == tnumber;
+    // A function's keyword keeps its parenthesis; a statement's is set off.
+    bool paren = b.text == "(" && a.keyword && a.text.back() != '$';
+    if (a.keyword || b.keyword) return wa || wb || a.kind == tstring || b.kind == tstring || paren;
+    return wa && wb;
+}
+
+std::string jointokens(const std::vector<token>& ts) {
+    std::string out;
+    for (size_t k = 0; k < ts.size(); ++k) {
+        if (k > 0 && (ts[k].blankbefore || needsblank(ts[k - 1], ts[k]))) out += ' ';
+        out += ts[k].text;
+    }
+    return out;
+}
+
+// One statement of a classic line, rewritten; `comment` is set when a REM
+// in it takes the rest of the line.
+std::string crunchstatement(const std::string& s, bool& comment) {
+    std::vector<token> ts = tokens(s);
+    joingo(ts);
+    findkeywords(ts);
+    for (size_t k = 0; k < ts.size(); ++k)
+        if (iskeyword(ts[k], "REM")) {
+            ts.resize(k);
+            comment = true;
+            break;
+        }
+    spellfunctions(ts);
+    joinprintitems(ts);
+    testagainstzero(ts);
+    return jointokens(ts);
+}
+
+// The first word of a statement when it is DATA: the rest is its items,
+// left as written.
+bool isdata(const std::string& s, size_t& after) {
+    size_t i = s.find_first_not_of(' ');
+    if (i == std::string::npos || s.compare(i, 4, "DATA") != 0) return false;
+    after = i + 4;
+    return true;
+}
+
+} // namespace
+
+void crunchclassicline(std::string& line) {
+    bool newline = !line.empty() && line.back() == '\n';
+    if (newline) line.pop_back();
+    std::string out;
+    size_t i = line.find_first_not_of(' ');
+    if (i == std::string::npos) i = line.size();
+    // The line number.
+    size_t d = i;
+    while (d < line.size() && isdigit10(line[d]))
+        ++d;
+    out = line.substr(0, d);
+    if (d > i) out += ' ';
+    i = d;
+    while (i < line.size()) {
+        // ? is PRINT.
+        std::string piece;
+        size_t after = 0;
+        if (isdata(line.substr(i), after)) {
+            size_t j = i + after;
+            bool quoted = false;
+            while (j < line.size() && (quoted || line[j] != ':')) {
+                if (line[j] == '"') quoted = !quoted;
+                ++j;
+            }
+            out += "DATA " + line.substr(i + after, j - i - after);
+            i = j;
+        } else {
+            size_t j = i;
+            bool quoted = false;
+            while (j < line.size() && (quoted || line[j] != ':')) {
+                if (line[j] == '"') quoted = !quoted;
+                if (!quoted && line[j] == '?') {
+                    piece += " PRINT ";
+                } else {
+                    piece += line[j];
+                }
+                ++j;
+            }
+            bool comment = false;
+            std::string done = crunchstatement(piece, comment);
+            out += done;
+            i = j;
+            if (comment) {
+                // A comment after a colon takes the colon with it.
+                while (!out.empty() && (out.back() == ' ' || out.back() == ':'))
+                    out.pop_back();
+                break;
+            }
+        }
+        if (i < line.size()) {
+            out += ':';
+            ++i;
+        }
+    }
+    line = out;
+    if (newline) line += '\n';
+}
+
+} // namespace compiler
