@@ -31,8 +31,8 @@ constexpr std::array<std::string_view, 31> statementwords{
 };
 
 // Words that are keywords wherever they stand.
-constexpr std::array<std::string_view, 9> joinwords{
-    "THEN", "ELSE", "TO", "STEP", "GOTO", "GOSUB", "AND", "OR", "USING",
+constexpr std::array<std::string_view, 14> joinwords{
+    "THEN", "ELSE", "TO", "STEP", "GOTO", "GOSUB", "AND", "OR", "USING", "MOD", "XOR", "NOT", "EQV", "IMP",
 };
 
 enum tokenkind { tword, tnumber, tstring, tother };
@@ -220,9 +220,9 @@ void joingo(std::vector<token>& ts) {
 
 bool iskeyword(const token& t, std::string_view w) { return t.keyword && t.text == w; }
 
-// Puts a semicolon between PRINT items that stand side by side: a string
-// next to another operand, or a closing parenthesis of the outer level
-// before a new operand.
+// Puts a semicolon between PRINT items that stand side by side: an operand
+// (a name, a number, a string, a closing parenthesis of the outer level)
+// followed by the start of another.
 void joinprintitems(std::vector<token>& ts) {
     bool inprint = false;
     int depth = 0;
@@ -240,11 +240,7 @@ void joinprintitems(std::vector<token>& ts) {
         if (depth != 0 || k + 1 >= ts.size()) continue;
         const token& n = ts[k + 1];
         bool starts = n.kind == tstring || n.kind == tnumber || (n.kind == tword && !n.keyword);
-        bool adjacent =
-            (t.kind == tstring && (starts || (n.kind == tword && n.keyword && n.text != "AND" &&
-                                              n.text != "OR" && n.text != "THEN" && n.text != "ELSE"))) ||
-            (starts && n.kind == tstring && endsoperand(t)) || (t.text == ")" && starts);
-        if (adjacent && !(t.text == "#")) ts.insert(ts.begin() + ptrdiff_t(k) + 1, token{tother, ";", false});
+        if (endsoperand(t) && starts) ts.insert(ts.begin() + ptrdiff_t(k) + 1, token{tother, ";", false});
     }
 }
 

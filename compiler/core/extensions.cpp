@@ -320,7 +320,23 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
 
 // INPUT v1, v2, ...: 165, the count, and each variable's block.
 void doinputlist(compilestate& cs) {
-    std::vector<std::string> vars = splitcommas(operandtext(cs));
+    std::string text = operandtext(cs);
+    // A classic program's INPUT "PROMPT"; or INPUT "PROMPT", (no "? ").
+    std::string prompt;
+    int question = 1;
+    size_t start = text.find_first_not_of(' ');
+    if (cs.classic && start != std::string::npos && text[start] == '"') {
+        size_t close = text.find('"', start + 1);
+        size_t sep = close == std::string::npos ? close : text.find_first_not_of(' ', close + 1);
+        if (sep == std::string::npos || (text[sep] != ';' && text[sep] != ',')) {
+            error(cs, errsyntax);
+            return;
+        }
+        prompt = text.substr(start, close + 1 - start);
+        question = text[sep] == ';' ? 1 : 0;
+        text = text.substr(sep + 1);
+    }
+    std::vector<std::string> vars = splitcommas(text);
     bool bad = vars.size() > 255;
     for (const std::string& v : vars)
         if (v.empty()) bad = true;
@@ -328,7 +344,13 @@ void doinputlist(compilestate& cs) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, common::opinputlist);
+    if (prompt.empty()) {
+        emitbyte(cs, common::opinputlist);
+    } else {
+        emitbyte(cs, common::opinputprompt);
+        compileexpression(cs, prompt);
+        emitbyte(cs, question);
+    }
     emitbyte(cs, int(vars.size()));
     for (const std::string& v : vars) {
         int type = compileexpression(cs, v);

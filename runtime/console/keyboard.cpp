@@ -316,8 +316,15 @@ bool replynumber(const std::string& item, float& value) {
 // nothing is assigned from it. Then the variables are assigned in order,
 // each target's subscripts computed just before (INPUT I, A(I) uses the
 // new I).
+// INPUTPROMPT E, B, N is the same with the prompt E, which "? " follows
+// when B is 1, shown again with each new try.
 void procinputlist(consolerun& rt, int rtcmd) {
     corestate& c = rt.core;
+    std::string prompt = "? ";
+    if (rtcmd == common::opinputprompt) {
+        stringexpression(rt, rtcmd, prompt);
+        if (nextbyte(rt) == 1) prompt += "? ";
+    }
     int n = nextbyte(rt);
     uint32_t first = c.runpoint;
     targettypes t;
@@ -328,7 +335,7 @@ void procinputlist(consolerun& rt, int rtcmd) {
     std::vector<std::string> items;
     std::vector<float> numbers;
     for (;;) {
-        printstring(rt, "? ");
+        printstring(rt, prompt);
         std::string line = rtinputstring(rt, wholeline);
         cprint(rt, 13);
         items.clear();

@@ -141,6 +141,7 @@ size_t classicnumber(float x, char* buf, bool twodigits) {
 
 // The next zone start at or after col; past column 71 the column itself.
 constexpr int lastzone = 71; // the first column of the last print zone
+constexpr int zonewidth = 14;
 
 int zonetarget(int col) {
     for (int zone : {15, 29, 43, 57, lastzone})
@@ -299,10 +300,13 @@ void zonefill(consolerun& rt) { zonefill(rt, printdest(rt)); }
 
 void zonefill(consolerun& rt, const outputdest& d) {
     // A classic program's comma always leaves the zone it stands in, also
-    // from the zone's first column; in the last zone it ends the line.
+    // from the zone's first column; in the last zone it ends the line. In
+    // the old books' programs the last zone is the last that is whole.
     int col = d.column(rt);
     int target = rt.core.classic && col > 1 ? zonetarget(col + 1) : zonetarget(col);
-    if (rt.core.classic && col >= lastzone && d.margin(rt) > 0) {
+    int margin = d.margin(rt);
+    bool books = rt.core.books && margin > 0 && target + zonewidth - 1 > margin;
+    if (books || (rt.core.classic && col >= lastzone && margin > 0)) {
         d.newline(rt);
         return;
     }

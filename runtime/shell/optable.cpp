@@ -75,7 +75,8 @@ constexpr handlerentry handlerof(common::opcode op) {
     case oprandomize:
     case opclockseed: return runs<procrandomize>();
     case opclassic: return runs<procclassic>();
-    case opinputlist: return runs<procinputlist>();
+    case opinputlist:
+    case opinputprompt: return runs<procinputlist>();
     case opprint:
     case opprintsemi:
     case opprintcomma: return runs<rtprint>();
