@@ -244,21 +244,89 @@ void joinprintitems(std::vector<token>& ts) {
     }
 }
 
-// IF with a condition that compares nothing: the condition is tested
-// against zero.
+// Whether a token ends an operand of MOD or NOT where it stands at the
+// outer level: a lower operator, a separator or a keyword.
+bool endsmodoperand(const token& t, bool isnot) {
+    const std::string& x = t.text;
+    if (t.keyword) return !(x == "NOT");
+    if (x == "," || x == ";" || x == ")") return true;
+    return !isnot && (x == "+" || x == "-" || x == "=" || x == "<" || x == ">");
+}
+
+// A MOD B becomes A - B * FIX(A / B), the remainder with the sign of A,
+// and NOT A becomes -1 - A, its bits turned over; both as whole tokens in
+// parentheses, so that the dialect's order of operators cannot part them.
+void spelloperators(std::vector<token>& ts) {
+    auto group = [&](size_t from, size_t to) {
+        return std::vector<token>(ts.begin() + ptrdiff_t(from), ts.begin() + ptrdiff_t(to));
+    };
+    auto text = [](std::string_view s, tokenkind kind = tother) {
+        return token{kind, std::string(s), false};
+    };
+    for (size_t k = 0; k < ts.size(); ++k) {
+        bool isnot = iskeyword(ts[k], "NOT");
+        if (!isnot && !iskeyword(ts[k], "MOD")) continue;
+        // The right operand: a sign perhaps, then up to a lower operator.
+        size_t e = k + 1;
+        if (e < ts.size() && (ts[e].text == "-" || ts[e].text == "+")) ++e;
+        for (int depth = 0; e < ts.size(); ++e) {
+            if (depth == 0 && endsmodoperand(ts[e], isnot) && !(ts[e].text == "NOT")) break;
+            if (ts[e].text == "(") ++depth;
+            if (ts[e].text == ")") --depth;
+        }
+        std::vector<token> right = group(k + 1, e), out;
+        if (isnot) {
+            out = {text("("), text("-"), text("1", tnumber), text("-"), text("(")};
+            out.insert(out.end(), right.begin(), right.end());
+            out.insert(out.end(), {text(")"), text(")")});
+            ts.erase(ts.begin() + ptrdiff_t(k), ts.begin() + ptrdiff_t(e));
+            ts.insert(ts.begin() + ptrdiff_t(k), out.begin(), out.end());
+            continue;
+        }
+        size_t s = k;
+        for (int depth = 0; s > 0; --s) {
+            const token& t = ts[s - 1];
+            if (t.text == ")") ++depth;
+            if (t.text == "(" && --depth < 0) break;
+            if (depth == 0 && (endsmodoperand(t, false) || t.text == "(") && t.text != ")") break;
+        }
+        std::vector<token> left = group(s, k);
+        auto add = [&](const std::vector<token>& g) {
+            out.push_back(text("("));
+            out.insert(out.end(), g.begin(), g.end());
+            out.push_back(text(")"));
+        };
+        out.push_back(text("("));
+        add(left);
+        out.insert(out.end(), {text("-")});
+        add(right);
+        out.insert(out.end(), {text("*"), token{tword, "FIX", false}, text("(")});
+        add(left);
+        out.push_back(text("/"));
+        add(right);
+        out.insert(out.end(), {text(")"), text(")")});
+        ts.erase(ts.begin() + ptrdiff_t(s), ts.begin() + ptrdiff_t(e));
+        ts.insert(ts.begin() + ptrdiff_t(s), out.begin(), out.end());
+        k = s;
+    }
+}
+
+// IF with a condition that is not one comparison (IF F, IF A>0 AND B): the
+// condition is tested against zero, as any value but 0 is true.
 void testagainstzero(std::vector<token>& ts) {
     for (size_t k = 0; k < ts.size(); ++k) {
         if (!iskeyword(ts[k], "IF")) continue;
         size_t e = k + 1;
-        bool compares = false;
+        bool compares = false, joins = false;
         int depth = 0;
         for (; e < ts.size() && !iskeyword(ts[e], "THEN") && !iskeyword(ts[e], "GOTO"); ++e) {
             const std::string& x = ts[e].text;
             if (x == "(") ++depth;
             if (x == ")") --depth;
             if (depth == 0 && (x == "=" || x == "<" || x == ">")) compares = true;
+            if (depth == 0 && (iskeyword(ts[e], "AND") || iskeyword(ts[e], "OR"))) joins = true;
         }
-        if (compares || e == k + 1 || e >= ts.size()) continue;
+        if ((compares && !joins) || e == k + 1 || e >= ts.size()) continue;
         ts.insert(ts.begin() + ptrdiff_t(e),
                   {token{tother, ")", false}, token{tother, "<>", false}, token{tnumber, "0", false}});
         ts.insert(ts.begin() + ptrdiff_t(k) + 1, token{tother, "(", true});
@@ -315,6 +383,7 @@ std::string crunchstatement(const std::string& s, bool& comment) {
             break;
         }
     spellfunctions(ts);
+    spelloperators(ts);
     joinprintitems(ts);
     testagainstzero(ts);
     return jointokens(ts);

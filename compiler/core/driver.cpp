@@ -43,6 +43,18 @@ void dotoken(compilestate& cs) {
         doend(cs);
         return;
     }
+    // In a classic program STOP says where it broke off ("Break in 120")
+    // and then ends as END does.
+    if (cs.classic && cs.source.mainthing == common::opstop) {
+        const std::string& line = cs.source.einputline;
+        size_t i = line.find_first_not_of(' ');
+        size_t e = i == std::string::npos ? i : line.find_first_not_of("0123456789", i);
+        std::string number = i == std::string::npos ? "" : line.substr(i, e == std::string::npos ? e : e - i);
+        emitbyte(cs, common::opprint);
+        compileexpression(cs, "\"Break" + std::string(number.empty() ? "" : " in " + number) + "\"");
+        doend(cs);
+        return;
+    }
     emitbyte(cs, cs.source.mainthing);
 }
 
