@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, 31> statementwords{
     "DEF",   "LINE",   "OPEN",  "CLOSE", "WRITE", "BEEP",   "ERASE", "SWAP",    "OPTION",
 };
 
+// The statements that set the type of names by their initial letter.
+constexpr std::array<std::string_view, 4> deftypewords{"DEFINT", "DEFSTR", "DEFSNG", "DEFDBL"};
+
 // Words that are keywords wherever they stand.
 constexpr std::array<std::string_view, 14> joinwords{
     "THEN", "ELSE", "TO", "STEP", "GOTO", "GOSUB", "AND", "OR", "USING", "MOD", "XOR", "NOT", "EQV", "IMP",
@@ -370,12 +373,131 @@ std::string jointokens(const std::vector<token>& ts) {
     return out;
 }
 
+// DEFINT A-C, X: the names of those initial letters get the suffix %
+// (DEFSTR: $; DEFSNG and DEFDBL: none, numbers being single throughout).
+// True when the statement was one of these; it then compiles to nothing.
+bool deftype(const std::vector<token>& ts, std::array<char, 26>& lettertypes) {
+    if (ts.empty() || ts[0].kind != tword) return false;
+    std::string_view kw = leadingword(deftypewords, ts[0].text);
+    if (kw.empty()) return false;
+    char suffix = kw == "DEFINT" ? '%' : kw == "DEFSTR" ? '$' : 0;
+    std::vector<char> letters;
+    if (ts[0].text.size() > kw.size()) letters.push_back(ts[0].text[kw.size()]);
+    for (size_t k = 1; k < ts.size(); ++k) {
+        if (ts[k].kind == tword) letters.push_back(ts[k].text[0]);
+        if (ts[k].text == "-") letters.push_back('-');
+    }
+    for (size_t k = 0; k < letters.size(); ++k) {
+        if (letters[k] == '-') continue;
+        char last = k + 2 < letters.size() && letters[k + 1] == '-' ? letters[k + 2] : letters[k];
+        for (char c = letters[k]; c <= last && isletter(c); ++c)
+            lettertypes[size_t(c - 'A')] = suffix;
+        if (last != letters[k]) k += 2;
+    }
+    return true;
+}
+
+// Names without a suffix take the one their initial letter was given.
+void typenames(std::vector<token>& ts, const std::array<char, 26>& lettertypes) {
+    for (token& t : ts) {
+        if (t.kind != tword || t.keyword || !isletter(t.text[0])) continue;
+        char last = t.text.back();
+        if (last == '$' || last == '%' || last == '!' || last == '#') continue;
+        char suffix = lettertypes[size_t(t.text[0] - 'A')];
+        if (suffix == 0 || t.text.compare(0, 2, "FN") == 0 || lookforfunc(t.text) != 0) continue;
+        t.text += suffix;
+    }
+}
+
+// An assignment to a % name rounds its value to the nearest whole number,
+// a half away from 0 (I% = 7/2 is 4, -7/2 is -4), where the dialect would
+// cut off the fraction: SGN(X) * INT(ABS(X) + .5).
+void roundintegers(std::vector<token>& ts) {
+    if (ts.empty() || ts[0].kind != tword || ts[0].keyword || ts[0].text.back() != '%') return;
+    size_t k = 1;
+    if (k < ts.size() && ts[k].text == "(")
+        for (int depth = 0; k < ts.size(); ++k) {
+            if (ts[k].text == "(") ++depth;
+            if (ts[k].text == ")" && --depth == 0) {
+                ++k;
+                break;
+            }
+        }
+    if (k + 1 >= ts.size() || ts[k].text != "=") return;
+    auto text = [](std::string_view s, tokenkind kind = tother) {
+        return token{kind, std::string(s), false};
+    };
+    std::vector<token> value(ts.begin() + ptrdiff_t(k) + 1, ts.end()), out;
+    out = {token{tword, "SGN", false}, text("("), text("(")};
+    out.insert(out.end(), value.begin(), value.end());
+    out.insert(out.end(), {text(")"), text(")"), text("*"), token{tword, "INT", false}, text("("),
+                           token{tword, "ABS", false}, text("("), text("(")});
+    out.insert(out.end(), value.begin(), value.end());
+    out.insert(out.end(), {text(")"), text(")"), text("+"), text(".5", tnumber), text(")")});
+    ts.erase(ts.begin() + ptrdiff_t(k) + 1, ts.end());
+    ts.insert(ts.end(), out.begin(), out.end());
+}
+
+// SWAP A, B: three assignments through a name no classic program can
+// write, of the type of A.
+bool swap(const std::vector<token>& ts, std::string& out) {
+    if (ts.size() < 4 || !iskeyword(ts[0], "SWAP")) return false;
+    size_t comma = 1;
+    for (int depth = 0; comma < ts.size() && !(depth == 0 && ts[comma].text == ","); ++comma) {
+        if (ts[comma].text == "(") ++depth;
+        if (ts[comma].text == ")") --depth;
+    }
+    if (comma + 1 >= ts.size() || comma == 1) return false;
+    std::string a = jointokens(std::vector<token>(ts.begin() + 1, ts.begin() + ptrdiff_t(comma)));
+    std::string b = jointokens(std::vector<token>(ts.begin() + ptrdiff_t(comma) + 1, ts.end()));
+    char last = ts[1].text.back();
+    std::string temp = "SWAP.T";
+    if (last == '$' || last == '%') temp += last;
+    out = temp + "=" + a + ":" + a + "=" + b + ":" + b + "=" + temp;
+    return true;
+}
+
+// OPEN "O", #1, "NAME" (and "I", "A", "R" with a record length) in the
+// dialect's words: OPEN "NAME" FOR OUTPUT AS #1.
+bool openform(const std::vector<token>& ts, std::string& out) {
+    if (ts.size() < 5 || !iskeyword(ts[0], "OPEN") || ts[1].kind != tstring || ts[2].text != ",")
+        return false;
+    const std::string& mode = ts[1].text;
+    const char* words = mode == "\"O\""   ? "OUTPUT"
+                        : mode == "\"I\"" ? "INPUT"
+                        : mode == "\"A\"" ? "APPEND"
+                        : mode == "\"R\"" ? "RANDOM"
+                                          : nullptr;
+    if (!words) return false;
+    size_t k = 3;
+    if (ts[k].text == "#") ++k;
+    std::string number;
+    for (; k < ts.size() && ts[k].text != ","; ++k)
+        number += ts[k].text;
+    if (k >= ts.size()) return false;
+    size_t nameend = k + 1;
+    for (int depth = 0; nameend < ts.size() && !(depth == 0 && ts[nameend].text == ","); ++nameend) {
+        if (ts[nameend].text == "(") ++depth;
+        if (ts[nameend].text == ")") --depth;
+    }
+    out = "OPEN " +
+          jointokens(std::vector<token>(ts.begin() + ptrdiff_t(k) + 1, ts.begin() + ptrdiff_t(nameend))) +
+          " FOR " + words + " AS #" + number;
+    if (nameend + 1 < ts.size())
+        out += " LEN = " + jointokens(std::vector<token>(ts.begin() + ptrdiff_t(nameend) + 1, ts.end()));
+    return true;
+}
+
 // One statement of a classic line, rewritten; `comment` is set when a REM
 // in it takes the rest of the line.
-std::string crunchstatement(const std::string& s, bool& comment) {
+std::string crunchstatement(const std::string& s, bool& comment, std::array<char, 26>& lettertypes) {
     std::vector<token> ts = tokens(s);
+    if (deftype(ts, lettertypes)) return "";
     joingo(ts);
     findkeywords(ts);
+    typenames(ts, lettertypes);
+    roundintegers(ts);
+
     for (size_t k = 0; k < ts.size(); ++k)
         if (iskeyword(ts[k], "REM")) {
             ts.resize(k);
@@ -386,6 +508,8 @@ std::string crunchstatement(const std::string& s, bool& comment) {
     spelloperators(ts);
     joinprintitems(ts);
     testagainstzero(ts);
+    std::string special;
+    if (swap(ts, special) || openform(ts, special)) return special;
     return jointokens(ts);
 }
 
@@ -400,7 +524,7 @@ bool isdata(const std::string& s, size_t& after) {
 
 } // namespace
 
-void crunchclassicline(std::string& line) {
+void crunchclassicline(std::string& line, std::array<char, 26>& lettertypes) {
     bool newline = !line.empty() && line.back() == '\n';
     if (newline) line.pop_back();
     std::string out;
@@ -439,7 +563,7 @@ void crunchclassicline(std::string& line) {
                 ++j;
             }
             bool comment = false;
-            std::string done = crunchstatement(piece, comment);
+            std::string done = crunchstatement(piece, comment, lettertypes);
             out += done;
             i = j;
             if (comment) {

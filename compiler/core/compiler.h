@@ -188,6 +188,9 @@ struct sourcestate {
     // Standard programs: the line number of the line before, and whether END came.
     int lastlinenumber = 0;
     bool sawend = false;
+    // Classic programs: the suffix DEFINT ('%') or DEFSTR ('$') gave the
+    // names of each initial letter, 0 for none.
+    std::array<char, 26> lettertypes{};
 };
 
 // The program's names: variables, COMMON counts, arrays and DEF FN functions.
@@ -436,7 +439,8 @@ void dispatchstatement(compilestate& cs);
 // Rewrites one upper-case line of a classic program into the dialect's
 // spelling: keywords set off by blanks, ? as PRINT, adjacent PRINT items
 // joined by semicolons, a condition without a comparison tested against 0.
-void crunchclassicline(std::string& line);
+// DEFINT, DEFSTR, DEFSNG and DEFDBL are taken here, into lettertypes.
+void crunchclassicline(std::string& line, std::array<char, 26>& lettertypes);
 
 // ---------------------------------------------------------------- source.cpp
 int legalvariable(int c); // character class 0..3

@@ -113,6 +113,7 @@ void resetcompile(compilestate& cs) {
     cs.names.optionbase = -1;
     cs.names.arrayseen = false;
     cs.source.sawend = false;
+    cs.source.lettertypes.fill(0);
     cs.source.lastlinenumber = 0;
     cs.names.userfunctions.clear();
     cs.strict = cs.strictoption;

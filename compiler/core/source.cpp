@@ -254,7 +254,7 @@ void getstatementa(compilestate& cs) {
         line.resize(size_t(cut));
         line += '\n';
     }
-    if (cs.classic) crunchclassicline(line);
+    if (cs.classic) crunchclassicline(line, cs.source.lettertypes);
     cs.source.inputline = line;
     ++cs.source.filelinenumber;
 }
