@@ -137,8 +137,10 @@ void doinput(compilestate& cs) {
             std::string text = cs.source.statement.substr(size_t(p + 1), size_t(q - p - 1));
             if (chr(cs.source.statement, q) == '"') q++;
             q = skipblanks(cs.source.statement, q);
+            // LINE INPUT of a classic program adds no question mark.
+            bool plain = cs.classic && lineinput;
             if (chr(cs.source.statement, q) == ';') {
-                prompt = "\"" + text + "? \"";
+                prompt = "\"" + text + (plain ? "\"" : "? \"");
             } else if (chr(cs.source.statement, q) == ',') {
                 prompt = "\"" + text + "\"";
             } else {
@@ -147,7 +149,7 @@ void doinput(compilestate& cs) {
             }
             p = q + 1;
         } else {
-            prompt = "\"? \"";
+            prompt = cs.classic && lineinput ? "\"\"" : "\"? \"";
         }
     }
     std::vector<listitem> vars;
