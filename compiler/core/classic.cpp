@@ -247,6 +247,21 @@ void joinprintitems(std::vector<token>& ts) {
     }
 }
 
+// Whether the statement is a PRINT that ends in TAB() or SPC(), which
+// keeps its line open as if a semicolon followed.
+bool endsintab(const std::vector<token>& ts) {
+    bool print = false;
+    for (const token& t : ts)
+        if (iskeyword(t, "PRINT") || iskeyword(t, "LPRINT")) print = true;
+    if (!print || ts.empty() || ts.back().text != ")") return false;
+    size_t open = ts.size() - 1;
+    for (int depth = 0; open > 0; --open) {
+        if (ts[open].text == ")") ++depth;
+        if (ts[open].text == "(" && --depth == 0) break;
+    }
+    return open > 0 && (ts[open - 1].text == "TAB" || ts[open - 1].text == "SPC");
+}
+
 // Whether a token ends an operand of MOD or NOT where it stands at the
 // outer level: a lower operator, a separator or a keyword.
 bool endsmodoperand(const token& t, bool isnot) {
@@ -337,12 +352,25 @@ void testagainstzero(std::vector<token>& ts) {
     }
 }
 
-// The functions the dialect spells otherwise: SPC(N) is SPACE$(N), and
-// MID$ with two arguments takes the rest of the string.
+// The functions the dialect spells otherwise: SPC(N) is SPACE$(N), TAB
+// rounds its argument (TAB(INT((N) + .5))), and MID$ with two arguments
+// takes the rest of the string.
 void spellfunctions(std::vector<token>& ts) {
     for (size_t k = 0; k + 1 < ts.size(); ++k) {
         if (ts[k].kind != tword || ts[k + 1].text != "(") continue;
         if (ts[k].text == "SPC") ts[k].text = "SPACE$";
+        if (ts[k].text == "TAB") {
+            size_t e = k + 1;
+            for (int depth = 0; e < ts.size(); ++e) {
+                if (ts[e].text == "(") ++depth;
+                if (ts[e].text == ")" && --depth == 0) break;
+            }
+            if (e >= ts.size()) continue;
+            ts.insert(ts.begin() + ptrdiff_t(e), {token{tother, ")", false}, token{tother, "+", false},
+                                                  token{tnumber, ".5", false}, token{tother, ")", false}});
+            ts.insert(ts.begin() + ptrdiff_t(k) + 2,
+                      {token{tword, "INT", false}, token{tother, "(", false}, token{tother, "(", false}});
+        }
         if (ts[k].text != "MID$") continue;
         int depth = 0, commas = 0;
         size_t e = k + 1;
@@ -504,9 +532,11 @@ std::string crunchstatement(const std::string& s, bool& comment, std::array<char
             comment = true;
             break;
         }
+    bool keepopen = endsintab(ts);
     spellfunctions(ts);
     spelloperators(ts);
     joinprintitems(ts);
+    if (keepopen) ts.push_back(token{tother, ";", false});
     testagainstzero(ts);
     std::string special;
     if (swap(ts, special) || openform(ts, special)) return special;

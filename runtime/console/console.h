@@ -312,6 +312,8 @@ void pprint(consolerun& rt, uint8_t c);
 // Number texts: "%d", and "%10.7g" with the blanks removed.
 std::string integertext(int16_t v);
 std::string numbertext(float x);
+// A number as a program of the old books prints it, without the blanks.
+std::string booksnumbertext(float x);
 // The text PRINT # (pwtype 0: blanks around) or WRITE # (pwtype 1: bare)
 // writes for a number; the channel statements write it character by character.
 std::string printfinteger(int16_t rtintresult, int pwtype);

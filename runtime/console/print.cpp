@@ -186,6 +186,11 @@ std::string numbertext(float x) {
     return std::string(buf, formatnumber(x, buf));
 }
 
+std::string booksnumbertext(float x) {
+    char buf[numberroom];
+    return std::string(buf, classicnumber(x, buf, true));
+}
+
 std::string printfinteger(int16_t rtintresult, int pwtype) {
     if (pwtype == 1) return integertext(rtintresult);
     return (rtintresult >= 0 ? " " : "") + integertext(rtintresult) + " ";
