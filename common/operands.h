@@ -102,6 +102,8 @@ enum functioncode : uint16_t {
     fnrndclassic = 68, // RND of a classic program: 0 <= RND < 1, an argument is ignored
     fnintwhole = 69,   // INT of a program of the old books: over the whole single range
     fnfixwhole = 70,   // FIX of a program of the old books: over the whole single range
+    fnrndbooks = 71,   // RND(X) of a program of the old books: 0 the last number again, below 0 reseeds
+    fnrndbooks0 = 72,  // RND of a program of the old books, without an argument: the next number
     fninkey = 100,
     fnchr = 101,
     fnright = 102,
@@ -184,6 +186,8 @@ constexpr std::array<functioninfo, 256> makefunctiontable() {
     t[fnrndclassic] = {"RND", 0, fnvariant, 0, true};
     t[fnintwhole] = {"INT", 1, fnvariant};
     t[fnfixwhole] = {"FIX", 1, fnvariant};
+    t[fnrndbooks] = {"RND", 1, fnvariant, fnrndbooks0};
+    t[fnrndbooks0] = {"RND", 0, fnvariant};
     t[fninkey] = {"INKEY$", 0, fnnamedalone};
     t[fnchr] = {"CHR$", 1, fnnamed};
     t[fnright] = {"RIGHT$", 2, fnnamed};

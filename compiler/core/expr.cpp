@@ -524,6 +524,7 @@ void dropignoredarguments(exprwork& w) {
         while (j < w.size() && isoperandchar(w.at(j)))
             ++j;
         int code = lookforfunc(w.t.substr(size_t(i), size_t(j - i)));
+        if (code == common::fnrnd && w.cs.classic) code = common::fnrndbooks; // RND(X) of a classic program
         int k = j;
         while (w.at(k) == ' ')
             ++k;
@@ -655,6 +656,7 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::string name = w.t.substr(size_t(start), size_t(end - start));
 
     int code = lookforfunc(name);
+    if (code == common::fnrnd && w.cs.classic) code = common::fnrndbooks;
     if (const common::functioninfo& f = common::getfunctioninfo(uint16_t(code)); f.extension) {
         code = lookforfunc(w.cs, name + "[");
         // An extension's name under --strict: an array, as the dialect has it.

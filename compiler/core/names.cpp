@@ -106,7 +106,8 @@ int lookforfunc(const std::string& name) {
 
 int lookforfunc(compilestate& cs, const std::string& name) {
     int code = lookforfunc(name);
-    if (code == common::fnrnd && (cs.standard || cs.classic)) return common::fnrndclassic;
+    if (code == common::fnrnd && cs.classic) return common::fnrndbooks;
+    if (code == common::fnrnd && cs.standard) return common::fnrndclassic;
     if (code == common::fnint && cs.classic) return common::fnintwhole;
     if (code == common::fnfix && cs.classic) return common::fnfixwhole;
     const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));

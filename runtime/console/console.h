@@ -170,6 +170,7 @@ struct consolestate {
     int kbcount = 0;
 
     uint32_t rndstate = 1; // RND's generator; reseeded only by RANDOMIZE
+    float rndlast = 0;     // the number RND gave last, for RND(0) of a program of the old books
 
     usingstate printusing; // PRINT USING format (using.cpp)
     // The destination of the PRINT item being printed, for TAB in it; null
@@ -416,6 +417,9 @@ void rtfrndclassic(consolerun& rt, int code, datum& out);
 // INT and FIX of a program of the old books: not limited to 16 bits.
 void rtfintwhole(consolerun& rt, int code, datum& out);
 void rtffixwhole(consolerun& rt, int code, datum& out);
+// RND of a program of the old books: RND and RND(X > 0) the next number,
+// RND(0) the last one again, RND(X < 0) a sequence of its own for each X.
+void rtfrndbooks(consolerun& rt, int code, datum& out);
 // SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
 void rtfmath(consolerun& rt, int code, datum& out);
 // RANDOMIZE E (162) and RANDOMIZE alone (163).

@@ -125,6 +125,21 @@ void rtfrndclassic(consolerun& rt, int, datum& out) {
     out.number = float(double(word >> 8) / 16777216.0);
 }
 
+void rtfrndbooks(consolerun& rt, int code, datum& out) {
+    float x = code == common::fnrndbooks ? argument(rt) : 1;
+    if (x == 0) {
+        out.number = rt.console.rndlast;
+        return;
+    }
+    if (x < 0) {
+        uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        rt.console.rndstate = bits ^ 0x5DEECE6Du;
+    }
+    rtfrndclassic(rt, code, out);
+    rt.console.rndlast = out.number;
+}
+
 // TIMER: clock ticks since midnight divided by 18.2, so it runs slightly
 // fast (about 86,430 just before midnight).
 void rtftimer(consolerun&, int, datum& out) {

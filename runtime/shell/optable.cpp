@@ -169,6 +169,8 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fnrndclassic] = lift<rtfrndclassic>();
     t[fnintwhole] = lift<rtfintwhole>();
     t[fnfixwhole] = lift<rtffixwhole>();
+    t[fnrndbooks] = lift<rtfrndbooks>();
+    t[fnrndbooks0] = lift<rtfrndbooks>();
     for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
         t[code] = lift<rtfmath>();
     t[fneof] = lift<rtfeof>();
