@@ -130,6 +130,13 @@ void splitword(std::vector<token>& ts, size_t k, size_t length) {
     rest.kind = isdigit10(rest.text[0]) ? tnumber : tword;
     ts[k].text.resize(length);
     ts[k].keyword = true;
+    // TO9STEP2: the number is one token and the word after it another.
+    size_t digits = rest.kind == tnumber ? rest.text.find_first_not_of("0123456789.") : std::string::npos;
+    if (digits != std::string::npos) {
+        token word{tword, rest.text.substr(digits), false};
+        rest.text.resize(digits);
+        ts.insert(ts.begin() + ptrdiff_t(k) + 1, word);
+    }
     ts.insert(ts.begin() + ptrdiff_t(k) + 1, rest);
 }
 
