@@ -585,7 +585,8 @@ void crunchclassicline(std::string& line, std::array<char, 26>& lettertypes) {
                 if (line[j] == '"') quoted = !quoted;
                 ++j;
             }
-            out += "DATA " + line.substr(i + after, j - i - after);
+            std::string items = line.substr(i + after, j - i - after);
+            out += (items.empty() || items[0] == ' ' ? "DATA" : "DATA ") + items;
             i = j;
         } else {
             size_t j = i;
