@@ -439,14 +439,16 @@ void typenames(std::vector<token>& ts, const std::array<char, 26>& lettertypes) 
         char last = t.text.back();
         if (last == '$' || last == '%' || last == '!' || last == '#') continue;
         char suffix = lettertypes[size_t(t.text[0] - 'A')];
-        if (suffix == 0 || t.text.compare(0, 2, "FN") == 0 || lookforfunc(t.text) != 0) continue;
+        if (suffix == 0 || t.text.compare(0, 2, "FN") == 0 || lookforfunc(t.text) != 0 ||
+            lookforclassicfunc(t.text) != 0)
+            continue;
         t.text += suffix;
     }
 }
 
 // An assignment to a % name rounds its value to the nearest whole number,
 // a half away from 0 (I% = 7/2 is 4, -7/2 is -4), where the dialect would
-// cut off the fraction: SGN(X) * INT(ABS(X) + .5).
+// cut off the fraction, and a value beyond 16 bits is an overflow: CINT(X).
 void roundintegers(std::vector<token>& ts) {
     if (ts.empty() || ts[0].kind != tword || ts[0].keyword || ts[0].text.back() != '%') return;
     size_t k = 1;
@@ -462,15 +464,8 @@ void roundintegers(std::vector<token>& ts) {
     auto text = [](std::string_view s, tokenkind kind = tother) {
         return token{kind, std::string(s), false};
     };
-    std::vector<token> value(ts.begin() + ptrdiff_t(k) + 1, ts.end()), out;
-    out = {token{tword, "SGN", false}, text("("), text("(")};
-    out.insert(out.end(), value.begin(), value.end());
-    out.insert(out.end(), {text(")"), text(")"), text("*"), token{tword, "INT", false}, text("("),
-                           token{tword, "ABS", false}, text("("), text("(")});
-    out.insert(out.end(), value.begin(), value.end());
-    out.insert(out.end(), {text(")"), text(")"), text("+"), text(".5", tnumber), text(")")});
-    ts.erase(ts.begin() + ptrdiff_t(k) + 1, ts.end());
-    ts.insert(ts.end(), out.begin(), out.end());
+    ts.insert(ts.begin() + ptrdiff_t(k) + 1, {token{tword, "CINT", false}, text("(")});
+    ts.push_back(text(")"));
 }
 
 // SWAP A, B: three assignments through a name no classic program can

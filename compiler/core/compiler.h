@@ -513,6 +513,8 @@ int putintconst(compilestate& cs, const std::string& text);
 int putsliteral(compilestate& cs, const std::string& text); // text starts at the opening quote
 // Built-in function recognition: code, or 0 when the text names no function.
 int lookforfunc(const std::string& name);
+// CINT, HEX$ and OCT$, functions of classic programs alone; 0 for another name.
+int lookforclassicfunc(const std::string& name);
 // The same for an operand text of this program: an extension is no
 // function under --strict, where the program dimensioned an array of its
 // name, or where its name stands without an argument list.

@@ -657,6 +657,7 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
 
     int code = lookforfunc(name);
     if (code == common::fnrnd && w.cs.classic) code = common::fnrndbooks;
+    if (code == 0 && w.cs.classic) code = lookforclassicfunc(name);
     if (const common::functioninfo& f = common::getfunctioninfo(uint16_t(code)); f.extension) {
         code = lookforfunc(w.cs, name + "[");
         // An extension's name under --strict: an array, as the dialect has it.

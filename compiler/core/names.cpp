@@ -104,7 +104,19 @@ int lookforfunc(const std::string& name) {
     return 0;
 }
 
+int lookforclassicfunc(const std::string& name) {
+    for (int code : {common::fncint, common::fnhex, common::fnoct}) {
+        const char* f = common::getfunctioninfo(uint16_t(code)).name;
+        size_t n = strlen(f);
+        if (name.compare(0, n, f) == 0 && (textend(chr(name, int(n))) || chr(name, int(n)) == '['))
+            return code;
+    }
+    return 0;
+}
+
 int lookforfunc(compilestate& cs, const std::string& name) {
+    if (cs.classic)
+        if (int code = lookforclassicfunc(name)) return code;
     int code = lookforfunc(name);
     if (code == common::fnrnd && cs.classic) return common::fnrndbooks;
     if (code == common::fnrnd && cs.standard) return common::fnrndclassic;

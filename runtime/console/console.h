@@ -420,6 +420,10 @@ void rtffixwhole(consolerun& rt, int code, datum& out);
 // RND of a program of the old books: RND and RND(X > 0) the next number,
 // RND(0) the last one again, RND(X < 0) a sequence of its own for each X.
 void rtfrndbooks(consolerun& rt, int code, datum& out);
+// CINT, HEX$ and OCT$ of a program of the old books: the argument rounded
+// to a 16-bit whole number (2003 beyond it), as itself or in hex or octal.
+void rtfcint(consolerun& rt, int code, datum& out);
+void rtfhexoct(consolerun& rt, int code, datum& out);
 // SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
 void rtfmath(consolerun& rt, int code, datum& out);
 // RANDOMIZE E (162) and RANDOMIZE alone (163).

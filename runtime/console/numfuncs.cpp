@@ -140,6 +140,23 @@ void rtfrndbooks(consolerun& rt, int code, datum& out) {
     rt.console.rndlast = out.number;
 }
 
+namespace {
+int16_t cint(consolerun& rt) {
+    float x = argument(rt);
+    double r = x < 0 ? -std::floor(-double(x) + 0.5) : std::floor(double(x) + 0.5);
+    if (!(r >= -32768.0 && r <= 32767.0)) displayrterror(rt, 2003);
+    return common::toint16(r);
+}
+} // namespace
+
+void rtfcint(consolerun& rt, int, datum& out) { out.number = cint(rt); }
+
+void rtfhexoct(consolerun& rt, int code, datum& out) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, code == common::fnhex ? "%X" : "%o", unsigned(uint16_t(cint(rt))));
+    out.text = buf;
+}
+
 // TIMER: clock ticks since midnight divided by 18.2, so it runs slightly
 // fast (about 86,430 just before midnight).
 void rtftimer(consolerun&, int, datum& out) {

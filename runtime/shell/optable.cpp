@@ -171,6 +171,9 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fnfixwhole] = lift<rtffixwhole>();
     t[fnrndbooks] = lift<rtfrndbooks>();
     t[fnrndbooks0] = lift<rtfrndbooks>();
+    t[fncint] = lift<rtfcint>();
+    t[fnhex] = lift<rtfhexoct>();
+    t[fnoct] = lift<rtfhexoct>();
     for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
         t[code] = lift<rtfmath>();
     t[fneof] = lift<rtfeof>();

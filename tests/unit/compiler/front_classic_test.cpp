@@ -50,7 +50,7 @@ TEST(ClassicScanner, SpellsTheLinesInTheDialectsWords) {
         // statements spelt as others
         {"10 SWAP A,B", "10 SWAP.T=A:A=B:B=SWAP.T"},
         {"10 OPEN \"O\",#1,\"F.TXT\"", "10 OPEN \"F.TXT\" FOR OUTPUT AS #1"},
-        {"10 I%=7/2", "10 I%=SGN((7/2))*INT(ABS((7/2))+.5)"},
+        {"10 I%=7/2", "10 I%=CINT(7/2)"},
     };
     for (const auto& [line, want] : cases)
         EXPECT_EQ(crunched(line), want) << line;
@@ -60,7 +60,7 @@ TEST(ClassicScanner, DefintAndDefstrGiveNamesTheirSuffix) {
     std::array<char, 26> letters{};
     EXPECT_EQ(crunched("10 DEFINT I-K,N:DEFSTR S", &letters), "10 :");
     EXPECT_EQ(crunched("20 J=1:N=2:S=\"A\":X=3:L=LEN(S)", &letters),
-              "20 J%=SGN((1))*INT(ABS((1))+.5):N%=SGN((2))*INT(ABS((2))+.5):S$=\"A\":X=3:L=LEN(S$)");
+              "20 J%=CINT(1):N%=CINT(2):S$=\"A\":X=3:L=LEN(S$)");
     crunched("30 DEFSNG A-Z", &letters);
     EXPECT_EQ(crunched("40 J=1", &letters), "40 J=1");
 }
