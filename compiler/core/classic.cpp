@@ -336,6 +336,87 @@ void spelloperators(std::vector<token>& ts) {
     }
 }
 
+// Whether a token ends an operand of XOR, EQV or IMP, the operators that
+// bind least: a separator, or a keyword other than an operator that binds
+// more.
+bool endslowoperand(const token& t) {
+    const std::string& x = t.text;
+    if (t.keyword) return !(x == "AND" || x == "OR" || x == "NOT" || x == "MOD");
+    return x == "," || x == ";";
+}
+
+// Whether the equals sign at e assigns: only a name, perhaps subscripted,
+// stands between it and the start of the statement (or a THEN or ELSE).
+bool assigns(const std::vector<token>& ts, size_t e) {
+    size_t j = e;
+    if (j > 0 && ts[j - 1].text == ")") {
+        for (int depth = 0; j > 0; --j) {
+            if (ts[j - 1].text == ")") ++depth;
+            if (ts[j - 1].text == "(" && --depth == 0) break;
+        }
+        --j;
+    }
+    if (j == 0 || ts[j - 1].kind != tword || ts[j - 1].keyword) return false;
+    --j;
+    return j == 0 || iskeyword(ts[j - 1], "THEN") || iskeyword(ts[j - 1], "ELSE") ||
+           iskeyword(ts[j - 1], "LET");
+}
+
+// A XOR B becomes (A OR B) - (A AND B), A EQV B its bits turned over, and
+// A IMP B (NOT A) OR B; each operand in parentheses of its own.
+void spelllogic(std::vector<token>& ts) {
+    auto text = [](std::string_view s) { return token{tother, std::string(s), false}; };
+    auto word = [](std::string_view s) { return token{tword, std::string(s), false, true}; };
+    for (size_t k = 0; k < ts.size(); ++k) {
+        bool isxor = iskeyword(ts[k], "XOR"), iseqv = iskeyword(ts[k], "EQV"),
+             isimp = iskeyword(ts[k], "IMP");
+        if (!isxor && !iseqv && !isimp) continue;
+        size_t e = k + 1;
+        for (int depth = 0; e < ts.size(); ++e) {
+            if (depth == 0 && (endslowoperand(ts[e]) || ts[e].text == ")")) break;
+            if (ts[e].text == "(") ++depth;
+            if (ts[e].text == ")") --depth;
+        }
+        size_t s = k;
+        for (int depth = 0; s > 0; --s) {
+            const token& t = ts[s - 1];
+            if (t.text == ")") ++depth;
+            if (t.text == "(" && --depth < 0) break;
+            if (depth == 0 && (endslowoperand(t) || (t.text == "=" && assigns(ts, s - 1)))) break;
+        }
+        std::vector<token> left(ts.begin() + ptrdiff_t(s), ts.begin() + ptrdiff_t(k));
+        std::vector<token> right(ts.begin() + ptrdiff_t(k) + 1, ts.begin() + ptrdiff_t(e)), out;
+        auto add = [&](const std::vector<token>& g) {
+            out.push_back(text("("));
+            out.insert(out.end(), g.begin(), g.end());
+            out.push_back(text(")"));
+        };
+        out.push_back(text("("));
+        if (isimp) {
+            out.insert(out.end(), {text("("), text("-"), token{tnumber, "1", false}, text("-")});
+            add(left);
+            out.insert(out.end(), {text(")"), word("OR")});
+            add(right);
+        } else {
+            if (iseqv) out.insert(out.end(), {text("-"), token{tnumber, "1", false}, text("-"), text("(")});
+            out.push_back(text("("));
+            add(left);
+            out.push_back(word("OR"));
+            add(right);
+            out.insert(out.end(), {text(")"), text("-"), text("(")});
+            add(left);
+            out.push_back(word("AND"));
+            add(right);
+            out.push_back(text(")"));
+            if (iseqv) out.push_back(text(")"));
+        }
+        out.push_back(text(")"));
+        ts.erase(ts.begin() + ptrdiff_t(s), ts.begin() + ptrdiff_t(e));
+        ts.insert(ts.begin() + ptrdiff_t(s), out.begin(), out.end());
+        k = s + out.size() - 1;
+    }
+}
+
 // IF with a condition that is not one comparison (IF F, IF A>0 AND B): the
 // condition is tested against zero, as any value but 0 is true.
 void testagainstzero(std::vector<token>& ts) {
@@ -537,6 +618,7 @@ std::string crunchstatement(const std::string& s, bool& comment, std::array<char
     bool keepopen = endsintab(ts);
     spellfunctions(ts);
     spelloperators(ts);
+    spelllogic(ts);
     joinprintitems(ts);
     if (keepopen) ts.push_back(token{tother, ";", false});
     testagainstzero(ts);

@@ -44,6 +44,7 @@ TEST(ClassicScanner, SpellsTheLinesInTheDialectsWords) {
         {"10 X=NOT A", "10 X=(-1-( A))"},
         {"10 X=A MOD B", "10 X=((A)-( B)*FIX((A)/( B)))"},
         {"10 B$=MID$(A$,3)", "10 B$=MID$(A$,3,255)"},
+        {"10 X=A XOR B", "10 X=(((A) OR ( B))-((A) AND ( B)))"},
         // comments and DATA are left as written
         {"10 PRINT 1:REM ANY:THING", "10 PRINT 1"},
         {"10 DATA A B,\"C:D\",E", "10 DATA A B,\"C:D\",E"},
