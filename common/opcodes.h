@@ -58,6 +58,8 @@ namespace common {
                                                         procclassic) */ \
     X(opinputlist, 165, "INPUTLIST", "N", true)      /* N the variables: INPUT of a classic program, one \
                                                         reply line for all */ \
+    X(opinputprompt, 166, "INPUTPROMPT", "EBN", true) /* E prompt, B 1: "? " after it, N the variables: \
+                                                        INPUT of a classic program with a prompt */ \
     X(opprint, 200, "PRINT", "E", true)              /* E item, then end of line */ \
     X(opgoto, 201, "GOTO", "L", true)                /* L target */ \
     X(opif, 202, "IF", "EL", true)                   /* E condition, L false target */ \

@@ -100,6 +100,11 @@ enum functioncode : uint16_t {
     fnexp = 66,
     fnsgn = 67,
     fnrndclassic = 68, // RND of a classic program: 0 <= RND < 1, an argument is ignored
+    fnintwhole = 69,   // INT of a program of the old books: over the whole single range
+    fnfixwhole = 70,   // FIX of a program of the old books: over the whole single range
+    fnrndbooks = 71,   // RND(X) of a program of the old books: 0 the last number again, below 0 reseeds
+    fnrndbooks0 = 72,  // RND of a program of the old books, without an argument: the next number
+    fncint = 73,       // CINT of a program of the old books: rounded, a half away from 0; 2003 past 16 bits
     fninkey = 100,
     fnchr = 101,
     fnright = 102,
@@ -117,6 +122,8 @@ enum functioncode : uint16_t {
     fntab = 114,
     fninput1 = 115, // INPUT$(n)
     fninput2 = 116, // INPUT$(n, f)
+    fnhex = 117,    // HEX$ of a program of the old books
+    fnoct = 118,    // OCT$ of a program of the old books
 };
 
 // How the compiler recognises a function's name at the start of an operand
@@ -180,6 +187,11 @@ constexpr std::array<functioninfo, 256> makefunctiontable() {
     t[fnexp] = {"EXP", 1, fnnamedcall, 0, false, true};
     t[fnsgn] = {"SGN", 1, fnnamedcall, 0, false, true};
     t[fnrndclassic] = {"RND", 0, fnvariant, 0, true};
+    t[fnintwhole] = {"INT", 1, fnvariant};
+    t[fnfixwhole] = {"FIX", 1, fnvariant};
+    t[fnrndbooks] = {"RND", 1, fnvariant, fnrndbooks0};
+    t[fnrndbooks0] = {"RND", 0, fnvariant};
+    t[fncint] = {"CINT", 1, fnvariant};
     t[fninkey] = {"INKEY$", 0, fnnamedalone};
     t[fnchr] = {"CHR$", 1, fnnamed};
     t[fnright] = {"RIGHT$", 2, fnnamed};
@@ -197,6 +209,8 @@ constexpr std::array<functioninfo, 256> makefunctiontable() {
     t[fntab] = {"TAB", 1, fnnamed};
     t[fninput1] = {"INPUT$", 1, fnnamed, fninput2};
     t[fninput2] = {"INPUT$", 2};
+    t[fnhex] = {"HEX$", 1, fnvariant};
+    t[fnoct] = {"OCT$", 1, fnvariant};
     return t;
 }
 inline constexpr std::array<functioninfo, 256> functiontable = makefunctiontable();

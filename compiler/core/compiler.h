@@ -108,17 +108,17 @@ enum compileerror : int {
     errwhile = 271,           // WHILE without WEND (found at the end of the source)
     errdeffn = 272,           // DEF FN statement not correct, or a call that does not fit it
     erron = 273,              // ON ... GOTO / GOSUB statement not correct
-    errafterend = 274,        // classic: a line after END
-    errnoend = 275,           // classic: the program does not end with END
-    erroption = 276,          // classic: OPTION BASE not correct, repeated, or after an array
-    errnolet = 277,           // classic: an assignment without LET
-    errnextvariable = 278,    // classic: NEXT names another variable than its FOR
-    errlinenumber = 279,      // classic: a line without a line number of 1 to 4 digits, or out of order
-    errclassicline = 280,     // classic: a line longer than 72 characters, lower case, or a quote in a string
-    errclassicname = 281,     // classic: a name that is not a letter and a digit (or FN and a letter)
-    errclassic = 282,         // classic: an expression, DIM, DATA or DEF the standard does not allow
-    errfreememory = 524,      // out of free memory
-    errbadopcode = 999,       // link pass: an opcode the walker does not know
+    errafterend = 274,        // standard: a line after END
+    errnoend = 275,           // standard: the program does not end with END
+    erroption = 276,          // standard: OPTION BASE not correct, repeated, or after an array
+    errnolet = 277,           // standard: an assignment without LET
+    errnextvariable = 278,    // standard: NEXT names another variable than its FOR
+    errlinenumber = 279,      // standard: a line without a line number of 1 to 4 digits, or out of order
+    errstandardline = 280, // standard: a line longer than 72 characters, lower case, or a quote in a string
+    errstandardname = 281, // standard: a name that is not a letter and a digit (or FN and a letter)
+    errstandard = 282,     // standard: an expression, DIM, DATA or DEF the standard does not allow
+    errfreememory = 524,   // out of free memory
+    errbadopcode = 999,    // link pass: an opcode the walker does not know
 };
 
 // Where a line came from: file name as opened and physical line number in it.
@@ -189,9 +189,12 @@ struct sourcestate {
     int mainthing = 0;         // statement type: token byte or '='; inline compilers: the opcode
     int mainthingp = 0;        // its offset in statement
     int firstp = 0, lastp = 0; // keyword span in statement (lastp: the character ending it)
-    // Classic programs: the line number of the line before, and whether END came.
+    // Standard programs: the line number of the line before, and whether END came.
     int lastlinenumber = 0;
     bool sawend = false;
+    // Classic programs: the suffix DEFINT ('%') or DEFSTR ('$') gave the
+    // names of each initial letter, 0 for none.
+    std::array<char, 26> lettertypes{};
 };
 
 // The program's names: variables, COMMON counts, arrays and DEF FN functions.
@@ -203,7 +206,7 @@ struct namestate {
     std::array<int, common::maxarrays> adimensions{}; // dimension count per array number
     std::vector<userfunction> userfunctions;          // DEF FN, in the order defined
     int statementvar = 0;                             // next temporary of the expression block
-    // Classic programs: the first use of each array used without DIM (type
+    // Standard programs: the first use of each array used without DIM (type
     // byte and subscript count, 0: not used so), OPTION BASE (-1: none yet)
     // and whether an array was seen.
     std::array<std::pair<int, int>, common::maxarrays> arrayuse{};
@@ -236,7 +239,7 @@ struct nestingstate {
     std::array<int, maxwhile> whilelabels{};
     std::array<std::string, maxwhile> whileline;
     std::array<sourcepos, maxwhile> whilepos;
-    std::array<std::string, maxlevels> forvariables; // classic programs: the variable of each FOR
+    std::array<std::string, maxlevels> forvariables; // standard programs: the variable of each FOR
 };
 
 // What goes into the image: the bytecode, the constant pools, the literals,
@@ -259,10 +262,10 @@ struct outputstate {
     int leftcol = 1, toprow = 1, rightcol = 80, bottomrow = 25;
     std::string windowname;            // caption, at most 30 characters
     common::statementmap statementmap; // where each line's statements start in the bytecode
-    // Classic programs: the jump over which the arrays used without DIM are
+    // Standard programs: the jump over which the arrays used without DIM are
     // made was written, and the DIM statements made before the first statement.
-    bool classicstarted = false;
-    std::vector<uint8_t> classicdims;
+    bool standardstarted = false;
+    std::vector<uint8_t> standarddims;
     bool executablemade = false; // the executable was written without errors
 };
 
@@ -290,8 +293,10 @@ struct compilestate {
 
     int debuglevel = 0;                // 2: write the debug listing
     bool strictoption = false;         // --strict: the dialect alone, no extensions
-    bool classicoption = false;        // --classic: a program of the Minimal BASIC standard
+    bool standardoption = false;       // --standard: a program of the Minimal BASIC standard
+    bool classicoption = false;        // --classic: a program as the old books' listings are written
     bool strict = false;               // this compile: --strict or REM $STRICT
+    bool standard = false;             // this compile: --standard or REM $STANDARD as the first line
     bool classic = false;              // this compile: --classic or REM $CLASSIC as the first line
     fileptr debugnumber;               // the debug listing (source stem + .tmp)
     std::string sourcefile;            // path of the source as opened
@@ -435,6 +440,13 @@ bool isstatementtype(uint8_t c);
 // Compiles the statement whose type getstatementtype found.
 void dispatchstatement(compilestate& cs);
 
+// --------------------------------------------------------------- classic.cpp
+// Rewrites one upper-case line of a classic program into the dialect's
+// spelling: keywords set off by blanks, ? as PRINT, adjacent PRINT items
+// joined by semicolons, a condition without a comparison tested against 0.
+// DEFINT, DEFSTR, DEFSNG and DEFDBL are taken here, into lettertypes.
+void crunchclassicline(std::string& line, std::array<char, 26>& lettertypes);
+
 // ---------------------------------------------------------------- source.cpp
 int legalvariable(int c); // character class 0..3
 // Reads the next physical line into inputline; sets filestatus 0 at the end.
@@ -510,6 +522,8 @@ int putintconst(compilestate& cs, const std::string& text);
 int putsliteral(compilestate& cs, const std::string& text); // text starts at the opening quote
 // Built-in function recognition: code, or 0 when the text names no function.
 int lookforfunc(const std::string& name);
+// CINT, HEX$ and OCT$, functions of classic programs alone; 0 for another name.
+int lookforclassicfunc(const std::string& name);
 // The same for an operand text of this program: an extension is no
 // function under --strict, where the program dimensioned an array of its
 // name, or where its name stands without an argument list.
@@ -579,22 +593,22 @@ void dowhile(compilestate& cs);     // WHILE condition (preprocessor)
 void dowend(compilestate& cs);      // WEND (preprocessor)
 void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
 void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
-void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (classic programs, preprocessor)
-void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a classic program (preprocessor)
-// Classic programs: the jump over which the arrays used without DIM are
+void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (standard programs, preprocessor)
+void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a standard program (preprocessor)
+// Standard programs: the jump over which the arrays used without DIM are
 // made, written before the first statement; and at the end of the source
 // the DIM of each such array (bounds 10) and the jump back.
-void startclassic(compilestate& cs);
-// Checks a physical line of a classic program as read (einputline).
-void classicline(compilestate& cs);
-// Checks an expression text of a classic program before it is compiled.
-void classicexpression(compilestate& cs, const std::string& text);
-// A variable or array name of a classic program: a letter and an optional
+void startstandard(compilestate& cs);
+// Checks a physical line of a standard program as read (einputline).
+void standardline(compilestate& cs);
+// Checks an expression text of a standard program before it is compiled.
+void standardexpression(compilestate& cs, const std::string& text);
+// A variable or array name of a standard program: a letter and an optional
 // digit, for an array one letter, each with an optional $ or %.
-bool classicname(const std::string& name, bool array);
-void endclassic(compilestate& cs);
-constexpr const char* classicdimlabel = "$DIMS";
-constexpr const char* classicstartlabel = "$START";
+bool standardname(const std::string& name, bool array);
+void endstandard(compilestate& cs);
+constexpr const char* standarddimlabel = "$DIMS";
+constexpr const char* standardstartlabel = "$START";
 // Replaces every call of a DEF FN function in an expression text by its
 // body; false after an error was reported.
 bool expanduserfunctions(compilestate& cs, std::string& text);
@@ -606,9 +620,9 @@ void doend(compilestate& cs);
 constexpr const char* endlabelname = "$END";
 // RESTORE alone: the label of the first DATA statement.
 constexpr const char* firstdatalabel = "$DATA";
-// A line number of a classic program without its leading zeros (0480 is
+// A line number of a standard program without its leading zeros (0480 is
 // line 480); any other label as it is.
-std::string classiclabel(const compilestate& cs, const std::string& name);
+std::string standardlabel(const compilestate& cs, const std::string& name);
 
 // ---------------------------------------------------------------- output.cpp
 // Console and data statements; each reads cs.source.statement from cs.source.mainthingp

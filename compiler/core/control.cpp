@@ -94,7 +94,7 @@ void dogoto(compilestate& cs) {
     int e = i;
     while (e < endofstatement(s) && chr(s, e) != ' ')
         ++e;
-    std::string name = classiclabel(cs, s.substr(size_t(i), size_t(e - i)));
+    std::string name = standardlabel(cs, s.substr(size_t(i), size_t(e - i)));
     if (name.empty() && cs.source.mainthing == common::oprestore && !cs.strict) name = firstdatalabel;
     if (name.empty()) {
         error(cs, errsyntax); // a jump needs a label
@@ -106,8 +106,9 @@ void dogoto(compilestate& cs) {
     numberinrun(cs, number);
 }
 
-std::string classiclabel(const compilestate& cs, const std::string& name) {
-    if (!cs.classic || name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return name;
+std::string standardlabel(const compilestate& cs, const std::string& name) {
+    if (!cs.standard || name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+        return name;
     size_t nonzero = name.find_first_not_of('0');
     return nonzero == std::string::npos ? "0" : name.substr(nonzero);
 }
@@ -153,7 +154,7 @@ int ifcondition(compilestate& cs, int branch) {
         error(cs, errif);
         return -1;
     }
-    if (!cs.classic) truthnote(cs, condition);
+    if (!cs.standard && !cs.classic) truthnote(cs, condition);
     emitbyte(cs, common::opif);
     int type = compileexpression(cs, condition);
     // A string result cannot be a truth value; read as a float it is 0.
@@ -240,7 +241,7 @@ void doif(compilestate& cs) {
         then = findword(s, "THEN", p, end);
         if (then < 0 || chr(s, then + 4) == ' ' || then + 4 == end) break;
     }
-    if (then < 0 && !cs.classic) {
+    if (then < 0 && !cs.standard && !cs.classic) {
         then = insertmissingthen(cs, s, cs.source.lastp, end);
         end = endofstatement(s);
     }
@@ -341,9 +342,9 @@ void dofor(compilestate& cs) {
     }
     int number = findname(cs, name, type);
     if (number < 0) return;
-    // A classic loop inside another may not use the outer one's variable.
-    for (int k = 0; cs.classic && k < cs.nesting.forlevel && k < maxlevels; ++k)
-        if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errclassic);
+    // A standard loop inside another may not use the outer one's variable.
+    for (int k = 0; cs.standard && k < cs.nesting.forlevel && k < maxlevels; ++k)
+        if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errstandard);
     if (cs.nesting.forlevel < maxlevels) cs.nesting.forvariables[size_t(cs.nesting.forlevel)] = name;
     emitbyte(cs, common::opfor);
     compileexpression(cs, startvalue);

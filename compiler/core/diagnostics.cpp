@@ -80,9 +80,9 @@ constexpr messagelayout errortexts[] = {
     {errnolet, "Assignment without LET"},
     {errnextvariable, "NEXT variable does not match its FOR"},
     {errlinenumber, "Line number missing, not 1 to 9999, or not above the line before"},
-    {errclassicline, "Line longer than 72 characters, in lower case, or with a quote inside a string"},
-    {errclassicname, "Name not allowed in a classic program"},
-    {errclassic, "Not allowed in a classic program"},
+    {errstandardline, "Line longer than 72 characters, in lower case, or with a quote inside a string"},
+    {errstandardname, "Name not allowed in a classic program"},
+    {errstandard, "Not allowed in a classic program"},
     {errfreememory, "Out of free memory"},
 };
 
@@ -157,8 +157,8 @@ void error(compilestate& cs, int n, const std::string& detail) {
     char numbered[32];
     snprintf(numbered, sizeof numbered, " #%d", n);
     std::string text = t ? t : numbered;
-    // A classic program's diagnostics keep the standard's words alone.
-    if (!detail.empty() && !cs.classic) text += ": " + detail;
+    // A program of the standard keeps the standard's words alone.
+    if (!detail.empty() && !cs.standard) text += ": " + detail;
     wwprintf(cs, text);
     record(cs, true, n, cs.source.currentpos, trimmed(text.c_str()));
     ++cs.diag.errorlinesprinted;
@@ -169,6 +169,11 @@ void error(compilestate& cs, int n, const std::string& detail) {
 }
 
 void warning(compilestate& cs, int n, const std::string& subject) {
+    // A classic program drops no statement: one not understood is an error.
+    if (cs.classic && n == warnunrecognized) {
+        error(cs, errunrecognizable);
+        return;
+    }
     ++cs.diag.warnings;
     xxprintf(cs, cs.source.einputline);
     ++cs.diag.errorlinesprinted;

@@ -38,8 +38,20 @@ void numberinrun(compilestate& cs, int number) {
 }
 
 void dotoken(compilestate& cs) {
-    // In a classic program STOP ends the run as END does, normally.
+    // In a standard program STOP ends the run as END does, normally.
+    if (cs.standard && cs.source.mainthing == common::opstop) {
+        doend(cs);
+        return;
+    }
+    // In a classic program STOP says where it broke off ("Break in 120")
+    // and then ends as END does.
     if (cs.classic && cs.source.mainthing == common::opstop) {
+        const std::string& line = cs.source.einputline;
+        size_t i = line.find_first_not_of(' ');
+        size_t e = i == std::string::npos ? i : line.find_first_not_of("0123456789", i);
+        std::string number = i == std::string::npos ? "" : line.substr(i, e == std::string::npos ? e : e - i);
+        emitbyte(cs, common::opprint);
+        compileexpression(cs, "\"Break" + std::string(number.empty() ? "" : " in " + number) + "\"");
         doend(cs);
         return;
     }
@@ -95,15 +107,17 @@ void resetcompile(compilestate& cs) {
     cs.names.statementvar = 0;
     cs.names.adimensions.fill(0);
     cs.nesting.whilelevel = cs.nesting.whilecounter = 0;
-    cs.output.classicstarted = false;
-    cs.output.classicdims.clear();
+    cs.output.standardstarted = false;
+    cs.output.standarddims.clear();
     cs.names.arrayuse.fill({0, 0});
     cs.names.optionbase = -1;
     cs.names.arrayseen = false;
     cs.source.sawend = false;
+    cs.source.lettertypes.fill(0);
     cs.source.lastlinenumber = 0;
     cs.names.userfunctions.clear();
     cs.strict = cs.strictoption;
+    cs.standard = cs.standardoption;
     cs.classic = cs.classicoption;
     cs.diag.resultlist.clear();
     cs.diag.diagnostics.clear();
@@ -201,7 +215,7 @@ int main(compilestate& cs) {
             cs.source.cprinterflag = 0;
         }
         cs.source.lsetflag = 0;
-        if (cs.classic && !cs.output.classicstarted) startclassic(cs);
+        if ((cs.standard || cs.classic) && !cs.output.standardstarted) startstandard(cs);
         common::addmapentry(cs.output.statementmap, cs.output.runpoint, cs.source.currentpos.file,
                             cs.source.currentpos.line, cs.source.einputline);
         preprocess(cs);
@@ -237,7 +251,7 @@ int main(compilestate& cs) {
         cs.source.currentpos = lastpos;
     }
 
-    if (cs.output.classicstarted) endclassic(cs);
+    if (cs.output.standardstarted) endstandard(cs);
 
     // END jumps to the final end opcode.
     if (findlabel(cs.labels, endlabelname) > 0) putlabel1(cs, endlabelname, 1);

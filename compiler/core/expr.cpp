@@ -208,17 +208,17 @@ int operandtype(exprwork& w, const std::string& name, int& number) {
     if (type == common::otfunction) {
         number = lookforfunc(w.cs, name);
     } else if (type == common::otstringvar || type == common::otfloatvar || type == common::otintvar) {
-        if (w.cs.classic && !classicname(name, false)) w.fail(errclassicname);
-        // A classic program may not use one name for an array and a variable.
+        if (w.cs.standard && !standardname(name, false)) w.fail(errstandardname);
+        // A standard program may not use one name for an array and a variable.
         int array = 0;
-        if (w.cs.classic && lookupname2(w.cs.names, "(" + name, gettype(w.cs, "(" + name), array))
-            w.fail(errclassic);
+        if (w.cs.standard && lookupname2(w.cs.names, "(" + name, gettype(w.cs, "(" + name), array))
+            w.fail(errstandard);
         number = findname(w.cs, name, type);
     } else if (common::isarraykind(type)) {
         std::string base = name.substr(0, name.find('['));
-        if (w.cs.classic && !classicname(base, true)) w.fail(errclassicname);
+        if (w.cs.standard && !standardname(base, true)) w.fail(errstandardname);
         int simple = 0;
-        if (w.cs.classic && lookupname2(w.cs.names, base, gettype(w.cs, base), simple)) w.fail(errclassic);
+        if (w.cs.standard && lookupname2(w.cs.names, base, gettype(w.cs, base), simple)) w.fail(errstandard);
         number = findname(w.cs, "(" + base, type);
     }
     if (number < 0) number = 0;
@@ -316,11 +316,11 @@ void elementinrun1(exprwork& w, int type, int number, const std::string& name) {
             int n;
             int t = operandtype(w, item, n);
             // The standard's functions all take numbers.
-            if (cs.classic &&
+            if (cs.standard &&
                 (f.extension || number == common::fnint || number == common::fnabs ||
                  number == common::fntab) &&
                 common::isstringkind(uint8_t(t), uint16_t(n)))
-                w.fail(errclassic);
+                w.fail(errstandard);
             elementinrun1(w, t, n, item);
         }
         return;
@@ -410,11 +410,11 @@ int reduceoperation(exprwork& w, uint8_t op, const std::string& left, const std:
         if (t1 == common::otstringtemp) t1 = common::otfloattemp;
         if (t2 == common::otstringtemp) t2 = common::otfloattemp;
     }
-    if (cs.classic && iscomparison(op) && op != common::boand && op != common::boor) {
+    if (cs.standard && iscomparison(op) && op != common::boand && op != common::boor) {
         bool s1 = isstringtype(t1, n1), s2 = isstringtype(t2, n2);
         // Strings compare only with strings, and only by = and <>.
-        if (s1 != s2 || (s1 && op != common::boeq && op != common::bone)) w.fail(errclassic);
-    } else if (!cs.classic && !left.empty() && isstringtype(t1, n1) != isstringtype(t2, n2)) {
+        if (s1 != s2 || (s1 && op != common::boeq && op != common::bone)) w.fail(errstandard);
+    } else if (!cs.standard && !left.empty() && isstringtype(t1, n1) != isstringtype(t2, n2)) {
         // The run time would drop the number from "N is " + N and compare
         // a string with a number as 0: neither is what was meant.
         if (op == common::boadd)
@@ -545,6 +545,7 @@ void dropignoredarguments(exprwork& w) {
         while (j < w.size() && isoperandchar(w.at(j)))
             ++j;
         int code = lookforfunc(w.t.substr(size_t(i), size_t(j - i)));
+        if (code == common::fnrnd && w.cs.classic) code = common::fnrndbooks; // RND(X) of a classic program
         int k = j;
         while (w.at(k) == ' ')
             ++k;
@@ -676,6 +677,8 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     std::string name = w.t.substr(size_t(start), size_t(end - start));
 
     int code = lookforfunc(name);
+    if (code == common::fnrnd && w.cs.classic) code = common::fnrndbooks;
+    if (code == 0 && w.cs.classic) code = lookforclassicfunc(name);
     if (const common::functioninfo& f = common::getfunctioninfo(uint16_t(code)); f.extension) {
         code = lookforfunc(w.cs, name + "[");
         // An extension's name under --strict: an array, as the dialect has it.
@@ -706,16 +709,16 @@ bool reducenamedgroup(exprwork& w, int lp, int ep) {
     }
     int number = findname(w.cs, "(" + name, type);
     std::vector<std::pair<int, int>> items = groupitems(w, lp, ep);
-    // A classic program may use an array without DIM: its first use gives
+    // A standard program may use an array without DIM: its first use gives
     // the number of subscripts.
     w.cs.names.arrayseen = true;
     if (number >= 0 && number < common::maxarrays) {
         auto& use = w.cs.names.arrayuse[size_t(number)];
         int dims = w.cs.names.adimensions[size_t(number)];
-        // A classic array has one number of subscripts everywhere.
-        if (w.cs.classic && ((use.second != 0 && use.second != int(items.size())) ||
-                             (dims != 0 && dims != int(items.size()))))
-            w.fail(errclassic);
+        // A standard array has one number of subscripts everywhere.
+        if (w.cs.standard && ((use.second != 0 && use.second != int(items.size())) ||
+                              (dims != 0 && dims != int(items.size()))))
+            w.fail(errstandard);
         if (use.second == 0) use = {type, int(items.size())};
     }
     for (auto& item : items)
@@ -750,7 +753,7 @@ int compileexpression(compilestate& cs, const std::string& text) {
     // The scanner reads the text up to its first newline, with a blank in front.
     w.t = " " + text.substr(0, text.find_first_of(std::string("\n\0", 2)));
     if (w.t.find_first_not_of(' ') == std::string::npos) return blankexpression;
-    if (cs.classic) classicexpression(cs, w.t);
+    if (cs.standard) standardexpression(cs, w.t);
     bool expanded = expanduserfunctions(cs, w.t); // DEF FN calls become their bodies
 
     // Outside literals, runs of blanks shrink to one and no blank stays

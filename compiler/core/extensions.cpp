@@ -90,7 +90,7 @@ std::string operandtext(const compilestate& cs) {
 
 // ON selector GOTO l1, l2, ... ; ON selector GOSUB l1, l2, ...
 // The selector, rounded, picks a target; out of range the statement does
-// nothing (in a classic program it is a run-time error).
+// nothing (in a standard program it is a run-time error).
 void doon(compilestate& cs) {
     std::string text = operandtext(cs);
     int go = findword(text, "GOTO", 0);
@@ -112,10 +112,10 @@ void doon(compilestate& cs) {
     }
     emitbyte(cs, gosub ? common::opongosub : common::opongoto);
     compileexpression(cs, selector);
-    emitbyte(cs, cs.classic ? 1 : 0);
+    emitbyte(cs, cs.standard ? 1 : 0);
     emitbyte(cs, int(targets.size()));
     for (const std::string& t : targets)
-        numberinrun(cs, labelnumber(cs, classiclabel(cs, t)));
+        numberinrun(cs, labelnumber(cs, standardlabel(cs, t)));
 }
 
 // WHILE condition: the loop's top label here, then IF condition with the
@@ -192,10 +192,10 @@ void dodef(compilestate& cs) {
     for (const userfunction& u : cs.names.userfunctions)
         if (u.name == name) bad = true; // defined once only
     // The standard's functions: FN and a letter, at most one numeric parameter.
-    if (cs.classic && (name.size() != 3 || f.params.size() > 1 ||
-                       (f.params.size() == 1 && !classicname(f.params[0], false)) ||
-                       (f.params.size() == 1 && f.params[0].back() == '$'))) {
-        error(cs, errclassic);
+    if (cs.standard && (name.size() != 3 || f.params.size() > 1 ||
+                        (f.params.size() == 1 && !standardname(f.params[0], false)) ||
+                        (f.params.size() == 1 && f.params[0].back() == '$'))) {
+        error(cs, errstandard);
         return;
     }
     // The body must be an expression of its own; its parameters compile as
@@ -309,7 +309,7 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
         }
         bool fits = args.size() == f->params.size();
         for (const std::string& a : args)
-            if (a.empty() || (cs.classic && a.find_first_of("\"$") != std::string::npos)) fits = false;
+            if (a.empty() || (cs.standard && a.find_first_of("\"$") != std::string::npos)) fits = false;
         if (!fits) {
             error(cs, errdeffn);
             return false;
@@ -320,7 +320,23 @@ bool expanduserfunctions(compilestate& cs, std::string& text) {
 
 // INPUT v1, v2, ...: 165, the count, and each variable's block.
 void doinputlist(compilestate& cs) {
-    std::vector<std::string> vars = splitcommas(operandtext(cs));
+    std::string text = operandtext(cs);
+    // A classic program's INPUT "PROMPT"; or INPUT "PROMPT", (no "? ").
+    std::string prompt;
+    int question = 1;
+    size_t start = text.find_first_not_of(' ');
+    if (cs.classic && start != std::string::npos && text[start] == '"') {
+        size_t close = text.find('"', start + 1);
+        size_t sep = close == std::string::npos ? close : text.find_first_not_of(' ', close + 1);
+        if (sep == std::string::npos || (text[sep] != ';' && text[sep] != ',')) {
+            error(cs, errsyntax);
+            return;
+        }
+        prompt = text.substr(start, close + 1 - start);
+        question = text[sep] == ';' ? 1 : 0;
+        text = text.substr(sep + 1);
+    }
+    std::vector<std::string> vars = splitcommas(text);
     bool bad = vars.size() > 255;
     for (const std::string& v : vars)
         if (v.empty()) bad = true;
@@ -328,7 +344,13 @@ void doinputlist(compilestate& cs) {
         error(cs, errsyntax);
         return;
     }
-    emitbyte(cs, common::opinputlist);
+    if (prompt.empty()) {
+        emitbyte(cs, common::opinputlist);
+    } else {
+        emitbyte(cs, common::opinputprompt);
+        compileexpression(cs, prompt);
+        emitbyte(cs, question);
+    }
     emitbyte(cs, int(vars.size()));
     for (const std::string& v : vars) {
         int type = compileexpression(cs, v);
@@ -340,7 +362,7 @@ void doinputlist(compilestate& cs) {
 
 // OPTION BASE 0 | 1: the lowest subscript of every array, once, before
 // any array is used or dimensioned. It writes nothing here: the statement
-// goes first in the block that makes the arrays (endclassic).
+// goes first in the block that makes the arrays (endstandard).
 void dooption(compilestate& cs) {
     std::string text = trimmed(operandtext(cs));
     int base = text == "BASE 0" ? 0 : text == "BASE 1" ? 1 : -1;
@@ -351,24 +373,25 @@ void dooption(compilestate& cs) {
     cs.names.optionbase = base;
 }
 
-void startclassic(compilestate& cs) {
-    cs.output.classicstarted = true;
+void startstandard(compilestate& cs) {
+    cs.output.standardstarted = true;
     emitbyte(cs, common::opgoto);
-    numberinrun(cs, labelnumber(cs, classicdimlabel));
-    labelnumber(cs, classicstartlabel);
-    putlabel1(cs, classicstartlabel, 1);
+    numberinrun(cs, labelnumber(cs, standarddimlabel));
+    labelnumber(cs, standardstartlabel);
+    putlabel1(cs, standardstartlabel, 1);
 }
 
 // Past the last statement: a run that gets here ends; then OPTION BASE
 // and the arrays used without DIM, each with the bound 10 in every
 // dimension, and the jump to the first statement.
-void endclassic(compilestate& cs) {
+void endstandard(compilestate& cs) {
     doend(cs);
-    labelnumber(cs, classicdimlabel);
-    putlabel1(cs, classicdimlabel, 1);
+    labelnumber(cs, standarddimlabel);
+    putlabel1(cs, standarddimlabel, 1);
     emitbyte(cs, common::opclassic);
-    emitbyte(cs, cs.names.optionbase > 0 ? cs.names.optionbase : 0);
-    for (uint8_t b : cs.output.classicdims)
+    // Bit 2: the old books' rules of a classic program.
+    emitbyte(cs, (cs.names.optionbase > 0 ? cs.names.optionbase : 0) | (cs.classic ? 2 : 0));
+    for (uint8_t b : cs.output.standarddims)
         emitbyte(cs, b);
     for (int n = 0; n < common::maxarrays; ++n) {
         auto [type, count] = cs.names.arrayuse[size_t(n)];
@@ -381,14 +404,14 @@ void endclassic(compilestate& cs) {
             compileexpression(cs, "10");
     }
     emitbyte(cs, common::opgoto);
-    numberinrun(cs, labelnumber(cs, classicstartlabel));
-    if (!cs.source.sawend) {
+    numberinrun(cs, labelnumber(cs, standardstartlabel));
+    if (cs.standard && !cs.source.sawend) {
         cs.source.einputline.clear();
         error(cs, errnoend);
     }
 }
 
-bool classicname(const std::string& name, bool array) {
+bool standardname(const std::string& name, bool array) {
     if (!array && name == "ERR") return true; // the error number of SETERRLEVEL 5
     size_t n = name.size();
     if (n > 0 && (name[n - 1] == '$' || name[n - 1] == '%')) --n;
@@ -400,10 +423,10 @@ bool classicname(const std::string& name, bool array) {
 // A line of a Minimal BASIC program: a line number of 1 to 4 digits, above
 // the one before, at the start; then a blank; at most 72 characters, upper
 // case only, and no quote right after the closing quote of a string.
-void classicline(compilestate& cs) {
+void standardline(compilestate& cs) {
     const std::string& line = cs.source.einputline;
     if (isblanktext(line)) return;
-    if (cs.source.filelinenumber == 1 && line.find("$CLASSIC") != std::string::npos) return;
+    if (cs.source.filelinenumber == 1 && line.find("$STANDARD") != std::string::npos) return;
     size_t i = 0;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9')
         ++i;
@@ -427,10 +450,10 @@ void classicline(compilestate& cs) {
     }
     // A quote inside a string leaves the line's last string open.
     if (instring && !(line.compare(j, 3, "REM") == 0)) bad = true;
-    if (bad) error(cs, errclassicline);
+    if (bad) error(cs, errstandardline);
 }
 
-void classicexpression(compilestate& cs, const std::string& text) {
+void standardexpression(compilestate& cs, const std::string& text) {
     bool instring = false;
     bool bad = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -457,7 +480,7 @@ void classicexpression(compilestate& cs, const std::string& text) {
             if (k < text.size() && text[k] == '(') bad = true;
         }
     }
-    if (bad) error(cs, errclassic);
+    if (bad) error(cs, errstandard);
 }
 
 } // namespace compiler

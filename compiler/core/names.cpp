@@ -104,9 +104,24 @@ int lookforfunc(const std::string& name) {
     return 0;
 }
 
+int lookforclassicfunc(const std::string& name) {
+    for (int code : {common::fncint, common::fnhex, common::fnoct}) {
+        const char* f = common::getfunctioninfo(uint16_t(code)).name;
+        size_t n = strlen(f);
+        if (name.compare(0, n, f) == 0 && (textend(chr(name, int(n))) || chr(name, int(n)) == '['))
+            return code;
+    }
+    return 0;
+}
+
 int lookforfunc(compilestate& cs, const std::string& name) {
+    if (cs.classic)
+        if (int code = lookforclassicfunc(name)) return code;
     int code = lookforfunc(name);
-    if (code == common::fnrnd && cs.classic) return common::fnrndclassic;
+    if (code == common::fnrnd && cs.classic) return common::fnrndbooks;
+    if (code == common::fnrnd && cs.standard) return common::fnrndclassic;
+    if (code == common::fnint && cs.classic) return common::fnintwhole;
+    if (code == common::fnfix && cs.classic) return common::fnfixwhole;
     const common::functioninfo& f = common::getfunctioninfo(uint16_t(code));
     if (!f.extension) return code;
     // Written without its argument list the name is a variable.
@@ -133,7 +148,8 @@ int gettype(compilestate& cs, const std::string& name) {
     if (c == '|') return 34;
     if (c == '`') return 33;
     if (c == '&') return 1;
-    if ((isdigit(c) || c == '.') && cs.classic) return 1; // classic arithmetic is float throughout
+    // Standard and classic arithmetic is float throughout: 7/2 is 3.5.
+    if ((isdigit(c) || c == '.') && (cs.standard || cs.classic)) return 1;
     if (isdigit(c) || c == '.') {
         // The leading digits and points decide, as long as the whole text
         // is a whole number in range too: 2E3 is the integer 2000, but 5E4

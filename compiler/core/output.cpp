@@ -13,7 +13,7 @@
 namespace compiler {
 
 namespace {
-void classicdata(compilestate& cs, const std::string& text);
+void standarddata(compilestate& cs, const std::string& text);
 }
 
 namespace {
@@ -63,10 +63,10 @@ void doprint(compilestate& cs) {
         return;
     }
     for (const listitem& item : splitlist(cs.source.statement, from, ";,")) {
-        // In a classic program a comma after nothing still moves to the
+        // In a standard program a comma after nothing still moves to the
         // next zone (PRINT ,,"X"): the item is an empty literal.
-        bool zoneonly =
-            cs.classic && op == common::opprint && item.separator == ',' && isblanktext(item.text);
+        bool zoneonly = (cs.standard || cs.classic) && op == common::opprint && item.separator == ',' &&
+                        isblanktext(item.text);
         if (isblanktext(item.text) && !zoneonly) continue;
         int itemop = op;
         if (item.separator != 0) {
@@ -137,8 +137,10 @@ void doinput(compilestate& cs) {
             std::string text = cs.source.statement.substr(size_t(p + 1), size_t(q - p - 1));
             if (chr(cs.source.statement, q) == '"') q++;
             q = skipblanks(cs.source.statement, q);
+            // LINE INPUT of a classic program adds no question mark.
+            bool plain = cs.classic && lineinput;
             if (chr(cs.source.statement, q) == ';') {
-                prompt = "\"" + text + "? \"";
+                prompt = "\"" + text + (plain ? "\"" : "? \"");
             } else if (chr(cs.source.statement, q) == ',') {
                 prompt = "\"" + text + "\"";
             } else {
@@ -147,7 +149,7 @@ void doinput(compilestate& cs) {
             }
             p = q + 1;
         } else {
-            prompt = "\"? \"";
+            prompt = cs.classic && lineinput ? "\"\"" : "\"? \"";
         }
     }
     std::vector<listitem> vars;
@@ -231,7 +233,7 @@ void dodata(compilestate& cs) {
     const int start = skipblanks(cs.source.statement, aftertoken(cs));
     while (end > start && chr(cs.source.statement, end - 1) == ' ')
         end--;
-    if (cs.classic) classicdata(cs, cs.source.statement.substr(size_t(start), size_t(end - start)));
+    if (cs.standard) standarddata(cs, cs.source.statement.substr(size_t(start), size_t(end - start)));
     for (int i = start; i < end; i++)
         emitbyte(cs, chr(cs.source.statement, i));
     emitbyte(cs, 0);
@@ -246,9 +248,9 @@ void dodata(compilestate& cs) {
 namespace {
 void dimitems(compilestate& cs);
 
-// The items of a classic DATA statement: none empty, and an unquoted one
+// The items of a standard DATA statement: none empty, and an unquoted one
 // of letters, digits, blanks, + - and . only.
-void classicdata(compilestate& cs, const std::string& text) {
+void standarddata(compilestate& cs, const std::string& text) {
     bool bad = false;
     size_t p = 0;
     for (;;) {
@@ -277,19 +279,19 @@ void classicdata(compilestate& cs, const std::string& text) {
         }
         ++p;
     }
-    if (bad) error(cs, errclassic);
+    if (bad) error(cs, errstandard);
 }
 } // namespace
 
-// DIM a(b, ...), ...: one 207 per array. In a classic program DIM declares
+// DIM a(b, ...), ...: one 207 per array. In a standard program DIM declares
 // rather than runs: its bytes go into the block that makes the arrays
-// before the first statement (endclassic), wherever it stands.
+// before the first statement (endstandard), wherever it stands.
 void handledim(compilestate& cs) {
     unsigned from = cs.output.runpoint;
     dimitems(cs);
-    if (!cs.classic || cs.output.runtimefull) return;
-    cs.output.classicdims.insert(cs.output.classicdims.end(), cs.output.runtime.begin() + from,
-                                 cs.output.runtime.begin() + cs.output.runpoint);
+    if (!cs.standard || cs.output.runtimefull) return;
+    cs.output.standarddims.insert(cs.output.standarddims.end(), cs.output.runtime.begin() + from,
+                                  cs.output.runtime.begin() + cs.output.runpoint);
     cs.output.runpoint = from;
 }
 
@@ -337,15 +339,15 @@ void dimitems(compilestate& cs) {
         const int type = gettype(cs, arrayname);
         const int number = findname(cs, arrayname, type);
         if (number < 0) return;
-        // A classic array is dimensioned once, before it is used, and with
+        // A standard array is dimensioned once, before it is used, and with
         // OPTION BASE 1 not to a bound of 0.
-        if (cs.classic && number < common::maxarrays &&
+        if (cs.standard && number < common::maxarrays &&
             (cs.names.adimensions[size_t(number)] != 0 || cs.names.arrayuse[size_t(number)].second != 0 ||
-             !classicname(name, true)))
-            error(cs, errclassic);
-        if (cs.classic && cs.names.optionbase == 1)
+             !standardname(name, true)))
+            error(cs, errstandard);
+        if (cs.standard && cs.names.optionbase == 1)
             for (const std::string& b : bounds)
-                if (b == "0") error(cs, errclassic);
+                if (b == "0") error(cs, errstandard);
         if (number < common::maxarrays) cs.names.adimensions[size_t(number)] = int(bounds.size());
         cs.names.arrayseen = true;
         emitbyte(cs, common::opdim);

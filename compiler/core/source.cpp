@@ -226,9 +226,9 @@ void getstatementa(compilestate& cs) {
     // as code page 437.
     cs.source.einputline = line;
     if (!cs.source.einputline.empty() && cs.source.einputline.back() == '\n') cs.source.einputline.pop_back();
-    // A classic program ends with its END line.
-    if (cs.classic && cs.source.sawend && !isblanktext(cs.source.einputline)) error(cs, errafterend);
-    if (cs.classic) classicline(cs);
+    // A standard program ends with its END line.
+    if (cs.standard && cs.source.sawend && !isblanktext(cs.source.einputline)) error(cs, errafterend);
+    if (cs.standard) standardline(cs);
     if (line.empty() || line.back() != '\n') line += '\n';
     if (top.utf8) tocodepage(cs, line);
     checkcontrols(cs, line);
@@ -266,7 +266,9 @@ void getstatementa(compilestate& cs) {
         line += '\n';
     }
     // The string runs to the end of the line; most likely a quote was forgotten.
-    if (instring && cut < 0 && lineended && !cs.classic) warning(cs, warnopenquote, linename(cs));
+    if (instring && cut < 0 && lineended && !cs.standard && !cs.classic)
+        warning(cs, warnopenquote, linename(cs));
+    if (cs.classic) crunchclassicline(line, cs.source.lettertypes);
     cs.source.inputline = line;
     ++cs.source.filelinenumber;
 }
@@ -303,11 +305,15 @@ void openlevel(compilestate& cs, int level, FILE* f, const std::string& name) {
     inc.atlinestart = true;
 }
 
-// REM $INCLUDE: 'name', REM $STRICT, and REM $CLASSIC on the first line —
-// i is just after the dollar sign.
+// REM $INCLUDE: 'name', REM $STRICT, and REM $STANDARD or REM $STANDARD on
+// the first line — i is just after the dollar sign.
 void metacheck(compilestate& cs, const std::string& line, int i) {
     if (wordat(line, i, "STRICT") && legalvariable(chr(line, i + 6)) == 0) {
         cs.strict = true;
+        return;
+    }
+    if (wordat(line, i, "STANDARD") && legalvariable(chr(line, i + 8)) == 0) {
+        if (cs.source.filelinenumber == 1) cs.standard = true;
         return;
     }
     if (wordat(line, i, "CLASSIC") && legalvariable(chr(line, i + 7)) == 0) {
@@ -628,7 +634,7 @@ bool cutstatement(compilestate& cs) {
         return false;
     }
     makeupper(cs.source.statement);
-    if (cs.classic) joinkeywords(cs.source.statement);
+    if (cs.standard) joinkeywords(cs.source.statement);
     return true;
 }
 
@@ -662,7 +668,7 @@ void labeldefinition(compilestate& cs) {
     }
     uint8_t end = chr(s, i);
     if (!(end == '\n' || end == 0 || (end == ' ' && alldigits))) return;
-    std::string word = classiclabel(cs, s.substr(size_t(start), size_t(i - start)));
+    std::string word = standardlabel(cs, s.substr(size_t(start), size_t(i - start)));
     if (standalonekeyword(word)) return;
     if (word.size() > 4 && word.compare(word.size() - 4, 4, "BEEP") == 0 &&
         !isupperletter(uint8_t(word[word.size() - 5])))
@@ -800,7 +806,8 @@ bool keywordwrite(compilestate& cs, const statementlayout& row) {
 
 bool keywordinput(compilestate& cs, const statementlayout&) {
     std::string& s = cs.source.statement;
-    if (cs.classic && chr(s, skipblanks(s, cs.source.lastp)) != '#' && chr(s, cs.source.lastp) != ';') {
+    if ((cs.standard || cs.classic) && chr(s, skipblanks(s, cs.source.lastp)) != '#' &&
+        chr(s, cs.source.lastp) != ';') {
         doinputlist(cs);
         emptystatement(cs);
         return true;
@@ -849,7 +856,7 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
         else
             more = "NEXT " + s.substr(size_t(comma + 1), size_t(endofstatement(s) - comma - 1)) + ":";
     }
-    if (cs.nesting.forlevel > 0 && cs.classic) {
+    if (cs.nesting.forlevel > 0 && cs.standard) {
         int a = skipblanks(s, cs.source.lastp);
         int e = chr(s, comma) == ',' ? comma : endofstatement(s);
         std::string name = s.substr(size_t(a), size_t(e - a));
@@ -873,7 +880,8 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
 
 bool keywordextension(compilestate& cs, const statementlayout& row) {
     if (cs.strict) return false;
-    if (row.compile == dooption && !cs.classic) return false; // OPTION BASE is for classic programs
+    // OPTION BASE is for standard and classic programs.
+    if (row.compile == dooption && !cs.standard && !cs.classic) return false;
     // WHILE = 1 and the like assign to a variable of that name.
     if (chr(cs.source.statement, skipblanks(cs.source.statement, cs.source.lastp)) == '=') return false;
     cs.source.mainthing = row.opcode;
@@ -895,7 +903,7 @@ bool keywordend(compilestate& cs, const statementlayout& row) {
     int lastp = cs.source.lastp;
     // END on its own ends the program: a jump to the final end opcode.
     if (chr(s, skipblanks(s, lastp)) == '\n') {
-        if (cs.classic) cs.source.sawend = true;
+        if (cs.standard) cs.source.sawend = true;
         doend(cs);
         emptystatement(cs);
         return true;
@@ -937,7 +945,7 @@ void preprocess(compilestate& cs) {
     const statementlayout* row = findstatement(s, cs.source.firstp, cs.source.lastp - cs.source.firstp);
     if (row && keywordaction(cs, *row)) return;
     // The Minimal BASIC standard has no assignment without LET.
-    if (cs.classic && !let && cs.source.statement.find('=') != std::string::npos) error(cs, errnolet);
+    if (cs.standard && !let && cs.source.statement.find('=') != std::string::npos) error(cs, errnolet);
     nokeyword(cs);
 }
 

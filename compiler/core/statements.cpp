@@ -74,7 +74,7 @@ constexpr statementlayout statements[] = {
     {"WEND", common::opgoto, inlineform, dowend, keywordextension, true},
     {"DEF", 0, inlineform, dodef, keywordextension},
     {"RANDOMIZE", common::oprandomize, inlineform, dorandomize, keywordextension, true},
-    {"OPTION", common::opclassic, inlineform, dooption, keywordextension}, // classic programs only
+    {"OPTION", common::opclassic, inlineform, dooption, keywordextension}, // standard programs only
     {nullptr, common::opassign, tokenform, doassign},                      // found by its equals sign
 };
 

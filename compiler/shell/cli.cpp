@@ -22,7 +22,8 @@ namespace compiler {
 namespace {
 
 constexpr const char* usage =
-    "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic] [-o OUT] [--diagnostics=gnu] SOURCE\n"
+    "usage: wtw [--run] [-q] [--debug] [--no-map] [--strict|--classic|--standard] [-o OUT] "
+    "[--diagnostics=gnu] SOURCE\n"
     "       wtw --list EXE\n"
     "       wtw --desktop EXE [-o OUT]\n"
     "       wtw --web PROGRAM... [-o OUT]\n"
@@ -36,7 +37,10 @@ constexpr const char* usage =
     "                      on stderr, so stdout is the program's alone)\n"
     "  --debug             also write SOURCE.tmp: each line with its bytecode offset\n"
     "  --strict            the dialect alone: every use of an extension is reported\n"
-    "  --classic           a program of the Minimal BASIC standard (see the guide)\n"
+    "  --classic           a program as the old books' listings are written: keywords\n"
+    "                      without blanks, LET optional, / in floating point (see\n"
+    "                      the guide)\n"
+    "  --standard          a program of the Minimal BASIC standard (see the guide)\n"
     "  -o OUT              name of the executable\n"
     "  --no-map            write no statement map (OUT with .map) beside it; run-time\n"
     "                      errors then give only the bytecode offset, not the line\n"
@@ -91,7 +95,7 @@ std::string opensource(const char* name) {
 // A compiled program as it is, or a source compiled to its executable
 // beside it; exe gets the executable's path. Returns 0 or the compiler's
 // exit code.
-int compiledprogram(const char* name, bool strict, bool classic, std::string& exe) {
+int compiledprogram(const char* name, bool strict, bool classic, bool standard, std::string& exe) {
     size_t n = strlen(name);
     if (n > 4 && strcasecmp(name + n - 4, ".exe") == 0) {
         exe = name;
@@ -103,6 +107,7 @@ int compiledprogram(const char* name, bool strict, bool classic, std::string& ex
     cs.sourcefile = path;
     cs.strictoption = strict;
     cs.classicoption = classic;
+    cs.standardoption = standard;
     int fatal = main(cs);
     printlisting(cs);
     if (fatal != 0) return fatal;
@@ -113,11 +118,12 @@ int compiledprogram(const char* name, bool strict, bool classic, std::string& ex
 
 // wtw --web: the programs compiled where they are sources, then the page.
 int webpage(const char* first, const std::vector<const char*>& more, const char* out, const std::string& self,
-            bool strict, bool classic) {
+            bool strict, bool classic, bool standard) {
     if (webtemplatepath(self).empty()) return nowebtemplate();
     std::vector<std::string> exes(1 + more.size());
     for (size_t i = 0; i < exes.size(); ++i)
-        if (int rc = compiledprogram(i == 0 ? first : more[i - 1], strict, classic, exes[i])) return rc;
+        if (int rc = compiledprogram(i == 0 ? first : more[i - 1], strict, classic, standard, exes[i]))
+            return rc;
     std::string page = out ? out : exes[0].substr(0, exes[0].rfind('.')) + ".html";
     int rc = writewebpage(exes, page, self);
     if (rc == 0) printf("Web page %s written\n", page.c_str());
@@ -135,7 +141,8 @@ void printlisting(const compilestate& cs) {
 }
 
 int cli(int argc, char** argv) {
-    bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false;
+    bool run = false, debug = false, gnu = false, quiet = false, map = true, strict = false, classic = false,
+         standard = false;
     bool web = false;
     std::vector<const char*> more; // the further programs of --web
     const char* out = nullptr;
@@ -166,6 +173,8 @@ int cli(int argc, char** argv) {
             classic = true;
         } else if (strcmp(a, "--web") == 0) {
             web = true;
+        } else if (strcmp(a, "--standard") == 0) {
+            standard = true;
         } else if (strcmp(a, "--diagnostics=gnu") == 0) {
             gnu = true;
         } else if (strcmp(a, "-o") == 0 || strcmp(a, "--list") == 0 || strcmp(a, "--desktop") == 0) {
@@ -203,7 +212,7 @@ int cli(int argc, char** argv) {
         fputs(usage, stderr);
         return 2;
     }
-    if (web) return webpage(source, more, out, selfpath(argv[0]), strict, classic);
+    if (web) return webpage(source, more, out, selfpath(argv[0]), strict, classic, standard);
     if (!more.empty()) {
         fprintf(stderr, "wtw: only one source file, please (%s and %s)\n",
                 common::showncontrols(source).c_str(), common::showncontrols(more[0]).c_str());
@@ -219,7 +228,9 @@ int cli(int argc, char** argv) {
     cs.debuglevel = debug ? 2 : 0;
     cs.writemap = map;
     cs.strictoption = strict;
+    cs.standardoption = standard;
     cs.classicoption = classic;
+    cs.standardoption = standard;
     int fatal = main(cs);
 
     // Quiet, the listing keeps only its diagnostics; with --run they go to

@@ -172,6 +172,7 @@ struct consolestate {
     int kbcount = 0;
 
     uint32_t rndstate = 1; // RND's generator; reseeded only by RANDOMIZE
+    float rndlast = 0;     // the number RND gave last, for RND(0) of a program of the old books
 
     usingstate printusing; // PRINT USING format (using.cpp)
     // The destination of the PRINT item being printed, for TAB in it; null
@@ -318,6 +319,8 @@ void pprint(consolerun& rt, uint8_t c);
 // Number texts: "%d", and "%10.7g" with the blanks removed.
 std::string integertext(int16_t v);
 std::string numbertext(float x);
+// A number as a program of the old books prints it, without the blanks.
+std::string booksnumbertext(float x);
 // The text PRINT # (pwtype 0: blanks around) or WRITE # (pwtype 1: bare)
 // writes for a number; the channel statements write it character by character.
 std::string printfinteger(int16_t rtintresult, int pwtype);
@@ -417,6 +420,16 @@ void rtffix(consolerun& rt, int code, datum& out);
 void rtfabs(consolerun& rt, int code, datum& out);
 void rtfrnd(consolerun& rt, int code, datum& out);
 void rtfrndclassic(consolerun& rt, int code, datum& out);
+// INT and FIX of a program of the old books: not limited to 16 bits.
+void rtfintwhole(consolerun& rt, int code, datum& out);
+void rtffixwhole(consolerun& rt, int code, datum& out);
+// RND of a program of the old books: RND and RND(X > 0) the next number,
+// RND(0) the last one again, RND(X < 0) a sequence of its own for each X.
+void rtfrndbooks(consolerun& rt, int code, datum& out);
+// CINT, HEX$ and OCT$ of a program of the old books: the argument rounded
+// to a 16-bit whole number (2003 beyond it), as itself or in hex or octal.
+void rtfcint(consolerun& rt, int code, datum& out);
+void rtfhexoct(consolerun& rt, int code, datum& out);
 // SQR, SIN, COS, TAN, ATN, LOG, EXP, SGN, by code.
 void rtfmath(consolerun& rt, int code, datum& out);
 // RANDOMIZE E (162) and RANDOMIZE alone (163).

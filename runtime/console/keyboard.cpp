@@ -265,7 +265,8 @@ bool isstringtarget(uint8_t t) { return t == common::otstringvar || t == common:
 
 // One reply item of a classic INPUT: a quoted string, or the text up to
 // the next comma without its outer blanks. False when the reply is malformed.
-bool replyitem(const std::string& line, size_t& p, std::string& item, bool& quoted) {
+// The old books' programs take any unquoted text, also none.
+bool replyitem(const std::string& line, size_t& p, std::string& item, bool& quoted, bool books) {
     item.clear();
     while (p < line.size() && line[p] == ' ')
         ++p;
@@ -285,6 +286,7 @@ bool replyitem(const std::string& line, size_t& p, std::string& item, bool& quot
     while (!item.empty() && item.back() == ' ')
         item.pop_back();
     p = e;
+    if (books) return true;
     // An unquoted string holds letters, digits, blanks, + - and . only.
     if (item.empty()) return false;
     for (char c : item)
@@ -316,8 +318,15 @@ bool replynumber(const std::string& item, float& value) {
 // nothing is assigned from it. Then the variables are assigned in order,
 // each target's subscripts computed just before (INPUT I, A(I) uses the
 // new I).
+// INPUTPROMPT E, B, N is the same with the prompt E, which "? " follows
+// when B is 1, shown again with each new try.
 void procinputlist(consolerun& rt, int rtcmd) {
     corestate& c = rt.core;
+    std::string prompt = "? ";
+    if (rtcmd == common::opinputprompt) {
+        stringexpression(rt, rtcmd, prompt);
+        if (nextbyte(rt) == 1) prompt += "? ";
+    }
     int n = nextbyte(rt);
     uint32_t first = c.runpoint;
     targettypes t;
@@ -328,7 +337,7 @@ void procinputlist(consolerun& rt, int rtcmd) {
     std::vector<std::string> items;
     std::vector<float> numbers;
     for (;;) {
-        printstring(rt, "? ");
+        printstring(rt, prompt);
         std::string line = rtinputstring(rt, wholeline);
         cprint(rt, 13);
         items.clear();
@@ -345,14 +354,16 @@ void procinputlist(consolerun& rt, int rtcmd) {
             }
             std::string item;
             bool quoted = false;
-            ok = replyitem(line, p, item, quoted);
+            ok = replyitem(line, p, item, quoted, c.books);
             float v = 0;
-            if (ok && !isstringtarget(t.types[size_t(k)])) ok = !quoted && replynumber(item, v);
+            // An empty item is 0 there, but an empty line is no reply for two.
+            bool none = c.books && item.empty() && !quoted && (n == 1 || !line.empty());
+            if (ok && !none && !isstringtarget(t.types[size_t(k)])) ok = !quoted && replynumber(item, v);
             items.push_back(item);
             numbers.push_back(v);
         }
         if (ok && p == line.size()) break;
-        printstring(rt, "? Reply not valid, type the whole reply again");
+        printstring(rt, c.books ? "?Redo from start" : "? Reply not valid, type the whole reply again");
         docrlf(rt);
     }
     c.runpoint = first;

@@ -43,6 +43,8 @@ std::tm localnow(double& seconds) {
 void rtfint(consolerun& rt, int, datum& out) { out.number = intfunction(argument(rt)); }
 void rtffix(consolerun& rt, int, datum& out) { out.number = fixfunction(argument(rt)); }
 void rtfabs(consolerun& rt, int, datum& out) { out.number = absfunction(argument(rt)); }
+void rtfintwhole(consolerun& rt, int, datum& out) { out.number = std::floor(argument(rt)); }
+void rtffixwhole(consolerun& rt, int, datum& out) { out.number = std::trunc(argument(rt)); }
 
 // RND: the same sequence in every run, from 0 to 1 inclusive.
 void rtfrnd(consolerun& rt, int, datum& out) {
@@ -121,6 +123,38 @@ void rtfrndclassic(consolerun& rt, int, datum& out) {
     uint32_t word = ((state >> ((state >> 28) + 4u)) ^ state) * 277803737u;
     word = (word >> 22) ^ word;
     out.number = float(double(word >> 8) / 16777216.0);
+}
+
+void rtfrndbooks(consolerun& rt, int code, datum& out) {
+    float x = code == common::fnrndbooks ? argument(rt) : 1;
+    if (x == 0) {
+        out.number = rt.console.rndlast;
+        return;
+    }
+    if (x < 0) {
+        uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        rt.console.rndstate = bits ^ 0x5DEECE6Du;
+    }
+    rtfrndclassic(rt, code, out);
+    rt.console.rndlast = out.number;
+}
+
+namespace {
+int16_t cint(consolerun& rt) {
+    float x = argument(rt);
+    double r = x < 0 ? -std::floor(-double(x) + 0.5) : std::floor(double(x) + 0.5);
+    if (!(r >= -32768.0 && r <= 32767.0)) displayrterror(rt, 2003);
+    return common::toint16(r);
+}
+} // namespace
+
+void rtfcint(consolerun& rt, int, datum& out) { out.number = cint(rt); }
+
+void rtfhexoct(consolerun& rt, int code, datum& out) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, code == common::fnhex ? "%X" : "%o", unsigned(uint16_t(cint(rt))));
+    out.text = buf;
 }
 
 // TIMER: clock ticks since midnight divided by 18.2, so it runs slightly

@@ -99,7 +99,7 @@ size_t formatnumber(float x, char* buf) {
 // -.0012, 923456.8), without a zero before the point; anything else scaled,
 // with one digit before the point and the exponent as short as it goes
 // (1.234568E+9, -9.234568E-2, 1E+10).
-size_t classicnumber(float x, char* buf) {
+size_t classicnumber(float x, char* buf, bool twodigits) {
     constexpr int digitsmax = 7;
     double d = x;
     size_t len = 0;
@@ -131,7 +131,9 @@ size_t classicnumber(float x, char* buf) {
     } else {
         std::string s = digits.substr(0, 1);
         if (n > 1) s += "." + digits.substr(1);
-        put(s + (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent)));
+        std::string e = std::to_string(std::abs(exponent));
+        if (twodigits && e.size() < 2) e = "0" + e;
+        put(s + (exponent < 0 ? "E-" : "E+") + e);
     }
     buf[len] = 0;
     return len;
@@ -139,6 +141,7 @@ size_t classicnumber(float x, char* buf) {
 
 // The next zone start at or after col; past column 71 the column itself.
 constexpr int lastzone = 71; // the first column of the last print zone
+constexpr int zonewidth = 14;
 
 int zonetarget(int col) {
     for (int zone : {15, 29, 43, 57, lastzone})
@@ -181,6 +184,11 @@ std::string integertext(int16_t v) {
 std::string numbertext(float x) {
     char buf[numberroom];
     return std::string(buf, formatnumber(x, buf));
+}
+
+std::string booksnumbertext(float x) {
+    char buf[numberroom];
+    return std::string(buf, classicnumber(x, buf, true));
 }
 
 std::string printfinteger(int16_t rtintresult, int pwtype) {
@@ -301,7 +309,8 @@ void printfloat(consolerun& rt, const outputdest& d, float rtresult) {
     char buf[numberroom + 2];
     size_t len = 0;
     if (!(rtresult < 0)) buf[len++] = ' ';
-    len += rt.core.classic ? classicnumber(rtresult, buf + len) : formatnumber(rtresult, buf + len);
+    len += rt.core.classic ? classicnumber(rtresult, buf + len, rt.core.books)
+                           : formatnumber(rtresult, buf + len);
     buf[len++] = ' ';
     fitonline(rt, d, len);
     d.put(rt, {buf, len});
@@ -312,10 +321,13 @@ void zonefill(consolerun& rt) { zonefill(rt, printdest(rt)); }
 
 void zonefill(consolerun& rt, const outputdest& d) {
     // A classic program's comma always leaves the zone it stands in, also
-    // from the zone's first column; in the last zone it ends the line.
+    // from the zone's first column; in the last zone it ends the line. In
+    // the old books' programs the last zone is the last that is whole.
     int col = d.column(rt);
     int target = rt.core.classic && col > 1 ? zonetarget(col + 1) : zonetarget(col);
-    if (rt.core.classic && col >= lastzone && d.margin(rt) > 0) {
+    int margin = d.margin(rt);
+    bool books = rt.core.books && margin > 0 && target + zonewidth - 1 > margin;
+    if (books || (rt.core.classic && col >= lastzone && margin > 0)) {
         d.newline(rt);
         return;
     }

@@ -168,6 +168,10 @@ void rtfstr(consolerun& rt, int, datum& out) {
         out.text += buf;
         return;
     }
+    if (rt.core.books) {
+        out.text += booksnumbertext(x.number);
+        return;
+    }
     // A whole number (every single from 2^24 up is one) is exact in a
     // 64-bit integer up to 2^63, and "%f" writes exactly its digits and
     // the zeros that are cut off: its digits are written directly. A

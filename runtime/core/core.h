@@ -244,6 +244,9 @@ struct corestate {
     // A classic program (opcode 164 ran): subscripts are rounded, not
     // truncated, and numbers print as the Minimal BASIC standard has them.
     bool classic = false;
+    // Besides, a program of the old books' kind (opcode 164 with bit 2):
+    // INPUT asks again with "?Redo from start" and exponents have two digits.
+    bool books = false;
 
     std::vector<int16_t> runtimeintvars;
     std::vector<float> runtimedvars; // entry 0 is ERR
@@ -756,8 +759,9 @@ void dropmember(appendtrack& t, bool var, uint16_t number);
 // assigned. The target is string variable `number` (type 2) or the element
 // at heap offset thedata (type 5).
 void putsbuffer(corerun& rt, uint8_t type, uint16_t number, uint32_t thedata, std::string_view s);
-// 0 equal, 1 first less, 2 first greater; a shorter string is always less.
-int comparestring(std::string_view a, std::string_view b);
+// 0 equal, 1 first less, 2 first greater; a shorter string is always less,
+// or, in the old books' order, only where it is the start of the other.
+int comparestring(std::string_view a, std::string_view b, bool books = false);
 // Frees the chain of a string of `length` characters starting at heap block `block`.
 void erasestring(corerun& rt, uint32_t block, uint32_t length);
 // Grows the string heap by at least theneed bytes (error 501 at the limit).

@@ -33,7 +33,7 @@ void mixedoperation(corerun& rt, uint8_t op, uint8_t s, operandref r1, datum& d1
         }
         // The comparison answer becomes a pair of numbers that the numeric
         // comparison below orders the same way.
-        int cmp = comparestring(d1.text, d2.text);
+        int cmp = comparestring(d1.text, d2.text, rt.core.books);
         a = cmp == 2 ? 1.0f : 0.0f;
         b = cmp == 1 ? 1.0f : 0.0f;
     }

@@ -191,10 +191,13 @@ void procif(corerun& rt, int rtcmd) {
 }
 
 // The rules of a classic program: B the lowest subscript of the arrays
-// dimensioned after it (OPTION BASE); from here on subscripts are rounded
-// to the nearest whole number and numbers print in the standard's forms.
+// dimensioned after it (OPTION BASE, bit 1); from here on subscripts are
+// rounded to the nearest whole number and numbers print in the standard's
+// forms. Bit 2 marks a program of the old books' kind (corestate::books).
 void procclassic(corerun& rt, int) {
-    rt.core.arraybase = nextbyte(rt);
+    uint8_t b = nextbyte(rt);
+    rt.core.arraybase = b & 1;
+    rt.core.books = (b & 2) != 0;
     rt.core.classic = true;
 }
 
@@ -362,6 +365,7 @@ void resetcore(corestate& c) {
     c.forindex = 0;
     c.arraybase = 0;
     c.classic = false;
+    c.books = false;
     c.firstemptyblock = 0;
     c.runpoint = 0;
     c.done = 0;

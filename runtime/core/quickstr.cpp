@@ -114,7 +114,7 @@ template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
     } else if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) {
         return false;
     }
-    int cmp = comparestring(a, b);
+    int cmp = comparestring(a, b, c.books);
     bool v = op == bolt   ? cmp == 1
              : op == boeq ? cmp == 0
              : op == bogt ? cmp == 2

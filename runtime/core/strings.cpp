@@ -668,7 +668,11 @@ void getliteraltext(corerun& rt, uint16_t number, std::string& out) {
                std::min(size_t(length), maxstringlen));
 }
 
-int comparestring(std::string_view a, std::string_view b) {
+int comparestring(std::string_view a, std::string_view b, bool books) {
+    if (books) {
+        int order = a.compare(b);
+        return order == 0 ? 0 : order < 0 ? 1 : 2;
+    }
     if (a.size() != b.size()) return a.size() < b.size() ? 1 : 2;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return uint8_t(a[i]) < uint8_t(b[i]) ? 1 : 2;

@@ -75,7 +75,8 @@ constexpr handlerentry handlerof(common::opcode op) {
     case oprandomize:
     case opclockseed: return runs<procrandomize>();
     case opclassic: return runs<procclassic>();
-    case opinputlist: return runs<procinputlist>();
+    case opinputlist:
+    case opinputprompt: return runs<procinputlist>();
     case opprint:
     case opprintsemi:
     case opprintcomma: return runs<rtprint>();
@@ -166,6 +167,13 @@ constexpr std::array<fnhandler, 256> makefntable() {
     t[fninkey] = lift<rtfinkey>();
     t[fntab] = lift<rtftab>();
     t[fnrndclassic] = lift<rtfrndclassic>();
+    t[fnintwhole] = lift<rtfintwhole>();
+    t[fnfixwhole] = lift<rtffixwhole>();
+    t[fnrndbooks] = lift<rtfrndbooks>();
+    t[fnrndbooks0] = lift<rtfrndbooks>();
+    t[fncint] = lift<rtfcint>();
+    t[fnhex] = lift<rtfhexoct>();
+    t[fnoct] = lift<rtfhexoct>();
     for (uint16_t code : {fnsqr, fnsin, fncos, fntan, fnatn, fnlog, fnexp, fnsgn})
         t[code] = lift<rtfmath>();
     t[fneof] = lift<rtfeof>();

@@ -92,7 +92,7 @@ constexpr rterrorentry rterrortexts[] = {
     {errtabargument, "TAB below 1"},
     {2001, "A math function or ^ failed: argument out of range"},
     {2002, "A math function or ^ failed: singularity"},
-    {2003, "A math function or ^ failed: overflow"},
+    {2003, "Overflow: a result too large (a math function, ^, or a % variable)"},
     {2004, "A math function or ^ failed: underflow"},
     {2005, "A math function or ^ failed: loss of precision"},
     {2006, "A math function or ^ failed: loss of precision"},

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the NBS Minimal BASIC test programs under wtw --classic and sorts
+"""Runs the NBS Minimal BASIC test programs under wtw --standard and sorts
 each outcome by the program's kind, as its title line gives it:
 
   ordinary   must print its PASS verdicts and no FAIL verdict
@@ -21,7 +21,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# ERROR programs a classic compile accepts, with the reason.
+# ERROR programs a standard compile accepts, with the reason.
 ACCEPTED = {
     "P055": "the compiler does not follow jumps, so a GOTO into a FOR block is not found; "
             "the NEXT reached without its FOR is run-time error 530",
@@ -77,7 +77,7 @@ def runone(bindir, suite, name, work):
     k = kind(title)
     shutil.copy(src, os.path.join(work, name + ".bas"))
     exe = os.path.join(work, name + ".EXE")
-    c = subprocess.run([os.path.join(bindir, "wtw"), "--classic", "-o", exe, name + ".bas"],
+    c = subprocess.run([os.path.join(bindir, "wtw"), "--standard", "-o", exe, name + ".bas"],
                        cwd=work, capture_output=True, text=True, errors="replace")
     compiled = c.returncode == 0
     out, rc, crashed = "", None, False

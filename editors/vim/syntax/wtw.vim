@@ -27,6 +27,8 @@ syn keyword wtwFunction ABS ASC COMSTATI CSRLIN EOF FIX FREEMEM INSTR INT LEN LO
 syn keyword wtwFunction MOUSEX MOUSEY OSTYPE POS RND TAB TIMER VAL ERR
 syn keyword wtwFunction SQR SIN COS TAN ATN LOG EXP SGN
 syn keyword wtwFunction CHR$ DATE$ DIR$ INKEY$ INPUT$ LEFT$ MID$ RIGHT$ SPACE$ STR$ STRING$ TIME$ UCASE$
+" Functions of classic programs (--classic).
+syn keyword wtwFunction CINT HEX$ OCT$
 
 syn match wtwNumber "\<\d\+\%(\.\d*\)\=\%([eE][-+]\=\d\+\)\="
 syn match wtwNumber "\.\d\+\%([eE][-+]\=\d\+\)\="

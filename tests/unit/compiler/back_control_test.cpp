@@ -109,7 +109,7 @@ TEST_F(controltest, ForLoops) {
 
 // The extensions: ON with its table of targets, RANDOMIZE, and WHILE and
 // WEND as the dialect's own IF and GOTO; a program with none of them is
-// written as before (the classic opcode comes only with --classic).
+// written as before (the standard opcode comes only with --standard).
 TEST_F(controltest, ExtensionsCompileToTheirOpcodes) {
     EXPECT_EQ(
         listing("ON X GOTO 10, 20\n10 RANDOMIZE 3\n20 RANDOMIZE\n"),

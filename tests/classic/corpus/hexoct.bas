@@ -1,0 +1,2 @@
+5 REM HEX$, OCT$ AND CINT
+10 PRINT HEX$(255);" ";OCT$(8);" ";HEX$(-1);" ";CINT(2.5);CINT(-2.5)
