@@ -291,6 +291,10 @@
   };
   // The WebAssembly inflated by the browser, given to the run time so that
   // it fetches nothing.
+  if (typeof DecompressionStream === "undefined") {
+    status.textContent = "This browser cannot run the program: it is too old to unpack the run time.";
+    return;
+  }
   var inflated = new Blob([decode(wtwwasm)]).stream().pipeThrough(new DecompressionStream("gzip"));
   new Response(inflated).arrayBuffer().then(function (wasm) {
     settings.wasmBinary = wasm;
