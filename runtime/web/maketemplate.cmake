@@ -2,7 +2,7 @@
 #       -P maketemplate.cmake
 # The page template `wtw --web` fills in: the page with the run time and
 # the page's code in it, the title and the programs still to be given. The
-# WebAssembly goes in gzipped and in base64 (wtwwasm), a third of its size;
+# WebAssembly goes in gzipped and in base64 (wtwwasm), 40 % of its size;
 # the page inflates it and gives the bytes to the run time, so the page is
 # still one file that needs nothing beside it.
 file(READ ${PAGE} page)
