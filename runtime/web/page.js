@@ -1,7 +1,8 @@
 // The page around the run time (wtwweb.js): the canvas the web host draws
 // on, the keys, the mouse and touch it is given, the program's files in the
 // browser's storage, and how the run ended. wtwprograms holds the embedded
-// program files by name (base64), the first the one that runs.
+// program files by name (base64), the first the one that runs; wtwwasm the
+// run time's WebAssembly, gzipped, in base64.
 (function () {
   "use strict";
   var canvas = document.getElementById("screen");
@@ -288,7 +289,17 @@
     printErr: function (t) { console.log(t); },
     preRun: [function (m) { m.ENV.WTW_PRINTER = "LPRINT.TXT"; }],
   };
-  wtwstart(settings).then(function (m) {
+  // The WebAssembly inflated by the browser, given to the run time so that
+  // it fetches nothing.
+  if (typeof DecompressionStream === "undefined") {
+    status.textContent = "This browser cannot run the program: it is too old to unpack the run time.";
+    return;
+  }
+  var inflated = new Blob([decode(wtwwasm)]).stream().pipeThrough(new DecompressionStream("gzip"));
+  new Response(inflated).arrayBuffer().then(function (wasm) {
+    settings.wasmBinary = wasm;
+    return wtwstart(settings);
+  }).then(function (m) {
     module = m;
     folder = "/pages" + location.pathname.replace(/[^A-Za-z0-9._-]/g, "_");
     m.FS.mkdirTree(folder);
