@@ -712,9 +712,50 @@ const quickstmt* execreturn(corerun& rt, const quickstmt& q) {
     return popgosub(rt.core, to) ? to : runhandler(rt, q);
 }
 
+// The steps of an empty FOR body after its first, by the NEXT rules (up to
+// `most` of them): how many were taken, `ended` telling whether the last
+// ended the loop.
+template <bool up> int floatsteps(float& v, float step, float limit, int most, bool& ended) {
+    int k = 0;
+    while (k < most) {
+        ++k;
+        if ((ended = floatnextended(v, step, limit, up))) break;
+    }
+    return k;
+}
+template <bool up> int intsteps(int16_t& v, int16_t step, int32_t limit, int most, bool& ended) {
+    int k = 0;
+    while (k < most) {
+        ++k;
+        if ((ended = intnextended(v, int32_t(v) + step, limit, up))) break;
+    }
+    return k;
+}
+
+// A NEXT that goes back to itself (an empty body: a delay loop) takes the
+// steps that follow here, without going back to execute: each counts as
+// the statement execute would have checked the host before (messagecheck),
+// up to the check that polls, which execute then makes.
 const quickstmt* execnext(corerun& rt, const quickstmt& q) {
+    corestate& c = rt.core;
     const quickstmt* to;
-    return stepnext(rt.core, to) ? to : runhandler(rt, q);
+    if (!stepnext(c, to)) return runhandler(rt, q);
+    if (to != &q) return to;
+    int most = pollinterval - 1 - rt.messagecheckcount;
+    if (most <= 0) return to;
+    int level = c.forindex;
+    const quickloop& l = c.quickloops[size_t(level)];
+    bool ended = false;
+    int k;
+    if (l.var)
+        k = l.up ? floatsteps<true>(*l.var, l.step, l.limit, most, ended)
+                 : floatsteps<false>(*l.var, l.step, l.limit, most, ended);
+    else
+        k = l.up ? intsteps<true>(*l.ivar, l.istep, l.ilimit, most, ended)
+                 : intsteps<false>(*l.ivar, l.istep, l.ilimit, most, ended);
+    rt.messagecheckcount += k;
+    endnext(c, l, level, ended, to);
+    return to;
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from

@@ -242,16 +242,18 @@ struct generator {
             struct range {
                 int16_t start, limit, step;
             };
-            static const range ranges[] = {{1, 5, 1},         {32765, 32767, 1},
-                                           {32764, 32767, 2}, {-32766, -32768, -1},
-                                           {5, 1, -2},        {-32765, -32768, -3}};
-            const range& g = ranges[r.next(6)];
+            static const range ranges[] = {
+                {1, 5, 1},  {32765, 32767, 1},    {32764, 32767, 2}, {-32766, -32768, -1},
+                {5, 1, -2}, {-32765, -32768, -3}, {1, 450, 1},       {300, -20, -2}};
+            const range& g = ranges[r.next(8)];
             int16_t start = g.start, limit = g.limit, step = g.step;
             a.emit(opfor, {assembler::E(a.ic(start)), assembler::E(a.ic(limit)),
                            assembler::E(!integer && r.next(3) == 0 ? a.fc(0.5f * step) : a.ic(step)), var,
                            assembler::L(l)});
         }
-        assign();
+        // An empty body (a delay loop) now and then: its NEXT steps itself
+        // past several polls.
+        if (r.next(4) != 0) assign();
         a.emit(opnext);
         a.mark(l);
     }
