@@ -188,13 +188,14 @@ struct alignas(64) quickloop {
     int16_t istep = 0;
     int32_t ilimit = 0;
 };
-// What element() has found out about a number array's block: its
-// dimension headers checked against the array's descriptor and copied, for
-// an array of one or two dimensions. dims 0: not checked since the last DIM
+// What element() has found out about a number array's block (and
+// stringelementslow about a string array's): its dimension headers checked
+// against the array's descriptor and copied, for an array of one or two
+// dimensions (a string array: one). dims 0: not checked since the last DIM
 // of the array or load.
 struct quickshape {
     uint8_t dims = 0;
-    uint8_t kind = 0;      // qkfloatarray or qkintarray
+    uint8_t kind = 0;      // qkfloatarray, qkintarray or qkstringarray (quickstr.h)
     uint32_t size = 0;     // bytes an element
     uint32_t elements = 0; // heap offset of the first element
     uint32_t end = 0;      // heap offset just past the block

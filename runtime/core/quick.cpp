@@ -475,11 +475,25 @@ quickrun chooseelementop(const corestate& c, const quickop& q) {
 
 // An element of a string array (its descriptor) by the general path: the
 // array's block checked, every subscript; a classic program's rounded
-// subscripts are left to the handler.
+// subscripts are left to the handler. A one-dimensional array whose block
+// passes has its shape kept, as a number array's is.
 uint8_t* stringelementslow(corestate& c, const quickref& r) {
     const quickref* sub = c.quicksubs.data() + r.first;
-    if (r.count == 1 && sub->kind == qkint) return firstelement(c, r, otstringarray, descriptorsize);
-    return c.classic ? nullptr : elementat(c, r, otstringarray, descriptorsize);
+    if (r.count != 1 || sub->kind != qkint)
+        return c.classic ? nullptr : elementat(c, r, otstringarray, descriptorsize);
+    uint8_t* e = firstelement(c, r, otstringarray, descriptorsize);
+    if (!e) return e;
+    const arrayheader& a = c.arrayindex[r.number];
+    const uint8_t* dim = c.freespace.data() + a.apointer;
+    quickshape& s = c.quickshapes[r.number];
+    s.dims = 1;
+    s.kind = qkstringarray;
+    s.size = uint32_t(descriptorsize);
+    s.elements = a.apointer + uint32_t(dimheadersize);
+    s.end = a.aend;
+    s.lower[0] = dim[0];
+    s.upper[0] = int16_t(getword(dim + 1));
+    return e;
 }
 
 namespace {

@@ -47,9 +47,16 @@ inline uint8_t* firstelement(corestate& c, const quickref& r, uint8_t type, size
     size_t at = size_t(a.apointer) + 3 + size_t(i) * size;
     return at + size > a.aend ? nullptr : c.freespace.data() + at;
 }
+// An element at one integer subscript of an array whose shape is kept
+// needs only the subscript checked.
 inline uint8_t* quickstringelement(corestate& c, const quickref& r) {
-    if (r.count == 1 && c.quicksubs[r.first].kind == qkint)
-        return firstelement(c, r, common::otstringarray, descriptorsize);
+    const quickshape& s = c.quickshapes[r.number];
+    if (s.kind == qkstringarray && r.count == 1 && c.quicksubs[r.first].kind == qkint && !c.classic) {
+        int32_t i = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+        if (i < s.lower[0] || i > s.upper[0]) return nullptr;
+        size_t at = s.elements + size_t(i) * descriptorsize;
+        return at + descriptorsize > s.end ? nullptr : c.freespace.data() + at;
+    }
     return stringelementslow(c, r);
 }
 // The operations of a block lie one after another in quickops, with an

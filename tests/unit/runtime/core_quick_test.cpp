@@ -318,7 +318,11 @@ struct generator {
         case 15:
         case 16: loop(); return;
         case 17: nest(); return;
-        case 18: { // DIM again: another shape, or another type (error 526 on use)
+        case 18: {                           // DIM again: another shape, or another type (error 526 on use)
+            if (strings && r.next(3) == 0) { // a string array smaller or larger
+                a.emit(opdim, {dimop(otstringarray, 2, {assembler::E(a.ic(int16_t(1 + r.next(6))))})});
+                return;
+            }
             uint16_t array = uint16_t(r.next(2));
             uint8_t type = r.next(8) == 0 ? (array == 0 ? otintarray : otfloatarray)
                                           : (array == 0 ? otfloatarray : otintarray);
