@@ -355,16 +355,21 @@ void printitem(consolerun& rt, const outputdest& d, int rtcmd, int ending) {
     // The item's buffer is kept from one item to the next; a function that
     // yields no value leaves the number at 0, as for a fresh item.
     datum& item = rt.core.printitem;
-    item.number = 0;
-    item.sarraye = 0;
-    rt.console.itemdest = &d;
-    getdata(rt, r, item); // TAB moves the cursor here, before the item is printed
-    rt.console.itemdest = nullptr;
+    // A literal is printed where it lies, without a copy.
+    std::string_view text;
+    if (r.type != common::otliteral || !literalview(rt.core, r.number, text)) {
+        item.number = 0;
+        item.sarraye = 0;
+        rt.console.itemdest = &d;
+        getdata(rt, r, item); // TAB moves the cursor here, before the item is printed
+        rt.console.itemdest = nullptr;
+        text = item.text;
+    }
     // The caret stays hidden for the whole item, its line end or zone fill included.
     int remembered = hideforitem(rt);
     if (common::isstringkind(r.type, r.number)) {
-        fitonline(rt, d, item.text.size());
-        d.put(rt, item.text);
+        fitonline(rt, d, text.size());
+        d.put(rt, text);
     } else if (r.type == common::otintvar || r.type == common::otintarray)
         printinteger(rt, d, common::toint16(item.number));
     else

@@ -781,6 +781,8 @@ std::string_view flatview(corestate& c, const uint8_t* desc);
 void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, size_t count, std::string& out);
 // The characters of string literal `number` (error 522 when there is none).
 void getliteraltext(corerun& rt, uint16_t number, std::string& out);
+// The same where they lie; false, out unchanged, when there is none.
+bool literalview(const corestate& c, uint16_t number, std::string_view& out);
 // Descriptors: string variable n, string temporary n (errors when out of range).
 uint8_t* svdescriptor(corerun& rt, uint16_t number, int error);
 uint8_t* ssvdescriptor(corerun& rt, uint16_t number, int error);

@@ -659,13 +659,18 @@ void readpart(corerun& rt, const uint8_t* desc, bool temporary, size_t from, siz
     }
 }
 
-void getliteraltext(corerun& rt, uint16_t number, std::string& out) {
-    const corestate& c = rt.core;
+bool literalview(const corestate& c, uint16_t number, std::string_view& out) {
     uint16_t start = 0, length = 0;
-    if (!common::getliteral(c.sliteralpbuf, c.sliteralbuf.size(), number, start, length))
-        displayrterror(rt, errliteral);
-    out.assign(reinterpret_cast<const char*>(c.sliteralbuf.data() + start),
-               std::min(size_t(length), maxstringlen));
+    if (!common::getliteral(c.sliteralpbuf, c.sliteralbuf.size(), number, start, length)) return false;
+    out = std::string_view(reinterpret_cast<const char*>(c.sliteralbuf.data() + start),
+                           std::min(size_t(length), maxstringlen));
+    return true;
+}
+
+void getliteraltext(corerun& rt, uint16_t number, std::string& out) {
+    std::string_view text;
+    if (!literalview(rt.core, number, text)) displayrterror(rt, errliteral);
+    out.assign(text);
 }
 
 int comparestring(std::string_view a, std::string_view b, bool books) {
