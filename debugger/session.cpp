@@ -282,6 +282,7 @@ int run(session& s) {
     int code = 0;
     // The one place the debugger catches the end of a run, as the shell's
     // run loop does.
+    c.watched = true; // every statement is looked at before it runs
     try {
         startexecution(rt);
         if (s.stoponentry) stop(s, "entry", c.runpoint);

@@ -302,6 +302,9 @@ struct corestate {
     // number of the form of the statement at offset p, 0 for none.
     std::vector<uint32_t> quickindex;
     bool quickforms = true; // false: every statement runs its handler (tests compare the two)
+    // A debugger looks at every statement before it runs: no quick form
+    // runs the statements after its own itself.
+    bool watched = false;
     std::vector<quickstmt> quickstmts;
     std::vector<quickop> quickops;
     std::vector<quickref> quicksubs;

@@ -746,17 +746,22 @@ template <bool up> int intsteps(int16_t& v, int16_t step, int32_t limit, int mos
     return k;
 }
 
-// A NEXT that goes back to itself (an empty body: a delay loop) takes the
-// steps that follow here, without going back to execute: each counts as
-// the statement execute would have checked the host before (messagecheck),
-// up to the check that polls, which execute then makes.
 const quickstmt* execnext(corerun& rt, const quickstmt& q) {
+    const quickstmt* to;
+    return stepnext(rt.core, to) ? to : runhandler(rt, q);
+}
+
+// A NEXT right behind a FOR: when it goes back to itself (an empty body, a
+// delay loop) it takes the steps that follow here, without going back to
+// execute: each counts as the statement execute would have checked the
+// host before (messagecheck), up to the check that polls, which execute
+// then makes. Not while a debugger looks at every statement.
+const quickstmt* execnextempty(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     const quickstmt* to;
     if (!stepnext(c, to)) return runhandler(rt, q);
-    if (to != &q) return to;
     int most = pollinterval - 1 - rt.messagecheckcount;
-    if (most <= 0) return to;
+    if (to != &q || most <= 0 || c.watched) return to;
     int level = c.forindex;
     const quickloop& l = c.quickloops[size_t(level)];
     bool ended = false;
@@ -1005,6 +1010,11 @@ void buildquick(corerun& rt) {
         q.follow = quickat(c, q.next);
         q.jumpto = quickat(c, q.label);
     }
+    // A NEXT right behind a FOR may be its whole body.
+    for (const quickstmt& q : c.quickstmts)
+        if (q.opcode == opfor && q.next < c.quickindex.size())
+            if (uint32_t k = c.quickindex[q.next]; k != 0 && c.quickstmts[k - 1].exec == execnext)
+                c.quickstmts[k - 1].exec = execnextempty;
 }
 
 bool runquickexpression(corerun& rt, const quickstmt& q) {

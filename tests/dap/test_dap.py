@@ -22,7 +22,8 @@ class DapTest(unittest.TestCase):
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="wtwdap.")
         shutil.copy(os.path.join(HERE, "defs.bi"), cls.dir)
-        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second", "channels", "withinc"):
+        for name in ("subs", "fault", "keys", "trapped", "terminal", "first", "second", "channels", "withinc",
+                     "delay"):
             shutil.copy(os.path.join(HERE, name + ".bas"), cls.dir)
             subprocess.run([BIN + "/wtw", "-q", "-o", cls.exe(name), name + ".bas"], cwd=cls.dir, check=True,
                            stdout=subprocess.DEVNULL)
@@ -173,6 +174,12 @@ class DapTest(unittest.TestCase):
         self.start("subs", [6], {"condition": "I% > 1", "hitCondition": "2"})
         self.stopped("breakpoint")
         self.assertEqual(self.variables(1)["I%"]["value"], "3")
+        self.finish()
+
+    def test_a_breakpoint_in_an_empty_loop_is_hit_at_every_step(self):
+        self.start("delay", [3], {"hitCondition": "150"})
+        self.stopped("breakpoint")
+        self.assertEqual(self.variables(1)["K%"]["value"], "150")
         self.finish()
 
     def test_run_time_error_stops_before_the_box(self):
