@@ -587,6 +587,8 @@ void dofor(compilestate& cs);     // FOR v = a TO b [STEP s] (preprocessor)
 // NEXT (preprocessor, after forlevel was decreased): 240, and the loop's
 // exit label defined after it.
 void makenextstuff(compilestate& cs);
+std::string nextvariable(compilestate& cs);
+void emitclassicnext(compilestate& cs, const std::string& name);
 // Extensions of the dialect (not under --strict).
 void doon(compilestate& cs);        // ON e GOTO l1, l2, ... / ON e GOSUB ... (preprocessor)
 void dowhile(compilestate& cs);     // WHILE condition (preprocessor)

@@ -425,6 +425,8 @@ void procrestore(corerun& rt, int rtcmd);
 void rtfread(corerun& rt, int rtcmd);
 void procfor(corerun& rt, int rtcmd);
 void procnext(corerun& rt, int rtcmd);
+void procclassicfor(corerun& rt, int rtcmd);
+void procclassicnext(corerun& rt, int rtcmd);
 void procseterrlevel(corerun& rt, int rtcmd);
 
 // One item of a DATA text (and, later, of an INPUT # line), from text[p]
