@@ -595,6 +595,7 @@ void dowhile(compilestate& cs);     // WHILE condition (preprocessor)
 void dowend(compilestate& cs);      // WEND (preprocessor)
 void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
 void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
+void doerase(compilestate& cs);     // ERASE arrays (classic programs)
 void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (standard programs, preprocessor)
 void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a standard program (preprocessor)
 // Standard programs: the jump over which the arrays used without DIM are

@@ -894,6 +894,7 @@ bool keywordextension(compilestate& cs, const statementlayout& row) {
     if (cs.strict) return false;
     // OPTION BASE is for standard and classic programs.
     if (row.compile == dooption && !cs.standard && !cs.classic) return false;
+    if (row.compile == doerase && !cs.classic) return false;
     // WHILE = 1 and the like assign to a variable of that name.
     if (chr(cs.source.statement, skipblanks(cs.source.statement, cs.source.lastp)) == '=') return false;
     cs.source.mainthing = row.opcode;

@@ -633,6 +633,12 @@ void stringexpression(corerun& rt, int rtcmd, std::string& name1);
 void getdata(corerun& rt, common::operandref r, datum& out);
 // Stores a number into a numeric operand (integers truncated); other kinds ignored.
 void putdata(corerun& rt, common::operandref r, float rtresult);
+// Stores a number that READ or INPUT of a classic program has taken into a
+// numeric operand: into a % one rounded to the nearest whole number, a half
+// away from 0, as its assignment rounds it. False, nothing stored and the
+// operand's subscripts consumed, when that is beyond 16 bits (an overflow,
+// which the caller reports).
+[[nodiscard]] bool putclassicdata(corerun& rt, common::operandref r, float v);
 // Stores a 16-bit integer: integer kinds as it is, float kinds converted.
 void putint(corerun& rt, common::operandref r, int16_t value);
 // Fetches an operand as a 16-bit integer (float kinds truncated). The

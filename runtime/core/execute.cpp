@@ -288,7 +288,12 @@ void rtfread(corerun& rt, int rtcmd) {
     case otintvar:
     case otintarray:
     case otfloatvar:
-    case otfloatarray: putdata(rt, target, float(scannumber(item))); break; // as VAL reads it
+    case otfloatarray:
+        if (!c.books)
+            putdata(rt, target, float(scannumber(item))); // as VAL reads it
+        else if (!putclassicdata(rt, target, float(scannumber(item))))
+            displayrterror(rt, 2003);
+        break;
     case otstringvar: putstring(rt, target.number, item); break;
     case otstringarray: putastring(rt, pointtoarrayelement(rt, target.type, target.number), item); break;
     default: skiplist(rt, target); break;

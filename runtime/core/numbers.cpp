@@ -173,6 +173,19 @@ void putdata(corerun& rt, operandref r, float rtresult) {
     }
 }
 
+bool putclassicdata(corerun& rt, operandref r, float v) {
+    if (r.type == otintvar || r.type == otintarray) {
+        double x = v < 0 ? -std::floor(-double(v) + 0.5) : std::floor(double(v) + 0.5);
+        if (!(x >= -32768.0 && x <= 32767.0)) {
+            skiplist(rt, r);
+            return false;
+        }
+        v = float(x);
+    }
+    putdata(rt, r, v);
+    return true;
+}
+
 void putint(corerun& rt, operandref r, int16_t value) {
     corestate& c = rt.core;
     switch (r.type) {
