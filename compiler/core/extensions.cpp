@@ -385,8 +385,7 @@ static void dimten(compilestate& cs, int type, int n, int count) {
 }
 
 // ERASE A, B$ (classic programs): each array as if it had not been used,
-// every element 0 or empty, the bound 10 in each of its dimensions until a
-// DIM gives it others.
+// its next use giving it the bound 10 in each dimension, or a DIM others.
 void doerase(compilestate& cs) {
     std::string text = operandtext(cs);
     size_t p = 0;
@@ -402,9 +401,8 @@ void doerase(compilestate& cs) {
         }
         int n = findname(cs, "(" + name, type);
         if (n < 0 || n >= common::maxarrays) return;
-        int count = cs.names.adimensions[size_t(n)];
-        if (count == 0) count = cs.names.arrayuse[size_t(n)].second;
-        if (count > 0) dimten(cs, type, n, count);
+        emitbyte(cs, common::opclassicerase);
+        emitword(cs, n);
     }
 }
 

@@ -62,6 +62,7 @@ enum rterrornumber : int {
     erronrange = 1040,       // ON ... GOTO/GOSUB of a classic program: no target of that number
     errnotnumber = 1041,     // READ of a classic program: the DATA item for a number is not one
     errtabargument = 1042,   // TAB of a classic program: an argument below 1 (1 is used when trapped)
+    errdimtwice = 1043,      // DIM of a classic program: the array has its block already
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read
@@ -425,6 +426,7 @@ void procrestore(corerun& rt, int rtcmd);
 void rtfread(corerun& rt, int rtcmd);
 void procfor(corerun& rt, int rtcmd);
 void procnext(corerun& rt, int rtcmd);
+void procerase(corerun& rt, int rtcmd);
 void procclassicfor(corerun& rt, int rtcmd);
 void procclassicnext(corerun& rt, int rtcmd);
 void procseterrlevel(corerun& rt, int rtcmd);
@@ -727,6 +729,9 @@ void skiplist(corerun& rt, common::operandref r);
 uint32_t pointtoarrayelement(corerun& rt, uint8_t type, uint16_t number);
 // DIM with runpoint on the type byte; returns 0 or 524.
 [[nodiscard]] int makedim(corerun& rt);
+// ERASE of a classic program: array `number` has no block again (its next
+// use gives it the bound 10 in each dimension, a DIM any bounds).
+void undimension(corestate& c, uint16_t number);
 // Grows the array heap by at least need bytes (error 524 at the limit).
 void morefreedata(corerun& rt, uint32_t need);
 

@@ -201,11 +201,27 @@ void procclassic(corerun& rt, int) {
     rt.core.classic = true;
 }
 
-// DIM B type, W array, N upper bounds.
+// DIM B type, W array, N upper bounds. A classic program's array has one
+// DIM, before any use (ERASE takes its block away again).
 void procdim(corerun& rt, int) {
+    corestate& c = rt.core;
+    if (c.books) {
+        uint32_t p = c.runpoint + 1;
+        uint16_t number = readword(c.runtime.data(), c.runtime.size(), p);
+        if (number < maxarrays && c.arrayindex[number].atype != 0) {
+            c.runpoint = p;
+            for (int k = nextbyte(rt); k > 0; --k)
+                (void)floatexpression(rt, opdim); // the bounds, stepped over
+            displayrterror(rt, errdimtwice);
+            return;
+        }
+    }
     int status = makedim(rt);
     if (status != 0) displayrterror(rt, status);
 }
+
+// ERASE W array (classic programs).
+void procerase(corerun& rt, int) { undimension(rt.core, nextword(rt)); }
 
 // GOSUB L: the return offset is the position after the label.
 void procgosub(corerun& rt, int) {

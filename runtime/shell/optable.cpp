@@ -77,6 +77,7 @@ constexpr handlerentry handlerof(common::opcode op) {
     case opclassic: return runs<procclassic>();
     case opclassicfor: return runs<procclassicfor>();
     case opclassicnext: return runs<procclassicnext>();
+    case opclassicerase: return runs<procerase>();
     case opinputlist:
     case opinputprompt: return runs<procinputlist>();
     case opprint:

@@ -90,6 +90,7 @@ constexpr rterrorentry rterrortexts[] = {
     {erronrange, "ON ... GOTO or GOSUB with no target of that number"},
     {errnotnumber, "READ: the DATA item for a number is not a number"},
     {errtabargument, "TAB below 1"},
+    {errdimtwice, "DIM: the array is dimensioned already (by a DIM or its use)"},
     {2001, "A math function or ^ failed: argument out of range"},
     {2002, "A math function or ^ failed: singularity"},
     {2003, "Overflow: a result too large (a math function, ^, or a % variable)"},
