@@ -63,6 +63,7 @@ enum rterrornumber : int {
     errnotnumber = 1041,     // READ of a classic program: the DATA item for a number is not one
     errtabargument = 1042,   // TAB of a classic program: an argument below 1 (1 is used when trapped)
     errdimtwice = 1043,      // DIM of a classic program: the array has its block already
+    errusingfield = 1044,    // PRINT USING of a classic program: a format with no field
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read
