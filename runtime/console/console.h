@@ -131,8 +131,9 @@ std::string formatusing(float rtresult, int l, int d, int commacount, std::strin
 std::string classicliteral(usingstate& u);
 // The item's text in the field at classicp, which is then passed; a format
 // used up starts again from its beginning, its text before the first field
-// written into `lead`. False when the format has no field at all.
-bool classicitem(usingstate& u, const datum& item, bool isstring, std::string& lead, std::string& out);
+// written into `lead`. Returns 0, or the error: a format with no field at
+// all (1044), an item of the other kind than its field (1045).
+int classicitem(usingstate& u, const datum& item, bool isstring, std::string& lead, std::string& out);
 // The text of number v in a numeric field (exposed for tests): the field's
 // characters as written.
 std::string classicnumber(float v, std::string_view field);

@@ -415,19 +415,20 @@ std::string classicliteral(usingstate& u) {
     return out;
 }
 
-bool classicitem(usingstate& u, const datum& item, bool isstring, std::string& lead, std::string& out) {
+int classicitem(usingstate& u, const datum& item, bool isstring, std::string& lead, std::string& out) {
     std::string_view f = u.classicformat;
     lead.clear();
     if (u.classicp >= f.size()) {
         u.classicp = 0;
         lead = classicliteral(u);
-        if (u.classicp >= f.size()) return false;
+        if (u.classicp >= f.size()) return errusingfield;
     }
     classicfieldinfo field = classicfield(f, u.classicp);
+    if (field.text != isstring) return errusingtype;
     std::string_view text = f.substr(u.classicp, field.length);
     u.classicp += field.length;
     if (field.text) {
-        std::string s = isstring ? item.text : std::string();
+        const std::string& s = item.text;
         if (field.width == 0) {
             out = s;
         } else {
@@ -435,9 +436,9 @@ bool classicitem(usingstate& u, const datum& item, bool isstring, std::string& l
             out.append(field.width - out.size(), ' ');
         }
     } else {
-        out = classicnumber(isstring ? 0.0f : item.number, text);
+        out = classicnumber(item.number, text);
     }
-    return true;
+    return 0;
 }
 
 void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,

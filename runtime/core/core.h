@@ -64,6 +64,7 @@ enum rterrornumber : int {
     errtabargument = 1042,   // TAB of a classic program: an argument below 1 (1 is used when trapped)
     errdimtwice = 1043,      // DIM of a classic program: the array has its block already
     errusingfield = 1044,    // PRINT USING of a classic program: a format with no field
+    errusingtype = 1045,     // PRINT USING of a classic program: a number in a string field, or the reverse
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read

@@ -58,14 +58,14 @@ void classicusingitem(filesrun& rt, int rtcmd) {
     getdata(rt, r, item);
     const outputdest& d = usingdest(rt);
     std::string lead, text;
-    if (classicitem(u, item, common::isstringkind(r.type, r.number), lead, text)) {
-        d.put(rt, lead);
-        d.put(rt, text);
-        d.put(rt, classicliteral(u));
-    } else {
-        displayrterror(rt, errusingfield);
+    int status = classicitem(u, item, common::isstringkind(r.type, r.number), lead, text);
+    if (status != errusingfield) d.put(rt, lead); // a format with no field shows its text once
+    if (status != 0) {
+        displayrterror(rt, status);
         return;
     }
+    d.put(rt, text);
+    d.put(rt, classicliteral(u));
     if (rtcmd == common::opprintulast) d.endusing(rt);
 }
 

@@ -91,6 +91,7 @@ constexpr rterrorentry rterrortexts[] = {
     {errnotnumber, "READ: the DATA item for a number is not a number"},
     {errtabargument, "TAB below 1"},
     {errusingfield, "PRINT USING: the format has no field for the item"},
+    {errusingtype, "PRINT USING: a number in a field for strings, or a string in one for numbers"},
     {errdimtwice, "DIM: the array is dimensioned already (by a DIM or its use)"},
     {2001, "A math function or ^ failed: argument out of range"},
     {2002, "A math function or ^ failed: singularity"},
