@@ -60,6 +60,11 @@ namespace common {
                                                         reply line for all */ \
     X(opinputprompt, 166, "INPUTPROMPT", "EBN", true) /* E prompt, B 1: "? " after it, N the variables: \
                                                         INPUT of a classic program with a prompt */ \
+    X(opclassicfor, 167, "FOR", "EEEVL", true)       /* E start, E limit, E step, V loop variable, L exit: \
+                                                        FOR of a classic program (procclassicfor) */ \
+    X(opclassicnext, 168, "NEXT", "V", true)         /* V loop variable (type 0: none): NEXT of a classic \
+                                                        program, its level found at run time */ \
+    X(opclassicerase, 169, "ERASE", "W", true)       /* W array: ERASE of a classic program */ \
     X(opprint, 200, "PRINT", "E", true)              /* E item, then end of line */ \
     X(opgoto, 201, "GOTO", "L", true)                /* L target */ \
     X(opif, 202, "IF", "EL", true)                   /* E condition, L false target */ \

@@ -309,11 +309,17 @@ void spelloperators(std::vector<token>& ts) {
             continue;
         }
         size_t s = k;
+        // The left operand: back to a lower operator, taking whole groups
+        // in parentheses (an earlier MOD's among them).
         for (int depth = 0; s > 0; --s) {
             const token& t = ts[s - 1];
-            if (t.text == ")") ++depth;
-            if (t.text == "(" && --depth < 0) break;
-            if (depth == 0 && (endsmodoperand(t, false) || t.text == "(") && t.text != ")") break;
+            if (t.text == ")") {
+                ++depth;
+            } else if (t.text == "(") {
+                if (--depth < 0) break;
+            } else if (depth == 0 && endsmodoperand(t, false)) {
+                break;
+            }
         }
         std::vector<token> left = group(s, k);
         auto add = [&](const std::vector<token>& g) {

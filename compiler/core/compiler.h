@@ -587,12 +587,15 @@ void dofor(compilestate& cs);     // FOR v = a TO b [STEP s] (preprocessor)
 // NEXT (preprocessor, after forlevel was decreased): 240, and the loop's
 // exit label defined after it.
 void makenextstuff(compilestate& cs);
+std::string nextvariable(compilestate& cs);
+void emitclassicnext(compilestate& cs, const std::string& name);
 // Extensions of the dialect (not under --strict).
 void doon(compilestate& cs);        // ON e GOTO l1, l2, ... / ON e GOSUB ... (preprocessor)
 void dowhile(compilestate& cs);     // WHILE condition (preprocessor)
 void dowend(compilestate& cs);      // WEND (preprocessor)
 void dodef(compilestate& cs);       // DEF FNname[(p1, ...)] = expression (preprocessor)
 void dorandomize(compilestate& cs); // RANDOMIZE [seed] (preprocessor)
+void doerase(compilestate& cs);     // ERASE arrays (classic programs)
 void dooption(compilestate& cs);    // OPTION BASE 0 | 1 (standard programs, preprocessor)
 void doinputlist(compilestate& cs); // INPUT v1, v2, ... of a standard program (preprocessor)
 // Standard programs: the jump over which the arrays used without DIM are

@@ -346,7 +346,7 @@ void dofor(compilestate& cs) {
     for (int k = 0; cs.standard && k < cs.nesting.forlevel && k < maxlevels; ++k)
         if (cs.nesting.forvariables[size_t(k)] == name) error(cs, errstandard);
     if (cs.nesting.forlevel < maxlevels) cs.nesting.forvariables[size_t(cs.nesting.forlevel)] = name;
-    emitbyte(cs, common::opfor);
+    emitbyte(cs, cs.classic ? common::opclassicfor : common::opfor);
     compileexpression(cs, startvalue);
     compileexpression(cs, limit);
     compileexpression(cs, stepvalue);
@@ -355,13 +355,46 @@ void dofor(compilestate& cs) {
     numberinrun(cs, exit);
 }
 
+// The variable after NEXT, up to a comma or the end of the statement ("" for
+// none).
+std::string nextvariable(compilestate& cs) {
+    const std::string& s = cs.source.statement;
+    int a = skipblanks(s, cs.source.lastp);
+    int e = findoutside(s, a, ",");
+    if (chr(s, e) != ',') e = endofstatement(s);
+    std::string name = s.substr(size_t(a), size_t(std::max(e - a, 0)));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+// NEXT of a classic program: the opcode and the loop variable's reference,
+// type 0 for a NEXT without one.
+void emitclassicnext(compilestate& cs, const std::string& name) {
+    int type = name.empty() ? 0 : gettype(cs, name);
+    if (!name.empty() && type != common::otfloatvar && type != common::otintvar) {
+        error(cs, errfor);
+        return;
+    }
+    int number = name.empty() ? 0 : findname(cs, name, type);
+    if (number < 0) return;
+    emitbyte(cs, common::opclassicnext);
+    emitref(cs, type, number);
+}
+
 // NEXT [variable]: 240, then the loop's exit label is defined right after
 // it. The rest of the line becomes a label line ("^....3: ..."), which the
 // next iterations compile; the variable after NEXT is not checked.
 void makenextstuff(compilestate& cs) {
-    // The loop still closes, so that what follows is checked as written.
-    (void)forclosesinorder(cs);
-    emitbyte(cs, common::opnext);
+    if (cs.classic) {
+        // A classic program's loops need not close inside the IF they
+        // opened in: its NEXT finds its level at run time.
+        emitclassicnext(cs, nextvariable(cs));
+    } else {
+        // The loop still closes, so that what follows is checked as written.
+        (void)forclosesinorder(cs);
+        emitbyte(cs, common::opnext);
+    }
     std::string rest = restofline(cs.source);
     if (rest.empty() || rest.back() != '\n') rest += "\n";
     replaceline(cs.source, forexitlabel(cs.nesting) + ": " + rest);

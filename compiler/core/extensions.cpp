@@ -373,6 +373,39 @@ void dooption(compilestate& cs) {
     cs.names.optionbase = base;
 }
 
+// DIM of array n (of that type) with the bound 10 in each of its `count`
+// dimensions.
+static void dimten(compilestate& cs, int type, int n, int count) {
+    emitbyte(cs, common::opdim);
+    emitbyte(cs, type);
+    emitword(cs, n);
+    emitbyte(cs, count);
+    for (int k = 0; k < count; ++k)
+        compileexpression(cs, "10");
+}
+
+// ERASE A, B$ (classic programs): each array as if it had not been used,
+// its next use giving it the bound 10 in each dimension, or a DIM others.
+void doerase(compilestate& cs) {
+    std::string text = operandtext(cs);
+    size_t p = 0;
+    while (p <= text.size()) {
+        size_t comma = text.find(',', p);
+        if (comma == std::string::npos) comma = text.size();
+        std::string name = trimmed(text.substr(p, comma - p));
+        p = comma + 1;
+        int type = name.empty() ? 0 : gettype(cs, "(" + name);
+        if (!common::isarraykind(uint8_t(type))) {
+            error(cs, errunrecognizable);
+            return;
+        }
+        int n = findname(cs, "(" + name, type);
+        if (n < 0 || n >= common::maxarrays) return;
+        emitbyte(cs, common::opclassicerase);
+        emitword(cs, n);
+    }
+}
+
 void startstandard(compilestate& cs) {
     cs.output.standardstarted = true;
     emitbyte(cs, common::opgoto);
@@ -396,12 +429,7 @@ void endstandard(compilestate& cs) {
     for (int n = 0; n < common::maxarrays; ++n) {
         auto [type, count] = cs.names.arrayuse[size_t(n)];
         if (count == 0 || cs.names.adimensions[size_t(n)] != 0) continue;
-        emitbyte(cs, common::opdim);
-        emitbyte(cs, type);
-        emitword(cs, n);
-        emitbyte(cs, count);
-        for (int k = 0; k < count; ++k)
-            compileexpression(cs, "10");
+        dimten(cs, type, n, count);
     }
     emitbyte(cs, common::opgoto);
     numberinrun(cs, labelnumber(cs, standardstartlabel));

@@ -180,8 +180,9 @@ bool openif(compilestate& cs) {
 }
 
 bool inif(compilestate& cs) {
+    // A classic program's FOR may open inside an IF and close after it.
     if (cs.nesting.endiflevel > 0 &&
-        cs.nesting.forlevel <= cs.nesting.ifforlevel[size_t(cs.nesting.endiflevel)])
+        (cs.classic || cs.nesting.forlevel <= cs.nesting.ifforlevel[size_t(cs.nesting.endiflevel)]))
         return true;
     error(cs, errif);
     return false;

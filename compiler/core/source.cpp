@@ -844,6 +844,13 @@ bool keywordread(compilestate& cs, const statementlayout& row) {
     return true;
 }
 
+// Whether a NEXT of `name` ("" for none) closes the innermost open FOR.
+static bool closesinnermost(const compilestate& cs, const std::string& name) {
+    int k = cs.nesting.forlevel - 1;
+    if (k < 0) return false;
+    return name.empty() || k >= maxlevels || cs.nesting.forvariables[size_t(k)] == name;
+}
+
 bool keywordnext(compilestate& cs, const statementlayout& row) {
     // NEXT J, I closes two loops: the rest of the list is a NEXT of its own,
     // compiled after this one's exit label.
@@ -864,7 +871,12 @@ bool keywordnext(compilestate& cs, const statementlayout& row) {
             name.pop_back();
         if (name != cs.nesting.forvariables[size_t(cs.nesting.forlevel - 1)]) error(cs, errnextvariable);
     }
-    if (cs.nesting.forlevel > 0) {
+    if (cs.classic && !closesinnermost(cs, nextvariable(cs))) {
+        // A further NEXT of a loop closed before (IF X THEN NEXT I ... NEXT
+        // I): no exit of its own, its level found at run time.
+        emitclassicnext(cs, nextvariable(cs));
+        if (!more.empty()) insertstatements(cs.source, more + " ");
+    } else if (cs.nesting.forlevel > 0) {
         --cs.nesting.forlevel;
         cs.source.mainthing = row.opcode;
         // The NEXT of the rest of the list comes first in the rest of the
@@ -882,6 +894,7 @@ bool keywordextension(compilestate& cs, const statementlayout& row) {
     if (cs.strict) return false;
     // OPTION BASE is for standard and classic programs.
     if (row.compile == dooption && !cs.standard && !cs.classic) return false;
+    if (row.compile == doerase && !cs.classic) return false;
     // WHILE = 1 and the like assign to a variable of that name.
     if (chr(cs.source.statement, skipblanks(cs.source.statement, cs.source.lastp)) == '=') return false;
     cs.source.mainthing = row.opcode;

@@ -75,6 +75,7 @@ constexpr statementlayout statements[] = {
     {"DEF", 0, inlineform, dodef, keywordextension},
     {"RANDOMIZE", common::oprandomize, inlineform, dorandomize, keywordextension, true},
     {"OPTION", common::opclassic, inlineform, dooption, keywordextension}, // standard programs only
+    {"ERASE", common::opdim, inlineform, doerase, keywordextension},       // classic programs only
     {nullptr, common::opassign, tokenform, doassign},                      // found by its equals sign
 };
 

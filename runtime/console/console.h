@@ -99,6 +99,9 @@ struct usingstate {
     std::array<uint8_t, usingsize> usingbuf{usingendmark}; // the format
     int16_t usingp = 0;
     int usingfile = 0; // PRINT # USING: the file number written to; 0 the screen
+    // The format of a classic program and the position in it (classicusing).
+    std::string classicformat;
+    size_t classicp = 0;
 };
 // One field: w positions ('#' and '.'), d decimals, k commas, its characters.
 struct usingfield {
@@ -120,6 +123,20 @@ void nextusingliteral(usingstate& u, const usingfield& f, std::string& literal);
 // length, or 0 for a value of 2^31 or more, an infinity or NaN.
 size_t formatfixed6(float x, char* buf);
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring);
+// PRINT USING of a classic program, its fields written as the old books'
+// listings meant them: ! & \  \ for strings; # . , ** $$ **$ ^^^^ and a
+// leading or trailing + or - for numbers; _ takes the next character as
+// text. The text up to the field at classicp (none past the end of the
+// format): usingp is left on the field or at the end.
+std::string classicliteral(usingstate& u);
+// The item's text in the field at classicp, which is then passed; a format
+// used up starts again from its beginning, its text before the first field
+// written into `lead`. Returns 0, or the error: a format with no field at
+// all (1044), an item of the other kind than its field (1045).
+int classicitem(usingstate& u, const datum& item, bool isstring, std::string& lead, std::string& out);
+// The text of number v in a numeric field (exposed for tests): the field's
+// characters as written.
+std::string classicnumber(float v, std::string_view field);
 // Prints a number in its field (formatusing's text) to the current destination.
 void printuinteger(consolerun& rt, float rtresult, int l, int d, int commacount,
                    std::string_view formatstring);

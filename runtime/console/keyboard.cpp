@@ -374,8 +374,10 @@ void procinputlist(consolerun& rt, int rtcmd) {
             putstring(rt, r.number, items[size_t(k)]);
         else if (r.type == common::otstringarray)
             putastring(rt, pointtoarrayelement(rt, r.type, r.number), items[size_t(k)]);
-        else
+        else if (!c.books)
             putdata(rt, r, numbers[size_t(k)]);
+        else if (!putclassicdata(rt, r, numbers[size_t(k)]))
+            displayrterror(rt, 2003);
     }
 }
 

@@ -62,6 +62,9 @@ enum rterrornumber : int {
     erronrange = 1040,       // ON ... GOTO/GOSUB of a classic program: no target of that number
     errnotnumber = 1041,     // READ of a classic program: the DATA item for a number is not one
     errtabargument = 1042,   // TAB of a classic program: an argument below 1 (1 is used when trapped)
+    errdimtwice = 1043,      // DIM of a classic program: the array has its block already
+    errusingfield = 1044,    // PRINT USING of a classic program: a format with no field
+    errusingtype = 1045,     // PRINT USING of a classic program: a number in a string field, or the reverse
 };
 constexpr int errstop = 200;     // exit code after STOP
 constexpr int errbadimage = 235; // the program file cannot be opened or read
@@ -429,6 +432,9 @@ void procrestore(corerun& rt, int rtcmd);
 void rtfread(corerun& rt, int rtcmd);
 void procfor(corerun& rt, int rtcmd);
 void procnext(corerun& rt, int rtcmd);
+void procerase(corerun& rt, int rtcmd);
+void procclassicfor(corerun& rt, int rtcmd);
+void procclassicnext(corerun& rt, int rtcmd);
 void procseterrlevel(corerun& rt, int rtcmd);
 
 // One item of a DATA text (and, later, of an INPUT # line), from text[p]
@@ -635,6 +641,12 @@ void stringexpression(corerun& rt, int rtcmd, std::string& name1);
 void getdata(corerun& rt, common::operandref r, datum& out);
 // Stores a number into a numeric operand (integers truncated); other kinds ignored.
 void putdata(corerun& rt, common::operandref r, float rtresult);
+// Stores a number that READ or INPUT of a classic program has taken into a
+// numeric operand: into a % one rounded to the nearest whole number, a half
+// away from 0, as its assignment rounds it. False, nothing stored and the
+// operand's subscripts consumed, when that is beyond 16 bits (an overflow,
+// which the caller reports).
+[[nodiscard]] bool putclassicdata(corerun& rt, common::operandref r, float v);
 // Stores a 16-bit integer: integer kinds as it is, float kinds converted.
 void putint(corerun& rt, common::operandref r, int16_t value);
 // Fetches an operand as a 16-bit integer (float kinds truncated). The
@@ -723,6 +735,9 @@ void skiplist(corerun& rt, common::operandref r);
 uint32_t pointtoarrayelement(corerun& rt, uint8_t type, uint16_t number);
 // DIM with runpoint on the type byte; returns 0 or 524.
 [[nodiscard]] int makedim(corerun& rt);
+// ERASE of a classic program: array `number` has no block again (its next
+// use gives it the bound 10 in each dimension, a DIM any bounds).
+void undimension(corestate& c, uint16_t number);
 // Grows the array heap by at least need bytes (error 524 at the limit).
 void morefreedata(corerun& rt, uint32_t need);
 

@@ -201,11 +201,27 @@ void procclassic(corerun& rt, int) {
     rt.core.classic = true;
 }
 
-// DIM B type, W array, N upper bounds.
+// DIM B type, W array, N upper bounds. A classic program's array has one
+// DIM, before any use (ERASE takes its block away again).
 void procdim(corerun& rt, int) {
+    corestate& c = rt.core;
+    if (c.books) {
+        uint32_t p = c.runpoint + 1;
+        uint16_t number = readword(c.runtime.data(), c.runtime.size(), p);
+        if (number < maxarrays && c.arrayindex[number].atype != 0) {
+            c.runpoint = p;
+            for (int k = nextbyte(rt); k > 0; --k)
+                (void)floatexpression(rt, opdim); // the bounds, stepped over
+            displayrterror(rt, errdimtwice);
+            return;
+        }
+    }
     int status = makedim(rt);
     if (status != 0) displayrterror(rt, status);
 }
+
+// ERASE W array (classic programs).
+void procerase(corerun& rt, int) { undimension(rt.core, nextword(rt)); }
 
 // GOSUB L: the return offset is the position after the label.
 void procgosub(corerun& rt, int) {
@@ -288,18 +304,22 @@ void rtfread(corerun& rt, int rtcmd) {
     case otintvar:
     case otintarray:
     case otfloatvar:
-    case otfloatarray: putdata(rt, target, float(scannumber(item))); break; // as VAL reads it
+    case otfloatarray:
+        if (!c.books)
+            putdata(rt, target, float(scannumber(item))); // as VAL reads it
+        else if (!putclassicdata(rt, target, float(scannumber(item))))
+            displayrterror(rt, 2003);
+        break;
     case otstringvar: putstring(rt, target.number, item); break;
     case otstringarray: putastring(rt, pointtoarrayelement(rt, target.type, target.number), item); break;
     default: skiplist(rt, target); break;
     }
 }
 
-// FOR E start, E limit, E step, V loop variable, L exit.
-void procfor(corerun& rt, int rtcmd) {
+// The operands of FOR: E start, E limit, E step, V loop variable, L exit;
+// the loop variable takes the start value. Returns the start value.
+static inline float readfor(corerun& rt, int rtcmd, forlevel& f) {
     corestate& c = rt.core;
-    if (c.forindex >= maxfor) displayrterror(rt, errforoverflow);
-    forlevel f;
     float start = floatexpression(rt, rtcmd);
     evaluate(rt, rtcmd);
     if (isintkind(peekref(rt).type)) {
@@ -323,7 +343,41 @@ void procfor(corerun& rt, int rtcmd) {
     c.runpoint = f.forarraypt;
     f.forno = nextlabel(rt);
     f.foryes = c.runpoint;
+    return start;
+}
+
+// FOR E start, E limit, E step, V loop variable, L exit.
+void procfor(corerun& rt, int rtcmd) {
+    corestate& c = rt.core;
+    if (c.forindex >= maxfor) displayrterror(rt, errforoverflow);
+    forlevel f;
+    float start = readfor(rt, rtcmd, f);
     enterfor(c, f, start, quickat(c, f.foryes), quickat(c, f.forno));
+}
+
+// The innermost FOR level whose loop variable is (type, number), 0 where
+// there is none.
+static int levelof(const corestate& c, uint8_t type, uint16_t number) {
+    for (int k = c.forindex; k > 0; --k) {
+        const forlevel& f = c.forlevels[size_t(k)];
+        if (f.fortype == type && f.fornumber == number) return k;
+    }
+    return 0;
+}
+
+// FOR of a classic program, as FOR, but a level of the same loop variable
+// is left first together with the levels inside it (a loop entered again
+// from its start), and a GOTO or IF leaves none of its levels: the level's
+// end lies beyond every offset, so that jump keeps it, and a NEXT finds it
+// by its loop variable however the body was left and entered again.
+void procclassicfor(corerun& rt, int rtcmd) {
+    corestate& c = rt.core;
+    forlevel f;
+    float start = readfor(rt, rtcmd, f);
+    if (int k = levelof(c, f.fortype, f.fornumber)) c.forindex = k - 1;
+    if (c.forindex >= maxfor) displayrterror(rt, errforoverflow);
+    if (enterfor(c, f, start, quickat(c, f.foryes), quickat(c, f.forno)))
+        c.forlevels[size_t(c.forindex)].forno = UINT32_MAX;
 }
 
 bool nextlevel(corestate& c, const quickstmt*& to) {
@@ -352,6 +406,27 @@ void procnext(corerun& rt, int) {
     corestate& c = rt.core;
     const quickstmt* to;
     if (!nextlevel(c, to)) displayrterror(rt, c.forindex <= 0 ? errnextwithoutfor : errbadreference);
+}
+
+// NEXT of a classic program, V loop variable: steps the innermost level of
+// that variable (the innermost level for type 0), leaving the levels inside
+// it, and goes back into its body, or on behind this NEXT when the loop has
+// ended (NEXT J, I is two of them, the second reached as J's loop ends).
+void procclassicnext(corerun& rt, int) {
+    corestate& c = rt.core;
+    operandref v = nextref(rt);
+    uint32_t after = c.runpoint;
+    int level = v.type == 0 ? c.forindex : levelof(c, v.type, v.number);
+    if (level <= 0) {
+        displayrterror(rt, errnextwithoutfor);
+        return;
+    }
+    c.forindex = level;
+    const quickstmt* to;
+    if (!nextlevel(c, to))
+        displayrterror(rt, errbadreference);
+    else if (c.forindex < level)
+        c.runpoint = after;
 }
 
 // SETERRLEVEL E: 5 traps errors from 1000 up; any other value is 7.

@@ -84,11 +84,22 @@ void skiplist(corerun& rt, operandref r) {
         skipref(rt);
 }
 
+static int allocatearray(corerun& rt, uint8_t type, uint16_t number, int n, const float* bounds);
+
 uint32_t pointtoarrayelement(corerun& rt, uint8_t type, uint16_t number) {
     corestate& c = rt.core;
     if (number >= maxarrays) displayrterror(rt, errbadreference);
     int count = nextbyte(rt);
     const arrayheader& a = c.arrayindex[number];
+    // A classic program's array used before any DIM has the bound 10 in
+    // each of the dimensions this use gives it.
+    if (a.atype == 0 && c.books && count > 0 && elementsize(type) != 0) {
+        c.arrayindex[number].atype = type;
+        c.quickshapes[number] = quickshape{};
+        std::array<float, 256> tens;
+        tens.fill(10);
+        if (int status = allocatearray(rt, type, number, count, tens.data())) displayrterror(rt, status);
+    }
     // An array that was never dimensioned (or lost its DIM by a CHAIN) has
     // no storage of its own.
     if (count != a.adimensions || a.atype == 0) displayrterror(rt, errsubscriptcount);
@@ -173,6 +184,19 @@ void putdata(corerun& rt, operandref r, float rtresult) {
     }
 }
 
+bool putclassicdata(corerun& rt, operandref r, float v) {
+    if (r.type == otintvar || r.type == otintarray) {
+        double x = v < 0 ? -std::floor(-double(v) + 0.5) : std::floor(double(v) + 0.5);
+        if (!(x >= -32768.0 && x <= 32767.0)) {
+            skiplist(rt, r);
+            return false;
+        }
+        v = float(x);
+    }
+    putdata(rt, r, v);
+    return true;
+}
+
 void putint(corerun& rt, operandref r, int16_t value) {
     corestate& c = rt.core;
     switch (r.type) {
@@ -194,22 +218,18 @@ void morefreedata(corerun& rt, uint32_t need) {
 }
 
 // DIM: type byte, array number, dimension count n, then n upper bounds.
-int makedim(corerun& rt) {
+// Gives array `number` of that type its block, the upper bounds upper[0..n),
+// every element 0 or empty; returns 0, or the error of a block too large.
+static int allocatearray(corerun& rt, uint8_t type, uint16_t number, int n, const float* bounds) {
     corestate& c = rt.core;
-    uint8_t type = nextbyte(rt);
-    uint16_t number = nextword(rt);
-    int n = nextbyte(rt);
     size_t size = elementsize(type);
-    if (number >= maxarrays || size == 0) displayrterror(rt, errbadreference);
-    c.arrayindex[number].atype = type;
-    c.quickshapes[number] = quickshape{}; // the quick forms check the new block afresh
     std::array<int16_t, maxsubscripts> upper{};
     // The element count is kept in floating point as the product of the
     // (bound + 1) values, truncated at each step; a count below 0 (a bound
     // below -1) means no elements.
     double count = 1;
     for (int k = 0; k < n; ++k) {
-        float u = floatexpression(rt, opdim);
+        float u = bounds[k];
         upper[size_t(k)] = toint16(u);
         count = std::trunc(count * (double(u) + 1));
         if (!(count > 0)) count = 0;
@@ -236,6 +256,27 @@ int makedim(corerun& rt) {
         putword(&c.freespace[start + dimheadersize * size_t(k) + 1], uint16_t(upper[size_t(k)]));
     }
     return 0;
+}
+
+int makedim(corerun& rt) {
+    corestate& c = rt.core;
+    uint8_t type = nextbyte(rt);
+    uint16_t number = nextword(rt);
+    int n = nextbyte(rt);
+    size_t size = elementsize(type);
+    if (number >= maxarrays || size == 0) displayrterror(rt, errbadreference);
+    c.arrayindex[number].atype = type;
+    c.quickshapes[number] = quickshape{}; // the quick forms check the new block afresh
+    std::array<float, 256> bounds{};
+    for (int k = 0; k < n; ++k)
+        bounds[size_t(k)] = floatexpression(rt, opdim);
+    return allocatearray(rt, type, number, n, bounds.data());
+}
+
+void undimension(corestate& c, uint16_t number) {
+    if (number >= maxarrays) return;
+    c.arrayindex[number].atype = 0;
+    c.quickshapes[number] = quickshape{};
 }
 
 } // namespace runtime

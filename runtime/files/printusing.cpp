@@ -37,13 +37,47 @@ void rtprintu(filesrun& rt, int rtcmd) {
         return;
     }
     std::string literal;
-    setusing(u, format.text, literal);
+    if (rt.core.books) {
+        u.classicformat = format.text;
+        u.classicp = 0;
+        literal = classicliteral(u);
+    } else {
+        setusing(u, format.text, literal);
+    }
     usingdest(rt).put(rt, literal);
 }
+
+namespace {
+
+// 227, 230 of a classic program (classicitem).
+void classicusingitem(filesrun& rt, int rtcmd) {
+    usingstate& u = rt.console.printusing;
+    evaluate(rt, rtcmd);
+    common::operandref r = nextref(rt);
+    datum item;
+    getdata(rt, r, item);
+    const outputdest& d = usingdest(rt);
+    std::string lead, text;
+    int status = classicitem(u, item, common::isstringkind(r.type, r.number), lead, text);
+    if (status != errusingfield) d.put(rt, lead); // a format with no field shows its text once
+    if (status != 0) {
+        displayrterror(rt, status);
+        return;
+    }
+    d.put(rt, text);
+    d.put(rt, classicliteral(u));
+    if (rtcmd == common::opprintulast) d.endusing(rt);
+}
+
+} // namespace
 
 // 227, 230: E item. The item takes the next field; 230 ends the line after
 // the literal text that follows the field.
 void rtprintuc(filesrun& rt, int rtcmd) {
+    if (rt.core.books) {
+        classicusingitem(rt, rtcmd);
+        return;
+    }
     usingstate& u = rt.console.printusing;
     usingfield f = readusingfield(u);
     evaluate(rt, rtcmd);

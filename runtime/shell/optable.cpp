@@ -75,6 +75,9 @@ constexpr handlerentry handlerof(common::opcode op) {
     case oprandomize:
     case opclockseed: return runs<procrandomize>();
     case opclassic: return runs<procclassic>();
+    case opclassicfor: return runs<procclassicfor>();
+    case opclassicnext: return runs<procclassicnext>();
+    case opclassicerase: return runs<procerase>();
     case opinputlist:
     case opinputprompt: return runs<procinputlist>();
     case opprint:

@@ -16,7 +16,7 @@ syn keyword wtwStatement END FIELD GET GOSUB GOTO INPUT KILL LET LINE LOCATE LPR
 syn keyword wtwStatement MENUITEMGRAY MENUITEMON MKDIR OPEN PRINT PUT RADIOOFF RADIOON READ RESTORE
 syn keyword wtwStatement RETURN RMDIR SCROLLAREA SETCOM SETERRLEVEL STOP WRITE
 " The extensions of the dialect.
-syn keyword wtwStatement ON DEF RANDOMIZE OPTION BASE
+syn keyword wtwStatement ON DEF RANDOMIZE OPTION BASE ERASE
 syn keyword wtwRepeat WHILE WEND
 syn keyword wtwConditional IF THEN ELSE ELSEIF
 syn keyword wtwRepeat FOR TO STEP NEXT
