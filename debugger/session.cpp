@@ -414,6 +414,12 @@ void chained(corerun& r, int rtcmd) {
 // terminal host), source (the program's source when the map's is elsewhere).
 void launch(session& s, const json& request) {
     const json& args = request.contains("arguments") ? request["arguments"] : json::object();
+    // The run of the program launched lives until the session ends: its
+    // statements may be what is serving this request.
+    if (s.launched) {
+        respond(s, request, false, json::object(), "a program is launched already");
+        return;
+    }
     s.program = s.fixed ? s.fixed->program : textfield(args, "program");
     s.stoponentry = flagfield(args, "stopOnEntry");
     if (s.program.empty()) {

@@ -102,6 +102,17 @@ class DapTest(unittest.TestCase):
         self.assertEqual(self.frames(), [("A(I%) = I% * 10", 6), ("FOR I%", 5)])
         self.finish()
 
+    def test_a_second_launch_is_refused_and_the_run_goes_on(self):
+        # While stopped, the run is what serves the request: a launch that
+        # replaced it freed the statements being run.
+        self.start("subs", [6])
+        self.stopped("breakpoint")
+        for program in ("subs", "keys"):
+            r = self.dap.request("launch", {"program": self.exe(program), "host": "headless"})
+            self.assertEqual((r["success"], r["message"]), (False, "a program is launched already"))
+        self.assertEqual(self.frames(), [("A(I%) = I% * 10", 6), ("FOR I%", 5)])
+        self.finish()
+
     def test_frames_of_loops_and_gosubs_interleave_and_channels_show(self):
         self.start("channels", [11], cwd=self.dir)
         self.stopped("breakpoint")
