@@ -153,6 +153,12 @@ class DapTest(unittest.TestCase):
         page = self.dap.request("variables", {"variablesReference": ref, "filter": "indexed", "start": 2, "count": 3})
         self.assertEqual([(v["name"], v["value"]) for v in page["body"]["variables"]],
                          [("(2)", "20"), ("(3)", "30"), ("(4)", "40")])
+        # Pages that reach beyond the array, or beyond any count.
+        most = 2**63 - 1
+        for start, count, names in [(4, most, ["(4)", "(5)"]), (most, most, []), (-3, 2, ["(0)", "(1)"]),
+                                    (1e300, 1, ["(0)"]), (5, 0, ["(5)"])]:
+            page = self.dap.request("variables", {"variablesReference": ref, "start": start, "count": count})
+            self.assertEqual([v["name"] for v in page["body"]["variables"]], names, (start, count))
         for ref, name, value, shown in [(1, "X", "41", "41"), (1, "N$", '"BYE"', '"BYE"'), (1, "I%", "7.9", "7"),
                                         (ref, "(3)", "-2.5", "-2.5")]:
             r = self.dap.request("setVariable", {"variablesReference": ref, "name": name, "value": value})
