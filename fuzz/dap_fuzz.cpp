@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,23 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::scratchfile exe(c.path);
     exe.write(c.exe.data(), c.exe.size());
 
-    int p[2];
-    if (pipe2(p, O_CLOEXEC) != 0) std::abort();
-    size = std::min<size_t>(size, 60000); // what a pipe holds without a reader
-    for (size_t done = 0; done < size;) {
-        ssize_t n = write(p[1], data + done, size - done);
-        if (n <= 0) std::abort();
-        done += size_t(n);
-    }
-    close(p[1]);
     static const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nothing < 0) std::abort();
 
     debugger::channel ch;
-    ch.in = p[0];
+    ch.in = fuzz::inputpipe(data, size);
     ch.out = nothing;
     debugger::fixedlaunch fixed{c.path, [] { return std::make_unique<sessionhost>(); }};
     debugger::serve(ch, &fixed);
-    close(p[0]);
+    close(ch.in);
     return 0;
 }
