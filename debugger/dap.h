@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,9 +132,19 @@ struct debughost final : runtime::host {
     bool mousepresent() override { return inner.mousepresent(); }
 };
 
+// A launch the process running the adapter decides (a harness that runs
+// it in itself): the program and its host are these whatever the launch
+// asks, and the launch opens no file it names (terminal, input,
+// transcript, source).
+struct fixedlaunch {
+    std::string program;
+    std::function<std::unique_ptr<runtime::host>()> makehost;
+};
+
 struct session {
-    explicit session(channel& c) : ch(c) {}
+    session(channel& c, const fixedlaunch* f) : ch(c), fixed(f) {}
     channel& ch;
+    const fixedlaunch* fixed; // null: the launch decides
     int seq = 1;
     std::unique_ptr<runtime::host> inner;
     std::unique_ptr<debughost> shown;
@@ -177,7 +188,7 @@ struct session {
 };
 
 // Runs the adapter until the client disconnects; returns the exit code.
-int serve(channel& ch);
+int serve(channel& ch, const fixedlaunch* fixed = nullptr);
 
 // ---- view.cpp: what a stop shows
 // The map entry of the statement at offset p (-1: none), and its line: the

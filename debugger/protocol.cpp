@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,7 +85,17 @@ std::string textfield(const json& j, const char* key, const std::string& otherwi
 long long numberfield(const json& j, const char* key, long long otherwise) {
     if (!j.is_object()) return otherwise;
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<long long>() : otherwise;
+    if (it == j.end()) return otherwise;
+    if (it->is_number_unsigned())
+        return it->get<unsigned long long>() <= LLONG_MAX ? it->get<long long>() : otherwise;
+    if (it->is_number_integer()) return it->get<long long>();
+    // A number with a fraction or an exponent: taken when it fits, else
+    // as missing (converting one beyond the range is undefined).
+    if (it->is_number_float()) {
+        double d = it->get<double>();
+        return d >= -0x1p63 && d < 0x1p63 ? (long long)d : otherwise;
+    }
+    return otherwise;
 }
 
 bool flagfield(const json& j, const char* key, bool otherwise) {

@@ -415,14 +415,25 @@ void chained(corerun& r, int rtcmd) {
 // terminal host), source (the program's source when the map's is elsewhere).
 void launch(session& s, const json& request) {
     const json& args = request.contains("arguments") ? request["arguments"] : json::object();
-    s.program = textfield(args, "program");
+    // The run of the program launched lives until the session ends: its
+    // statements may be what is serving this request.
+    if (s.launched) {
+        respond(s, request, false, json::object(), "a program is launched already");
+        return;
+    }
+    s.program = s.fixed ? s.fixed->program : textfield(args, "program");
     s.stoponentry = flagfield(args, "stopOnEntry");
     if (s.program.empty()) {
         respond(s, request, false, json::object(), "launch needs the program (its executable)");
         return;
     }
-    std::string input = textfield(args, "input"), transcript = textfield(args, "transcript");
-    std::string terminal = textfield(args, "terminal");
+    std::string input, transcript, terminal, source;
+    if (!s.fixed) {
+        input = textfield(args, "input");
+        transcript = textfield(args, "transcript");
+        terminal = textfield(args, "terminal");
+        source = textfield(args, "source");
+    }
     if (!terminal.empty() && (!redirect(terminal, 0, O_RDWR) || !redirect(terminal, 1, O_RDWR))) {
         respond(s, request, false, json::object(), "cannot open the terminal " + terminal);
         return;
@@ -439,7 +450,7 @@ void launch(session& s, const json& request) {
     if (name.empty())
         name = std::string(hostchoice(std::getenv("WTW_DISPLAY"), std::getenv("DISPLAY"),
                                       std::getenv("WAYLAND_DISPLAY"), !terminal.empty()));
-    s.inner = makehost(name);
+    s.inner = s.fixed ? s.fixed->makehost() : makehost(name);
     if (!s.inner) {
         respond(s, request, false, json::object(), "no host " + name + "; use " + hostnames);
         return;
@@ -465,7 +476,7 @@ void launch(session& s, const json& request) {
     screenstart(rt);
     s.launched = true;
     respond(s, request, true);
-    loadview(s, textfield(args, "source"));
+    loadview(s, source);
     sendevent(s, "initialized");
 }
 
@@ -624,8 +635,8 @@ void debughost::messagebox(const char* caption, const char* text) {
     inner.messagebox(caption, text);
 }
 
-int serve(channel& ch) {
-    session s(ch);
+int serve(channel& ch, const fixedlaunch* fixed) {
+    session s(ch, fixed);
     // Until the configuration is done: initialize, launch, the breakpoints.
     while (!(s.launched && s.configured) && !s.ending) {
         json m;

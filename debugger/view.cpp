@@ -229,7 +229,7 @@ json variablesof(session& s, long ref, long start, long count) {
         int n = int(ref - arrayref);
         arrayshape sh = shapeof(c, n);
         long from = std::max(0L, start);
-        long to = count > 0 ? std::min(sh.count, from + count) : sh.count;
+        long to = count > 0 && count < sh.count - from ? from + count : sh.count;
         for (long k = from; k < to; ++k)
             list.push_back({{"name", subscripts(sh, k)}, {"value", elementtext(rt, n, k)}, {"variablesReference", 0}});
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -212,6 +213,19 @@ std::vector<uint8_t> readwhole(const std::string& path) {
         out.insert(out.end(), buf, buf + n);
     std::fclose(f);
     return out;
+}
+
+int inputpipe(const uint8_t* data, size_t size) {
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) std::abort();
+    size = std::min<size_t>(size, 60000);
+    for (size_t done = 0; done < size;) {
+        ssize_t n = write(p[1], data + done, size - done);
+        if (n <= 0) std::abort();
+        done += size_t(n);
+    }
+    close(p[1]);
+    return p[0];
 }
 
 int runexecutable(const std::string& path, const uint8_t* keys, size_t nkeys, int budget) {

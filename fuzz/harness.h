@@ -56,6 +56,11 @@ struct scratchfile {
 // The whole of a file (empty when it cannot be read).
 std::vector<uint8_t> readwhole(const std::string& path);
 
+// The reading end of a pipe holding the input, its writing end closed, so a
+// reader sees the input and then its end, never a wait. Input beyond what a
+// pipe holds without a reader (60,000 bytes) is left out.
+int inputpipe(const uint8_t* data, size_t size);
+
 // A host that shows nothing and leaves the events to the target: drawing,
 // messages and the controls go nowhere, and the mouse is present, so that
 // clicks and menu choices reach the program.

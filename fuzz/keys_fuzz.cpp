@@ -233,18 +233,10 @@ int runwith(runtime::host& h, const std::string& path) {
 
 // The headless host itself, its stdin a pipe holding the input.
 void runheadless(const std::string& path, const uint8_t* data, size_t size) {
-    int p[2];
-    if (pipe2(p, O_CLOEXEC) != 0) std::abort();
-    size = std::min<size_t>(size, 60000); // what a pipe holds without a reader
-    for (size_t done = 0; done < size;) {
-        ssize_t n = write(p[1], data + done, size - done);
-        if (n <= 0) std::abort();
-        done += size_t(n);
-    }
-    close(p[1]);
+    int input = fuzz::inputpipe(data, size);
     int keyboard = dup(0);
-    dup2(p[0], 0);
-    close(p[0]);
+    dup2(input, 0);
+    close(input);
     {
         std::unique_ptr<runtime::host> h = runtime::makeheadlesshost();
         runwith(*h, path);

@@ -7,7 +7,7 @@
 #   BUILD/fuzz_<target>.log the fuzzer's output
 # Exits non-zero when a target found anything.
 # usage: fuzz/run.sh [-j JOBS] [-n RUNS] [-t] BUILD SECONDS [TARGET...]
-#   TARGET   compile, include, image or keys (all four when none is given)
+#   TARGET   compile, include, image, keys or dap (all five when none is given)
 #   -j JOBS  that many workers per target (libFuzzer's fork mode, which
 #            carries on past a finding)
 #   -n RUNS  a target also stops after RUNS executions
@@ -28,11 +28,11 @@ shift $((OPTIND - 1))
 build=$1
 seconds=$2
 shift 2
-targets=${*:-compile include image keys}
+targets=${*:-compile include image keys dap}
 for t in $targets; do
   case $t in
-  compile | include | image | keys) ;;
-  *) echo "fuzz/run.sh: no target $t (compile, include, image, keys)" >&2; exit 2 ;;
+  compile | include | image | keys | dap) ;;
+  *) echo "fuzz/run.sh: no target $t (compile, include, image, keys, dap)" >&2; exit 2 ;;
   esac
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,7 +43,7 @@ if [ ! -e "$build/CMakeCache.txt" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DWTW_SANITIZE=ON -DWTW_FUZZ=ON -DWTW_TESTS=OFF > /dev/null || exit 1
 fi
 build=$(cd "$build" && pwd)
-if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_compile fuzz_include fuzz_image fuzz_keys wtw \
+if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_compile fuzz_include fuzz_image fuzz_keys fuzz_dap wtw \
   > "$build/build.log" 2>&1; then
   cat "$build/build.log"
   exit 1
@@ -67,6 +67,7 @@ runtarget() {
   case $t in
   compile | include) maxlen="-max_len=4096 -dict=$root/fuzz/basic.dict" ;;
   keys) maxlen="-max_len=4096 -dict=$root/fuzz/keys.dict" ;;
+  dap) maxlen="-max_len=8192 -dict=$root/fuzz/dap.dict" ;;
   esac
   # shellcheck disable=SC2086
   "$build/bin/fuzz_$t" $mode $runs -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $maxlen \

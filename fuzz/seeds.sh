@@ -6,12 +6,15 @@
 #                             by the keys of its .in file
 #   OUT/keys                  the .in file of every program test and
 #                             example, and each entry of fuzz/keys.dict
+#   OUT/dap                   one request of each command fuzz/dap.dict
+#                             names, framed (the recorded sessions are kept
+#                             in fuzz/corpus/dap)
 # usage: fuzz/seeds.sh BINDIR OUT   (BINDIR holds wtw and tw11.stb)
 set -eu
 bin=$(cd "$1" && pwd)
 out=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$out/compile" "$out/include" "$out/image" "$out/keys"
+mkdir -p "$out/compile" "$out/include" "$out/image" "$out/keys" "$out/dap"
 out=$(cd "$out" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/wtwseeds.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -39,4 +42,14 @@ grep '^"' "$root/fuzz/keys.dict" | while read -r line; do
   printf '%s' "$line" | sed 's/^"//;s/"$//;s/\\x1b/\x1b/g;s/\\x1c/\x1c/g;s/\\x0d/\r/g;s/\\x0a/\n/g;s/\\\\/\\/g' \
     > "$out/keys/dict.$n"
 done
-echo "seeds: $(ls "$out/compile" | wc -l) sources, $(ls "$out/image" | wc -l) images, $(ls "$out/keys" | wc -l) inputs"
+# Each command of the protocol alone, with the program stopped on entry.
+grep -E '^"\\"[a-zA-Z]+\\""$' "$root/fuzz/dap.dict" | tr -d '"\\' | grep -vx 'request\|error\|trapped' |
+  while read -r command; do
+  for body in '{"seq":1,"type":"request","command":"initialize"}' \
+    '{"seq":2,"type":"request","command":"launch","arguments":{"stopOnEntry":true}}' \
+    '{"seq":3,"type":"request","command":"configurationDone"}' \
+    "{\"seq\":4,\"type\":\"request\",\"command\":\"$command\",\"arguments\":{}}"; do
+    printf 'Content-Length: %d\r\n\r\n%s' "${#body}" "$body"
+  done > "$out/dap/$command"
+done
+echo "seeds: $(ls "$out/compile" | wc -l) sources, $(ls "$out/image" | wc -l) images, $(ls "$out/keys" | wc -l) inputs, $(ls "$out/dap" | wc -l) requests"

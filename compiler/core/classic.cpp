@@ -360,6 +360,7 @@ bool assigns(const std::vector<token>& ts, size_t e) {
             if (ts[j - 1].text == ")") ++depth;
             if (ts[j - 1].text == "(" && --depth == 0) break;
         }
+        if (j == 0) return false; // more closing parentheses than opening ones
         --j;
     }
     if (j == 0 || ts[j - 1].kind != tword || ts[j - 1].keyword) return false;

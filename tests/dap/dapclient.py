@@ -17,6 +17,12 @@ class Adapter:
         self.buffer = b""
         self.events = []  # events not yet taken, in order
         self.log = []     # every message both ways, for the record
+        # WTW_DAP_RECORD names a folder that keeps the bytes each session
+        # sent, one file a session (the fuzz target's seeds).
+        self.record = None
+        folder = os.environ.get("WTW_DAP_RECORD")
+        if folder:
+            self.record = open(os.path.join(folder, "session.%d" % self.proc.pid), "wb")
 
     def send(self, command, arguments=None):
         self.seq += 1
@@ -25,7 +31,11 @@ class Adapter:
             message["arguments"] = arguments
         self.log.append(("->", message))
         body = json.dumps(message).encode()
-        self.proc.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        framed = b"Content-Length: %d\r\n\r\n" % len(body) + body
+        if self.record:
+            self.record.write(framed)
+            self.record.flush()
+        self.proc.stdin.write(framed)
         self.proc.stdin.flush()
         return self.seq
 
@@ -94,3 +104,5 @@ class Adapter:
             self.proc.wait()
         self.proc.stdin.close()
         self.proc.stdout.close()
+        if self.record:
+            self.record.close()

@@ -103,6 +103,17 @@ class DapTest(unittest.TestCase):
         self.assertEqual(self.frames(), [("A(I%) = I% * 10", 6), ("FOR I%", 5)])
         self.finish()
 
+    def test_a_second_launch_is_refused_and_the_run_goes_on(self):
+        # While stopped, the run is what serves the request: a launch that
+        # replaced it freed the statements being run.
+        self.start("subs", [6])
+        self.stopped("breakpoint")
+        for program in ("subs", "keys"):
+            r = self.dap.request("launch", {"program": self.exe(program), "host": "headless"})
+            self.assertEqual((r["success"], r["message"]), (False, "a program is launched already"))
+        self.assertEqual(self.frames(), [("A(I%) = I% * 10", 6), ("FOR I%", 5)])
+        self.finish()
+
     def test_frames_of_loops_and_gosubs_interleave_and_channels_show(self):
         self.start("channels", [11], cwd=self.dir)
         self.stopped("breakpoint")
@@ -143,6 +154,12 @@ class DapTest(unittest.TestCase):
         page = self.dap.request("variables", {"variablesReference": ref, "filter": "indexed", "start": 2, "count": 3})
         self.assertEqual([(v["name"], v["value"]) for v in page["body"]["variables"]],
                          [("(2)", "20"), ("(3)", "30"), ("(4)", "40")])
+        # Pages that reach beyond the array, or beyond any count.
+        most = 2**63 - 1
+        for start, count, names in [(4, most, ["(4)", "(5)"]), (most, most, []), (-3, 2, ["(0)", "(1)"]),
+                                    (1e300, 1, ["(0)"]), (5, 0, ["(5)"])]:
+            page = self.dap.request("variables", {"variablesReference": ref, "start": start, "count": count})
+            self.assertEqual([v["name"] for v in page["body"]["variables"]], names, (start, count))
         for ref, name, value, shown in [(1, "X", "41", "41"), (1, "N$", '"BYE"', '"BYE"'), (1, "I%", "7.9", "7"),
                                         (ref, "(3)", "-2.5", "-2.5")]:
             r = self.dap.request("setVariable", {"variablesReference": ref, "name": name, "value": value})
