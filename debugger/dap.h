@@ -42,7 +42,7 @@ std::string textfield(const json& j, const char* key, const std::string& otherwi
 long long numberfield(const json& j, const char* key, long long otherwise = 0);
 bool flagfield(const json& j, const char* key, bool otherwise = false);
 
-// ---- inspect.cpp
+// ---- names.cpp
 // A variable of the program as the compiler numbered it.
 struct namedvariable {
     std::string name; // with its suffix: A, N$, I%
