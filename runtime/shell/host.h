@@ -2,6 +2,7 @@
 // runtime/console/host.h; the hosts themselves are host_*.cpp.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,21 @@
 #include "runtime/shell/shell.h"
 
 namespace runtime {
+
+// What a host's nextevent hands the run from its own queue: a close once one
+// was asked for, ahead of anything queued (so no queued key can delay it),
+// else the oldest queued event; false when there is none.
+inline bool takequeued(std::deque<event>& queue, bool closing, event& ev) {
+    ev = event{};
+    if (closing) {
+        ev.kind = evclose;
+        return true;
+    }
+    if (queue.empty()) return false;
+    ev = queue.front();
+    queue.pop_front();
+    return true;
+}
 
 // The host to use: the one WTW_DISPLAY names; when it is unset, the window
 // on a desktop (DISPLAY or WAYLAND_DISPLAY set), else the terminal when

@@ -473,15 +473,7 @@ struct guihost final : host {
             Fl::check();
         }
         if (waitms <= 0 && now - presentedat >= presentnanoseconds) present();
-        if (closed) {
-            ev = event{};
-            ev.kind = evclose;
-            return true;
-        }
-        if (queue.empty()) return false;
-        ev = queue.front();
-        queue.pop_front();
-        return true;
+        return takequeued(queue, closed, ev);
     }
 
     void drawcells(int, int, const uint8_t*, uint16_t, int) override {

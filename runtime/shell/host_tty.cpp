@@ -407,15 +407,7 @@ struct ttyhost final : host {
             if (toosmall(ui)) waitforroom();
             takeinput();
         }
-        ev = event{};
-        if (closing) {
-            ev.kind = evclose;
-            return true;
-        }
-        if (events.empty()) return false;
-        ev = events.front();
-        events.pop_front();
-        return true;
+        return takequeued(events, closing, ev);
     }
 
     void drawcells(int row, int, const uint8_t*, uint16_t, int) override { markrow(displayrowof(ui, row)); }

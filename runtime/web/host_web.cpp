@@ -349,15 +349,7 @@ struct webhost final : host {
         quietpolls = 0;
         readfeed(wait);
         takeinput();
-        ev = event{};
-        if (closing) {
-            ev.kind = evclose;
-            return true;
-        }
-        if (events.empty()) return false;
-        ev = events.front();
-        events.pop_front();
-        return true;
+        return takequeued(events, closing, ev);
     }
     void keyroom(int bytes) override { room = bytes; }
     // The picture is composed again from the screen view at every frame and
