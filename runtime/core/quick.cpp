@@ -879,9 +879,8 @@ template <uint8_t target> quickexec chooseletop(const quickop& o) {
                                : chooseletop<qkint, qkint, target>(o.op, o.mode);
 }
 
-// A fused form for q, or null: one operation on plain numbers whose result
-// (its temporary: an integer one for a comparison and in integer mode, else
-// a float one) is the statement's value.
+// The IF form of a comparison of an array element with a plain number, by
+// its operator (null for an operator that is no comparison).
 template <uint8_t mode, uint8_t ka, uint8_t kb> quickexec chooseifelement(uint8_t op) {
     switch (op) {
     case bolt: return execifelement<bolt, mode, ka, kb>;
@@ -908,6 +907,9 @@ quickexec chooseifelement(const corestate& c, const quickstmt& q, const quickop&
                                : chooseifelement<modefloat, qkintarray, qkint>(o.op);
 }
 
+// A fused form for q, or null: one operation on plain numbers whose result
+// (its temporary: an integer one for a comparison and in integer mode, else
+// a float one) is the statement's value.
 quickexec choosefused(const corestate& c, const quickstmt& q) {
     if (q.nops != 1 || (q.opcode != opif && q.opcode != opassign)) return nullptr;
     const quickop& o = c.quickops[q.ops];
