@@ -1,7 +1,7 @@
 # bash completion for wtw and wtwlib11: the options of wtw (read from its
 # --help), BASIC sources (.bas, .BAS) where a source goes, compiled
-# programs (.EXE) after --list, --desktop and for wtwlib11, folders
-# everywhere. Installed as
+# programs (.EXE) after --list, --desktop, in a --web command and for
+# wtwlib11, folders everywhere. Installed as
 # /usr/share/bash-completion/completions/wtw (and wtwlib11); or source it
 # from ~/.bashrc.
 
@@ -46,6 +46,14 @@ _wtw() {
         COMPREPLY=($(compgen -W "$opts" -- "$cur"))
         return
     fi
+    # The programs of --web may be sources or compiled programs.
+    local w
+    for w in "${COMP_WORDS[@]}"; do
+        if [[ $w == --web ]]; then
+            _wtw_files "$cur" bas EXE
+            return
+        fi
+    done
     _wtw_files "$cur" bas
 }
 
