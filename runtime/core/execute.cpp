@@ -220,8 +220,13 @@ void procdim(corerun& rt, int) {
     if (status != 0) displayrterror(rt, status);
 }
 
-// ERASE W array (classic programs).
-void procerase(corerun& rt, int) { undimension(rt.core, nextword(rt)); }
+// ERASE W array (classic programs); an array with no DIM (never used, or
+// erased already) is error 523.
+void procerase(corerun& rt, int) {
+    uint16_t n = nextword(rt);
+    if (n >= maxarrays || rt.core.arrayindex[n].atype == 0) displayrterror(rt, errsubscriptcount);
+    undimension(rt.core, n);
+}
 
 // GOSUB L: the return offset is the position after the label.
 void procgosub(corerun& rt, int) {
@@ -365,6 +370,23 @@ static int levelof(const corestate& c, uint8_t type, uint16_t number) {
     return 0;
 }
 
+// A classic loop whose body does not run leaves its variable one step past
+// the start, as the NEXT it goes on behind would (FOR I = 5 TO 1 leaves 6);
+// an integer variable stepped out of its range is overflow (2003).
+static void stepskipped(corerun& rt, const forlevel& f) {
+    float step = f.forsteptype ? float(f.forstepi) : f.forstep;
+    if (f.fortype == otfloatvar) {
+        floatvar(rt, f.fornumber) += step;
+    } else if (f.fortype == otintvar) {
+        int16_t& v = intvar(rt, f.fornumber);
+        float next = float(v) + step;
+        if (next > 32767.5f || next < -32768.5f)
+            displayrterror(rt, 2003);
+        else
+            v = common::toint16(next);
+    }
+}
+
 // FOR of a classic program, as FOR, but a level of the same loop variable
 // is left first together with the levels inside it (a loop entered again
 // from its start), and a GOTO or IF leaves none of its levels: the level's
@@ -378,6 +400,8 @@ void procclassicfor(corerun& rt, int rtcmd) {
     if (c.forindex >= maxfor) displayrterror(rt, errforoverflow);
     if (enterfor(c, f, start, quickat(c, f.foryes), quickat(c, f.forno)))
         c.forlevels[size_t(c.forindex)].forno = UINT32_MAX;
+    else
+        stepskipped(rt, f);
 }
 
 bool nextlevel(corestate& c, const quickstmt*& to) {
