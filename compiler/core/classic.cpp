@@ -281,6 +281,7 @@ bool endsmodoperand(const token& t, bool isnot) {
 // A MOD B becomes A - B * FIX(A / B), the remainder with the sign of A,
 // and NOT A becomes -1 - A, its bits turned over; both as whole tokens in
 // parentheses, so that the dialect's order of operators cannot part them.
+constexpr size_t maxspelled = 4096; // tokens; a line holds at most 511 characters
 void spelloperators(std::vector<token>& ts) {
     auto group = [&](size_t from, size_t to) {
         return std::vector<token>(ts.begin() + ptrdiff_t(from), ts.begin() + ptrdiff_t(to));
@@ -321,6 +322,10 @@ void spelloperators(std::vector<token>& ts) {
                 break;
             }
         }
+        // Each MOD writes both operands twice, so a chain of them doubles
+        // the statement at every step; far past what a statement can hold,
+        // the rest stays as written and the compiler refuses the statement.
+        if (ts.size() + 2 * (e - s) > maxspelled) return;
         std::vector<token> left = group(s, k);
         auto add = [&](const std::vector<token>& g) {
             out.push_back(text("("));
@@ -391,6 +396,7 @@ void spelllogic(std::vector<token>& ts) {
             if (t.text == "(" && --depth < 0) break;
             if (depth == 0 && (endslowoperand(t) || (t.text == "=" && assigns(ts, s - 1)))) break;
         }
+        if (ts.size() + 2 * (e - s) > maxspelled) return; // as in spelloperators
         std::vector<token> left(ts.begin() + ptrdiff_t(s), ts.begin() + ptrdiff_t(k));
         std::vector<token> right(ts.begin() + ptrdiff_t(k) + 1, ts.begin() + ptrdiff_t(e)), out;
         auto add = [&](const std::vector<token>& g) {
