@@ -278,6 +278,9 @@ struct outputdest {
     // The line end of a PRINT statement, and of a PRINT USING statement.
     virtual void endprint(consolerun& rt) const { newline(rt); }
     virtual void endusing(consolerun& rt) const { newline(rt); }
+    // Blanks up to column target, one at a time; a line that wraps before
+    // the target ends the fill (the next item starts on the new line).
+    virtual void blanksto(consolerun& rt, int target) const;
 
   protected:
     ~outputdest() = default;
@@ -294,6 +297,7 @@ struct screenoutput final : outputdest {
     int margin(consolerun& rt) const override;
     void endprint(consolerun& rt) const override;
     void endusing(consolerun& rt) const override;
+    void blanksto(consolerun& rt, int target) const override;
 };
 // The printer (WTW_PRINTER): bytes unchanged, its own column, CR LF.
 struct printeroutput final : outputdest {

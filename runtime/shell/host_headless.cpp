@@ -239,6 +239,9 @@ struct headlesshost final : host {
             i = j;
         }
     }
+    void wroteascii(const uint8_t* text, size_t n) override {
+        out.append(reinterpret_cast<const char*>(text), n);
+    }
     void linefeed() override {
         out.push_back('\n');
         if (everyline || out.size() >= flushsize) flush();
