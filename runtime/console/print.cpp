@@ -213,25 +213,40 @@ int screenoutput::margin(consolerun& rt) const { return rt.console.imaxcol; }
 
 namespace {
 // What a text holds: a control code (below 32), else codes of 127 and above,
-// else printable ASCII alone. Eight characters at a time: a byte below 32 is
-// one whose high bit the subtraction of 32 sets where it was clear, a byte
-// of 127 or above one whose high bit is set before or after adding 1.
+// else printable ASCII alone. Eight characters at a time, the last eight
+// (or the last four, or single characters) read again where the text is
+// short: a byte below 32 is one whose high bit the subtraction of 32 sets
+// where it was clear, a byte of 127 or above one whose high bit is set
+// before or after adding 1.
 enum textkind { textcontrols, textgraphics, textascii };
 textkind classify(std::string_view s) {
     constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    size_t i = 0, n = s.size();
-    uint64_t high = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, sizeof w);
-        if (((w - ones * 32) & ~w & highs) != 0) return textcontrols;
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t low = 0, high = 0;
+    auto look = [&](uint64_t w) {
+        low |= (w - ones * 32) & ~w;
         high |= w | (w + ones);
+    };
+    if (n >= 8) {
+        uint64_t w;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, sizeof w);
+            look(w);
+        }
+        std::memcpy(&w, p + n - 8, sizeof w);
+        look(w);
+    } else if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - 4, sizeof last);
+        look(first | uint64_t(last) << 32);
+    } else if (n > 0) {
+        // Three characters (some of them twice) among blanks.
+        uint64_t w = ones * ' ' & ~uint64_t(0xFFFFFF);
+        look(w | uint8_t(p[0]) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16);
     }
-    for (; i < n; ++i) {
-        uint8_t c = uint8_t(s[i]);
-        if (c < 32) return textcontrols;
-        high |= c | (c + 1u);
-    }
+    if ((low & highs) != 0) return textcontrols;
     return (high & highs) != 0 ? textgraphics : textascii;
 }
 } // namespace
