@@ -46,14 +46,14 @@ constexpr std::array<int, 4> endsignals = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 void noteendsignal(int) { endsignal = 1; }
 
 // The transcript not yet written, in a block kept from one write to the
-// next; it grows only for a line longer than the block.
+// next; it grows (doubling) until it holds what gathers between writes.
 struct transcript {
-    std::vector<char> text = std::vector<char>(flushsize + 1024);
+    std::vector<char> text;
     size_t used = 0;
     bool empty() const { return used == 0; }
     size_t size() const { return used; }
     void append(const char* p, size_t n) {
-        if (n > text.size() - used) text.resize(std::max(2 * text.size(), used + n));
+        if (n > text.size() - used) text.resize(std::max({size_t(256), 2 * text.size(), used + n}));
         std::memcpy(text.data() + used, p, n);
         used += n;
     }
