@@ -214,16 +214,15 @@ void redraw(consolerun& rt, int itoprow, int ibottomrow, int ileftc, int irightc
     consolestate& con = rt.console;
     cellrect r = clipped(itoprow, ileftc, ibottomrow, irightc);
     for (int row = r.top; row <= r.bottom; ++row) {
+        const textgrid::cellrow& text = con.backdisplay[size_t(row)];
+        const colorgrid::cellrow& colors = con.backcolor[size_t(row)];
         // Runs of cells in one colour; a cell after a code 0 starts a new run.
         int start = r.left;
         for (int col = r.left + 1; col <= r.right + 1; ++col) {
             bool end =
-                col > r.right ||
-                con.backcolor[size_t(row)][size_t(col)] != con.backcolor[size_t(row)][size_t(col - 1)] ||
-                con.backdisplay[size_t(row)][size_t(col - 1)] == 0;
+                col > r.right || colors[size_t(col)] != colors[size_t(col - 1)] || text[size_t(col - 1)] == 0;
             if (!end) continue;
-            rt.host.drawcells(row, start, &con.backdisplay[size_t(row)][size_t(start)],
-                              con.backcolor[size_t(row)][size_t(start)], col - start);
+            rt.host.drawcells(row, start, &text[size_t(start)], colors[size_t(start)], col - start);
             start = col;
         }
     }
