@@ -53,6 +53,7 @@ struct transcript {
     bool empty() const { return used == 0; }
     size_t size() const { return used; }
     void append(const char* p, size_t n) {
+        if (n == 0) return; // an empty text may have no address
         if (n > text.size() - used) text.resize(std::max({size_t(256), 2 * text.size(), used + n}));
         std::memcpy(text.data() + used, p, n);
         used += n;
