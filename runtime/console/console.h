@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,16 +28,40 @@ constexpr int inputfieldmax = 256;           // characters of one INPUT field
 constexpr uint32_t palettebase = 0x01000000; // colour reference: 2^24 + colour number
 
 // Rows and columns are counted from 1; row 0 and column 0 are unused.
-using textgrid = std::array<std::array<uint8_t, screencols + 1>, screenrows + 1>;
-using colorgrid = std::array<std::array<uint16_t, screencols + 1>, screenrows + 1>;
+// The rows are kept in any order: a grid row names the row of storage that
+// holds it, so a scroll of the full width moves the names, not the cells.
+template <typename cell> class cellgrid {
+  public:
+    using cellrow = std::array<cell, screencols + 1>;
+    // A grid of one value in every cell (the screen starts blank, 7 on 0).
+    constexpr explicit cellgrid(cell v) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            rows[r].fill(v);
+            order[r] = uint8_t(r);
+        }
+    }
+    cellrow& operator[](size_t r) { return rows[order[r]]; }
+    const cellrow& operator[](size_t r) const { return rows[order[r]]; }
+    // Rows top + 1 to bottom move up by one and row top's storage becomes
+    // row bottom (its cells still to be blanked). Column 0, which nothing
+    // shows, moves with its row.
+    void scrollrows(size_t top, size_t bottom) {
+        uint8_t freed = order[top];
+        std::memmove(&order[top], &order[top + 1], bottom - top);
+        order[bottom] = freed;
+    }
+    friend bool operator==(const cellgrid& a, const cellgrid& b) {
+        for (size_t r = 0; r < a.rows.size(); ++r)
+            if (a[r] != b[r]) return false;
+        return true;
+    }
 
-// A grid of one value in every cell (the screen starts blank, 7 on 0).
-template <typename grid, typename value> constexpr grid filledgrid(value v) {
-    grid g{};
-    for (auto& row : g)
-        row.fill(v);
-    return g;
-}
+  private:
+    std::array<cellrow, screenrows + 1> rows{};
+    std::array<uint8_t, screenrows + 1> order{};
+};
+using textgrid = cellgrid<uint8_t>;
+using colorgrid = cellgrid<uint16_t>;
 
 // The 16 colours: colour number to red, green, blue.
 struct rgb {
@@ -150,10 +176,9 @@ struct printercloser {
 };
 
 struct consolestate {
-    textgrid backdisplay = filledgrid<textgrid>(uint8_t(' ')); // character codes
-    colorgrid backcolor =
-        filledgrid<colorgrid>(uint16_t(7)); // background in the high byte, foreground in the low
-    int currentrow = 1; // imaxrow + 1 after the last cell of the region: a pending line feed
+    textgrid backdisplay{uint8_t(' ')}; // character codes
+    colorgrid backcolor{uint16_t(7)};   // background in the high byte, foreground in the low
+    int currentrow = 1;                 // imaxrow + 1 after the last cell of the region: a pending line feed
     int currentcol = 1;
     int iminrow = 1; // the scroll region (SCROLLAREA stores any values; writes stay inside the grid)
     int imincol = 1;
@@ -278,6 +303,9 @@ struct outputdest {
     // The line end of a PRINT statement, and of a PRINT USING statement.
     virtual void endprint(consolerun& rt) const { newline(rt); }
     virtual void endusing(consolerun& rt) const { newline(rt); }
+    // Blanks up to column target, one at a time; a line that wraps before
+    // the target ends the fill (the next item starts on the new line).
+    virtual void blanksto(consolerun& rt, int target) const;
 
   protected:
     ~outputdest() = default;
@@ -294,6 +322,7 @@ struct screenoutput final : outputdest {
     int margin(consolerun& rt) const override;
     void endprint(consolerun& rt) const override;
     void endusing(consolerun& rt) const override;
+    void blanksto(consolerun& rt, int target) const override;
 };
 // The printer (WTW_PRINTER): bytes unchanged, its own column, CR LF.
 struct printeroutput final : outputdest {

@@ -122,6 +122,8 @@ struct host {
         for (size_t i = 0; i < n; ++i)
             wrote(text[i]);
     }
+    // The same for n characters of printable ASCII (32 to 126).
+    virtual void wroteascii(const uint8_t* text, size_t n) { wrotetext(text, n); }
     virtual void linefeed() {}
     // Pushes buffered output out (the program waits for input, or the run ends).
     virtual void flush() {}

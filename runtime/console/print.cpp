@@ -212,20 +212,42 @@ int screenoutput::tabcolumn(consolerun& rt) const { return (uint16_t(csrlin(rt.c
 int screenoutput::margin(consolerun& rt) const { return rt.console.imaxcol; }
 
 namespace {
-// True when no character of s is a control code (below 32); eight at a
-// time: a byte below 32 is the one whose high bit the subtraction of 32
-// sets where it was clear.
-bool nocontrols(std::string_view s) {
+// What a text holds: a control code (below 32), else codes of 127 and above,
+// else printable ASCII alone. Eight characters at a time, the last eight
+// (or the last four, or single characters) read again where the text is
+// short: a byte below 32 is one whose high bit the subtraction of 32 sets
+// where it was clear, a byte of 127 or above one whose high bit is set
+// before or after adding 1.
+enum textkind { textcontrols, textgraphics, textascii };
+textkind classify(std::string_view s) {
     constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    size_t i = 0, n = s.size();
-    for (; i + 8 <= n; i += 8) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t low = 0, high = 0;
+    auto look = [&](uint64_t w) {
+        low |= (w - ones * 32) & ~w;
+        high |= w | (w + ones);
+    };
+    if (n >= 8) {
         uint64_t w;
-        std::memcpy(&w, s.data() + i, sizeof w);
-        if (((w - ones * 32) & ~w & highs) != 0) return false;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, sizeof w);
+            look(w);
+        }
+        std::memcpy(&w, p + n - 8, sizeof w);
+        look(w);
+    } else if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - 4, sizeof last);
+        look(first | uint64_t(last) << 32);
+    } else if (n > 0) {
+        // Three characters (some of them twice) among blanks.
+        uint64_t w = ones * ' ' & ~uint64_t(0xFFFFFF);
+        look(w | uint8_t(p[0]) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16);
     }
-    for (; i < n; ++i)
-        if (uint8_t(s[i]) < 32) return false;
-    return true;
+    if ((low & highs) != 0) return textcontrols;
+    return (high & highs) != 0 ? textgraphics : textascii;
 }
 } // namespace
 
@@ -233,9 +255,9 @@ void screenoutput::put(consolerun& rt, std::string_view s) const {
     consolestate& con = rt.console;
     if (con.currentrow > con.imaxrow) screenlinefeed(rt);
     int remembered = hideforitem(rt);
-    bool plain = nocontrols(s);
+    textkind kind = classify(s);
     int len = int(s.size());
-    if (plain && con.currentcol + len <= std::min(con.rightcol, con.imaxcol)) {
+    if (kind != textcontrols && con.currentcol + len <= std::min(con.rightcol, con.imaxcol)) {
         // Fits on the line: one draw for the whole string. It ends before
         // the window's last column and the region's, so no wrap is needed.
         // The part of it that lies on the screen goes into the grids.
@@ -248,7 +270,11 @@ void screenoutput::put(consolerun& rt, std::string_view s) const {
                         size_t(count));
             std::fill_n(&con.backcolor[size_t(row)][size_t(first)], count, color);
         }
-        rt.host.wrotetext(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        const uint8_t* text = reinterpret_cast<const uint8_t*>(s.data());
+        if (kind == textascii)
+            rt.host.wroteascii(text, s.size());
+        else
+            rt.host.wrotetext(text, s.size());
         if (count > 0)
             rt.host.drawcells(row, first, &con.backdisplay[size_t(row)][size_t(first)], color, count);
         con.currentcol += len;
@@ -257,6 +283,21 @@ void screenoutput::put(consolerun& rt, std::string_view s) const {
             cprint(rt, uint8_t(c));
     }
     restoreafteritem(rt, remembered);
+}
+
+// Blanks that fit the line go as one string: each of them alone would take
+// put's one-draw path, with the same cells, colours and transcript.
+void screenoutput::blanksto(consolerun& rt, int target) const {
+    static constexpr char blanks[] =
+        "                                                                                ";
+    const consolestate& con = rt.console;
+    int n = target - con.currentcol;
+    if (n > 1 && n < int(sizeof blanks) && con.currentrow <= con.imaxrow &&
+        con.currentcol + n <= std::min(con.rightcol, con.imaxcol)) {
+        put(rt, {blanks, size_t(n)});
+        return;
+    }
+    outputdest::blanksto(rt, target);
 }
 
 void screenoutput::newline(consolerun& rt) const { screenlinefeed(rt); }
@@ -331,12 +372,16 @@ void zonefill(consolerun& rt, const outputdest& d) {
         d.newline(rt);
         return;
     }
-    while (d.column(rt) < target) {
-        int before = d.column(rt);
-        d.put(rt, " ");
+    d.blanksto(rt, target);
+}
+
+void outputdest::blanksto(consolerun& rt, int target) const {
+    while (column(rt) < target) {
+        int before = column(rt);
+        put(rt, " ");
         // A scroll region narrower than the zone wraps before the target is
         // reached; the next item then starts on the new line.
-        if (d.column(rt) <= before) break;
+        if (column(rt) <= before) break;
     }
 }
 

@@ -35,11 +35,12 @@ cellrect clipped(int top, int left, int bottom, int right) {
 // Blanks a rectangle of the grid in the current colours.
 void blankcells(consolestate& con, const cellrect& r) {
     uint16_t color = colorword(con);
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int col = r.left; col <= r.right; ++col) {
-            con.backdisplay[size_t(row)][size_t(col)] = ' ';
-            con.backcolor[size_t(row)][size_t(col)] = color;
-        }
+    if (r.empty()) return;
+    size_t width = size_t(r.right - r.left + 1);
+    for (int row = r.top; row <= r.bottom; ++row) {
+        std::memset(&con.backdisplay[size_t(row)][size_t(r.left)], ' ', width);
+        std::fill_n(&con.backcolor[size_t(row)][size_t(r.left)], width, color);
+    }
 }
 
 // The caret's cell as the host is told it.
@@ -94,20 +95,9 @@ void scrollregion(consolerun& rt) {
     rt.host.scrollup(r.top, r.left, r.bottom, r.right);
     size_t width = size_t(r.right - r.left + 1);
     if (r.left == 1 && r.right == screencols) {
-        // The full width: the rows move in one piece, column 0 with them;
-        // that column is no part of the region, so it is moved back.
-        size_t top = size_t(r.top), bottom = size_t(r.bottom);
-        uint8_t text0 = con.backdisplay[top][0];
-        uint16_t color0 = con.backcolor[top][0];
-        std::memmove(&con.backdisplay[top], &con.backdisplay[top + 1],
-                     (bottom - top) * sizeof con.backdisplay[0]);
-        std::memmove(&con.backcolor[top], &con.backcolor[top + 1], (bottom - top) * sizeof con.backcolor[0]);
-        for (size_t row = bottom - 1; row > top; --row) {
-            con.backdisplay[row][0] = con.backdisplay[row - 1][0];
-            con.backcolor[row][0] = con.backcolor[row - 1][0];
-        }
-        con.backdisplay[top][0] = text0;
-        con.backcolor[top][0] = color0;
+        // The full width: the rows are renamed, no cell moves.
+        con.backdisplay.scrollrows(size_t(r.top), size_t(r.bottom));
+        con.backcolor.scrollrows(size_t(r.top), size_t(r.bottom));
     } else {
         // Row by row: a region may be narrower than the screen.
         for (int row = r.top; row < r.bottom; ++row) {
@@ -224,16 +214,15 @@ void redraw(consolerun& rt, int itoprow, int ibottomrow, int ileftc, int irightc
     consolestate& con = rt.console;
     cellrect r = clipped(itoprow, ileftc, ibottomrow, irightc);
     for (int row = r.top; row <= r.bottom; ++row) {
+        const textgrid::cellrow& text = con.backdisplay[size_t(row)];
+        const colorgrid::cellrow& colors = con.backcolor[size_t(row)];
         // Runs of cells in one colour; a cell after a code 0 starts a new run.
         int start = r.left;
         for (int col = r.left + 1; col <= r.right + 1; ++col) {
             bool end =
-                col > r.right ||
-                con.backcolor[size_t(row)][size_t(col)] != con.backcolor[size_t(row)][size_t(col - 1)] ||
-                con.backdisplay[size_t(row)][size_t(col - 1)] == 0;
+                col > r.right || colors[size_t(col)] != colors[size_t(col - 1)] || text[size_t(col - 1)] == 0;
             if (!end) continue;
-            rt.host.drawcells(row, start, &con.backdisplay[size_t(row)][size_t(start)],
-                              con.backcolor[size_t(row)][size_t(start)], col - start);
+            rt.host.drawcells(row, start, &text[size_t(start)], colors[size_t(start)], col - start);
             start = col;
         }
     }

@@ -1,6 +1,7 @@
 // PRINT USING: the format buffer, its fields of '#', '.' and ',', and the
 // text of one number shaped by a field. The format statement (226) sets the
 // format up; each item statement (227, 230) takes the next field.
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,38 +23,41 @@ bool isfieldchar(uint8_t c) { return c == '#' || c == '.' || c == ','; }
 // The literal text from usingp up to the next '#' or the end mark; leaves
 // usingp on that '#' or end mark.
 void takeliteral(usingstate& u, std::string& literal) {
-    literal.clear();
+    int start = u.usingp;
     while (u.usingp < usingsize) {
         uint8_t c = u.usingbuf[u.usingp];
         if (c == '#' || c == usingendmark) break;
-        literal.push_back(char(c));
         u.usingp++;
     }
+    literal.assign(reinterpret_cast<const char*>(u.usingbuf.data()) + start, size_t(u.usingp - start));
 }
 
-// Adds 1 to the digit at position i and carries leftward over the digits,
-// stepping over the point. A carry out of the leading digit puts a new 1 in
-// front of it, after a minus sign.
-void roundup(std::string& text, size_t i) {
+// Adds 1 to the digit at position i of the n characters of text and
+// carries leftward over the digits, stepping over the point. A carry out of
+// the leading digit puts a new 1 in front of it, after a minus sign.
+// Returns the new length; text has room for one more character.
+size_t roundup(char* text, size_t n, size_t i) {
+    auto insertone = [&](size_t at) {
+        std::memmove(text + at + 1, text + at, n - at);
+        text[at] = '1';
+        return n + 1;
+    };
     for (;;) {
         if (text[i] == '.') {
             if (i == 0) break;
             i--;
             continue;
         }
-        if (text[i] < '0' || text[i] > '9') {
-            text.insert(i + 1, 1, '1');
-            return;
-        }
+        if (text[i] < '0' || text[i] > '9') return insertone(i + 1);
         if (text[i] != '9') {
             text[i]++;
-            return;
+            return n;
         }
         text[i] = '0';
         if (i == 0) break;
         i--;
     }
-    text.insert(0, 1, '1');
+    return insertone(0);
 }
 
 } // namespace
@@ -79,10 +83,9 @@ void setusing(usingstate& u, std::string_view format, std::string& literal) {
 usingfield readusingfield(const usingstate& u) {
     usingfield f;
     bool point = false;
-    int hashes = 0;
-    for (int i = u.usingp; i < usingsize && isfieldchar(u.usingbuf[i]); i++) {
+    int hashes = 0, i = u.usingp;
+    for (; i < usingsize && isfieldchar(u.usingbuf[i]); i++) {
         uint8_t c = u.usingbuf[i];
-        f.formatstring.push_back(char(c));
         if (point) f.d++;
         if (c == ',') {
             f.k++;
@@ -91,6 +94,7 @@ usingfield readusingfield(const usingstate& u) {
             if (c == '.') point = true;
         }
     }
+    f.formatstring.assign(reinterpret_cast<const char*>(u.usingbuf.data()) + u.usingp, size_t(i - u.usingp));
     // A run of commas only counts every comma as a position.
     f.w = hashes > 0 ? hashes : f.k;
     return f;
@@ -137,56 +141,62 @@ size_t formatfixed6(float x, char* buf) {
 }
 
 std::string formatusing(float rtresult, int l, int d, int commacount, std::string_view formatstring) {
-    char buf[64];
-    std::string text;
+    // The text is built in place: "%f" of a single takes at most 48
+    // characters, the zeros past the sixth decimal and the blanks before
+    // the number at most a format's length each.
+    constexpr size_t room = 64 + 2 * size_t(usingsize);
+    assert(l >= 0 && l <= usingsize && d >= 0 && d <= usingsize && commacount >= 0);
+    char text[room];
     // "%f" of the value: written directly for every value below 2^31.
-    int n = int(formatfixed6(rtresult, buf));
-    if (n == 0) n = std::snprintf(buf, sizeof buf, "%f", double(rtresult));
-    if (n >= int(sizeof buf)) {
-        text.resize(size_t(n) + 1);
-        std::snprintf(text.data(), text.size(), "%f", double(rtresult));
-        text.resize(size_t(n));
-    } else {
-        text = buf;
-    }
+    size_t n = formatfixed6(rtresult, text);
+    if (n == 0) n = size_t(std::snprintf(text, 64, "%f", double(rtresult)));
 
     // Infinities and NaN have no point and are kept as they are.
-    size_t point = text.find('.');
-    if (point != std::string::npos) {
+    const char* dot = static_cast<const char*>(std::memchr(text, '.', n));
+    if (dot != nullptr) {
+        size_t point = size_t(dot - text);
         if (d == 0) {
             // The fraction is dropped, not rounded.
-            text.resize(point);
+            n = point;
         } else if (d < 6) {
-            if (text[point + d + 1] >= '5') roundup(text, point + d);
-            point = text.find('.');
-            text.resize(point + d + 1);
+            if (text[point + size_t(d) + 1] >= '5') {
+                n = roundup(text, n, point + size_t(d));
+                point = size_t(static_cast<const char*>(std::memchr(text, '.', n)) - text);
+            }
+            n = point + size_t(d) + 1;
         } else if (d > 6) {
-            text.append(size_t(d - 6), '0');
+            std::memset(text + n, '0', size_t(d - 6));
+            n += size_t(d - 6);
         }
     }
-    if (int(text.size()) < l) text.insert(0, size_t(l) - text.size(), ' ');
+    if (n < size_t(l)) {
+        size_t pad = size_t(l) - n;
+        std::memmove(text + pad, text, n);
+        std::memset(text, ' ', pad);
+        n = size_t(l);
+    }
     // A number too wide for its field is shown whole behind a "%", without
     // the field's commas, so no digit is ever lost. This holds for every
     // destination, the screen, the printer and a channel alike.
-    if (l > 0 && int(text.size()) > l) return "%" + text;
+    if (l > 0 && n > size_t(l)) return "%" + std::string(text, n);
 
     // The field's characters pick the text's characters in order; a comma
     // is shown only once a digit has been shown.
-    std::string out;
-    size_t p = 0;
+    char out[room];
+    size_t len = 0, p = 0;
     bool digitseen = false;
     size_t walk = size_t(l + commacount);
     if (walk > formatstring.size()) walk = formatstring.size();
     for (size_t i = 0; i < walk; i++) {
         if (formatstring[i] == ',') {
-            out.push_back(digitseen ? ',' : ' ');
-        } else if (p < text.size()) {
+            out[len++] = digitseen ? ',' : ' ';
+        } else if (p < n) {
             char c = text[p++];
             if (c >= '0' && c <= '9') digitseen = true;
-            out.push_back(c);
+            out[len++] = c;
         }
     }
-    return out;
+    return std::string(out, len);
 }
 
 // ---- PRINT USING of a classic program

@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "runtime/shell/cp437.h"
 #include "runtime/shell/host.h"
@@ -43,6 +45,22 @@ volatile sig_atomic_t endsignal = 0;
 constexpr std::array<int, 4> endsignals = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 void noteendsignal(int) { endsignal = 1; }
 
+// The transcript not yet written, in a block kept from one write to the
+// next; it grows (doubling) until it holds what gathers between writes.
+struct transcript {
+    std::vector<char> text;
+    size_t used = 0;
+    bool empty() const { return used == 0; }
+    size_t size() const { return used; }
+    void append(const char* p, size_t n) {
+        if (n == 0) return; // an empty text may have no address
+        if (n > text.size() - used) text.resize(std::max({size_t(256), 2 * text.size(), used + n}));
+        std::memcpy(text.data() + used, p, n);
+        used += n;
+    }
+    void push_back(char c) { append(&c, 1); }
+};
+
 long long nanosecondsnow() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
@@ -50,7 +68,7 @@ long long nanosecondsnow() {
 }
 
 struct headlesshost final : host {
-    std::string out; // transcript not yet written
+    transcript out;
     std::string screendump;
     keydecoder decoder;
     std::deque<decodedkey> keys; // decoded, not yet handed out
@@ -223,7 +241,12 @@ struct headlesshost final : host {
     }
     void setmenu(const menulayout& m) override { menu = m; }
     bool mousepresent() override { return true; }
-    void wrote(uint8_t c) override { appendcp437(out, c); }
+    void wrote(uint8_t c) override { appendshown(c); }
+    void appendshown(uint8_t c) {
+        std::string shown;
+        appendcp437(shown, c);
+        out.append(shown.data(), shown.size());
+    }
     void wrotetext(const uint8_t* text, size_t n) override {
         // Runs of printable ASCII go in one piece. The text holds no code
         // below 32 (those act, and reach the transcript through wrote), so
@@ -235,17 +258,20 @@ struct headlesshost final : host {
                 ++j;
             assert(std::none_of(text + i, text + j, [](uint8_t c) { return c < 32; }));
             out.append(reinterpret_cast<const char*>(text + i), j - i);
-            if (j < n) appendcp437(out, text[j++]);
+            if (j < n) appendshown(text[j++]);
             i = j;
         }
+    }
+    void wroteascii(const uint8_t* text, size_t n) override {
+        out.append(reinterpret_cast<const char*>(text), n);
     }
     void linefeed() override {
         out.push_back('\n');
         if (everyline || out.size() >= flushsize) flush();
     }
     void flush() override {
-        if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
-        out.clear();
+        if (!out.empty()) std::fwrite(out.text.data(), 1, out.used, stdout);
+        out.used = 0;
         std::fflush(stdout);
         flushedat = nanosecondsnow();
     }

@@ -265,7 +265,8 @@ TEST_F(screen, RowBelowTheRegionIsAPendingLineFeed) {
 TEST_F(screen, ScrollMovesExactlyTheCellsOfTheRegion) {
     // Every cell (row 0 and column 0 included) is different, then a line
     // feed on the region's last row scrolls it; the grids must be what
-    // moving each cell of the region up by one gives, and nothing else.
+    // moving each cell of the region up by one gives, and nothing else
+    // (a region of the full width moves whole rows: column 0 with them).
     struct area {
         int top, left, bottom, right;
     };
@@ -280,8 +281,15 @@ TEST_F(screen, ScrollMovesExactlyTheCellsOfTheRegion) {
         colorgrid colors = con.backcolor;
         int top = std::max(a.top, 1), left = std::max(a.left, 1);
         int bottom = std::min(a.bottom, screenrows), right = std::min(a.right, screencols);
+        bool fullwidth = left == 1 && right == screencols;
         for (int r = top; r <= bottom; ++r)
-            for (int c = left; c <= right; ++c) {
+            for (int c = fullwidth ? 0 : left; c <= right; ++c) {
+                if (c == 0) {
+                    int from = r < bottom ? r + 1 : top;
+                    text[size_t(r)][0] = con.backdisplay[size_t(from)][0];
+                    colors[size_t(r)][0] = con.backcolor[size_t(from)][0];
+                    continue;
+                }
                 text[size_t(r)][size_t(c)] = r < bottom ? text[size_t(r + 1)][size_t(c)] : ' ';
                 colors[size_t(r)][size_t(c)] = r < bottom ? colors[size_t(r + 1)][size_t(c)] : colorword(con);
             }
