@@ -82,12 +82,20 @@ struct webhost final : host {
     int quietpolls = 0; // polls without a wait since the input was last looked at
     bool closing = false;
     double yieldedat = 0;
+    // The page's clock is a call out of the run time, too dear for every
+    // poll of a tight loop: a poll without a wait reads it (and gathers the
+    // page's input) on every clockstride-th call only, the stride doubling
+    // while reads come less than a quarter of a millisecond apart and
+    // halving when they come more than one apart.
+    int clockstride = 1;
+    int sinceclock = 0;
+    double clockat = 0;
     // The address's keys end the program once they are used up and it
     // waits for more, as the end of the headless host's input does.
     bool feedcloses = false;
     bool fedout() const { return feedcloses && feed.empty() && raw.empty() && events.empty(); }
 
-    webhost() { yieldedat = wtwweb_now(); }
+    webhost() { yieldedat = clockat = wtwweb_now(); }
 
     // ---- the picture
 
@@ -316,7 +324,7 @@ struct webhost final : host {
     // Gives the browser its turn for a slice.
     void pause() {
         emscripten_sleep(slicems);
-        yieldedat = wtwweb_now();
+        yieldedat = clockat = wtwweb_now();
     }
 
     // ---- the host contract
@@ -331,20 +339,30 @@ struct webhost final : host {
         return ui.cell;
     }
     bool nextevent(event& ev, int waitms) override {
-        double now = wtwweb_now();
-        if (waitms > 0 || now - yieldedat >= framems) {
-            present();
-            if (waitms > 0 && fedout())
-                closing = true;
-            else if (waitms > 0 && events.empty() && raw.empty())
-                pause();
-            else if (now - yieldedat >= framems)
-                wtwweb_yield(), yieldedat = wtwweb_now();
+        bool wait = waitms > 0;
+        if (wait || ++sinceclock >= clockstride) {
+            double now = wtwweb_now();
+            if (!wait) {
+                if (now - clockat < 0.25 && clockstride < 4096)
+                    clockstride *= 2;
+                else if (now - clockat > 1 && clockstride > 1)
+                    clockstride /= 2;
+            }
+            sinceclock = 0;
+            clockat = now;
+            if (wait || now - yieldedat >= framems) {
+                present();
+                if (wait && fedout())
+                    closing = true;
+                else if (wait && events.empty() && raw.empty())
+                    pause();
+                else if (now - yieldedat >= framems)
+                    wtwweb_yield(), yieldedat = clockat = wtwweb_now();
+            }
+            gather();
         }
-        gather();
         // Without a wait the input is looked at on every 16th poll only, as
         // the headless host looks at stdin.
-        bool wait = waitms > 0;
         if (!wait && events.empty() && raw.empty() && !closing && ++quietpolls < 16) return false;
         quietpolls = 0;
         readfeed(wait);
