@@ -166,8 +166,11 @@ struct webhost final : host {
         if (!ui.screen.con || pixels.empty()) return;
         compose();
         if (notice) overlay(*notice);
+        // The caret drawn comes off first; the picture goes to the page
+        // only when a cell or the caret's place changed.
+        int drawnrow = caretrow, drawncol = caretcol;
         if (caretrow) xorcaret(caretrow, caretcol);
-        bool changed = caretrow != 0;
+        bool changed = false;
         for (int row = 1; row <= ui.rows; ++row)
             for (int col = 1; col <= ui.cols; ++col) {
                 size_t i = size_t((row - 1) * ui.cols + col - 1);
@@ -184,10 +187,9 @@ struct webhost final : host {
                 caretrow = row;
                 caretcol = col;
                 xorcaret(row, col);
-                changed = true;
             }
         }
-        if (changed)
+        if (changed || caretrow != drawnrow || caretcol != drawncol)
             wtwweb_present(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, ui.cols, ui.rows);
         publishtext();
     }
