@@ -86,7 +86,10 @@ struct webhost final : host {
     // poll of a tight loop: a poll without a wait reads it (and gathers the
     // page's input) on every clockstride-th call only, the stride doubling
     // while reads come less than a quarter of a millisecond apart and
-    // halving when they come more than one apart.
+    // shrinking to the share of one that brings them back when they come
+    // further apart. It stays at most maxclockstride, so a loop whose
+    // statements turn slow at once is seen within a few milliseconds.
+    static constexpr int maxclockstride = 32;
     int clockstride = 1;
     int sinceclock = 0;
     double clockat = 0;
@@ -345,10 +348,11 @@ struct webhost final : host {
         if (wait || ++sinceclock >= clockstride) {
             double now = wtwweb_now();
             if (!wait) {
-                if (now - clockat < 0.25 && clockstride < 4096)
+                double gap = now - clockat;
+                if (gap < 0.25 && clockstride < maxclockstride)
                     clockstride *= 2;
-                else if (now - clockat > 1 && clockstride > 1)
-                    clockstride /= 2;
+                else if (gap > 0.5)
+                    clockstride = std::max(1, int(clockstride * 0.25 / gap));
             }
             sinceclock = 0;
             clockat = now;
