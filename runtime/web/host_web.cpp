@@ -86,9 +86,9 @@ struct webhost final : host {
     // poll of a tight loop: a poll without a wait reads it (and gathers the
     // page's input) on every clockstride-th call only, the stride doubling
     // while reads come less than a quarter of a millisecond apart and
-    // shrinking to the share of one that brings them back when they come
-    // further apart. It stays at most maxclockstride, so a loop whose
-    // statements turn slow at once is seen within a few milliseconds.
+    // shrinking in proportion when they come more than half a millisecond
+    // apart. It stays at most maxclockstride, so a loop whose statements
+    // turn slow at once is still seen within a few milliseconds.
     static constexpr int maxclockstride = 32;
     int clockstride = 1;
     int sinceclock = 0;
