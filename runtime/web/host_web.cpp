@@ -82,12 +82,23 @@ struct webhost final : host {
     int quietpolls = 0; // polls without a wait since the input was last looked at
     bool closing = false;
     double yieldedat = 0;
+    // The page's clock is a call out of the run time, too dear for every
+    // poll of a tight loop: a poll without a wait reads it (and gathers the
+    // page's input) on every clockstride-th call only, the stride doubling
+    // while reads come less than a quarter of a millisecond apart and
+    // shrinking in proportion when they come more than half a millisecond
+    // apart. It stays at most maxclockstride, so a loop whose statements
+    // turn slow at once is still seen within a few milliseconds.
+    static constexpr int maxclockstride = 32;
+    int clockstride = 1;
+    int sinceclock = 0;
+    double clockat = 0;
     // The address's keys end the program once they are used up and it
     // waits for more, as the end of the headless host's input does.
     bool feedcloses = false;
     bool fedout() const { return feedcloses && feed.empty() && raw.empty() && events.empty(); }
 
-    webhost() { yieldedat = wtwweb_now(); }
+    webhost() { yieldedat = clockat = wtwweb_now(); }
 
     // ---- the picture
 
@@ -158,8 +169,11 @@ struct webhost final : host {
         if (!ui.screen.con || pixels.empty()) return;
         compose();
         if (notice) overlay(*notice);
+        // The caret drawn comes off first; the picture goes to the page
+        // only when a cell or the caret's place changed.
+        int drawnrow = caretrow, drawncol = caretcol;
         if (caretrow) xorcaret(caretrow, caretcol);
-        bool changed = caretrow != 0;
+        bool changed = false;
         for (int row = 1; row <= ui.rows; ++row)
             for (int col = 1; col <= ui.cols; ++col) {
                 size_t i = size_t((row - 1) * ui.cols + col - 1);
@@ -176,10 +190,9 @@ struct webhost final : host {
                 caretrow = row;
                 caretcol = col;
                 xorcaret(row, col);
-                changed = true;
             }
         }
-        if (changed)
+        if (changed || caretrow != drawnrow || caretcol != drawncol)
             wtwweb_present(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, ui.cols, ui.rows);
         publishtext();
     }
@@ -316,7 +329,7 @@ struct webhost final : host {
     // Gives the browser its turn for a slice.
     void pause() {
         emscripten_sleep(slicems);
-        yieldedat = wtwweb_now();
+        yieldedat = clockat = wtwweb_now();
     }
 
     // ---- the host contract
@@ -331,20 +344,31 @@ struct webhost final : host {
         return ui.cell;
     }
     bool nextevent(event& ev, int waitms) override {
-        double now = wtwweb_now();
-        if (waitms > 0 || now - yieldedat >= framems) {
-            present();
-            if (waitms > 0 && fedout())
-                closing = true;
-            else if (waitms > 0 && events.empty() && raw.empty())
-                pause();
-            else if (now - yieldedat >= framems)
-                wtwweb_yield(), yieldedat = wtwweb_now();
+        bool wait = waitms > 0;
+        if (wait || ++sinceclock >= clockstride) {
+            double now = wtwweb_now();
+            if (!wait) {
+                double gap = now - clockat;
+                if (gap < 0.25 && clockstride < maxclockstride)
+                    clockstride *= 2;
+                else if (gap > 0.5)
+                    clockstride = std::max(1, int(clockstride * 0.25 / gap));
+            }
+            sinceclock = 0;
+            clockat = now;
+            if (wait || now - yieldedat >= framems) {
+                present();
+                if (wait && fedout())
+                    closing = true;
+                else if (wait && events.empty() && raw.empty())
+                    pause();
+                else if (now - yieldedat >= framems)
+                    wtwweb_yield(), yieldedat = clockat = wtwweb_now();
+            }
+            gather();
         }
-        gather();
         // Without a wait the input is looked at on every 16th poll only, as
         // the headless host looks at stdin.
-        bool wait = waitms > 0;
         if (!wait && events.empty() && raw.empty() && !closing && ++quietpolls < 16) return false;
         quietpolls = 0;
         readfeed(wait);
