@@ -7,6 +7,7 @@
 // the form gives up, having stored nothing, wherever the handler would
 // report an error, so the handler then runs the statement from its start.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/bytes.h"
@@ -101,6 +102,29 @@ float plainnumber(const quickref& r) {
     return true;
 }
 
+// comparestring's answer, the usual case inline: strings of different
+// lengths are ordered by length, and of equal lengths by their first
+// different character, which for 4 to 8 characters lies in the first of two
+// overlapping 4-character words that differ, read as big-endian numbers.
+[[gnu::always_inline]] inline int compareview(std::string_view a, std::string_view b, bool books) {
+    size_t n = a.size();
+    if (books || n < 4 || n > 8) return comparestring(a, b, books);
+    if (n != b.size()) return n < b.size() ? 1 : 2;
+    uint32_t x, y;
+    std::memcpy(&x, a.data(), 4);
+    std::memcpy(&y, b.data(), 4);
+    if (x == y) {
+        std::memcpy(&x, a.data() + n - 4, 4);
+        std::memcpy(&y, b.data() + n - 4, 4);
+        if (x == y) return 0;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap32(x);
+        y = __builtin_bswap32(y);
+    }
+    return x < y ? 1 : 2;
+}
+
 // A comparison of two strings into the integer temporary: the evaluator
 // turns the answer into a pair of numbers (1 0 greater, 0 1 less, 0 0
 // equal) that the numeric comparison orders the same way. A MID$ second
@@ -114,7 +138,7 @@ template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
     } else if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) {
         return false;
     }
-    int cmp = comparestring(a, b, c.books);
+    int cmp = compareview(a, b, c.books);
     bool v = op == bolt   ? cmp == 1
              : op == boeq ? cmp == 0
              : op == bogt ? cmp == 2
@@ -344,11 +368,14 @@ bool runquickstring(corerun& rt, const quickstmt& q) {
     // which fails (error 501) only when the heap is at its limit already.
     if (v.size() > descriptorchars && c.svdatamax > heaplimit) return false;
     if (q.target.kind == qkstringvar) {
-        putstring(rt, q.target.number, v);
+        uint16_t n = q.target.number;
+        if (n >= c.svindexmax) return false; // an error the handler reports
+        dropmember(c.append, true, n);
+        if (!assigninblock(c, &c.svindex[descriptorsize * n], v)) putstring(rt, n, v);
     } else {
         uint8_t* e = quickstringelement(c, q.target);
         if (!e) return false;
-        putastring(rt, uint32_t(e - c.freespace.data()), v);
+        if (!assigninblock(c, e, v)) putastring(rt, uint32_t(e - c.freespace.data()), v);
     }
     c.runpoint = q.next;
     return true;
