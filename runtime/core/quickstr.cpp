@@ -187,11 +187,24 @@ bool runappend(corerun& rt, const quickstmt& q) {
     if (op < end && !isappend(*op) && !op->run(c, *op)) return false;
     while (op < end && !isappend(*op))
         ++op;
+    uint8_t* element = nullptr; // E = E + X ...: the element, read by the first append
     for (; op < end; ++op) {
+        std::string_view x;
+        if (op->a.kind == qkstringarray) {
+            // The first append (decodestringassign allows no other), read as
+            // getdata reads the element; the assignment stores into it.
+            element = quickstringelement(c, op->a);
+            if (!element) return false;
+            c.evala.number = 0;
+            c.evala.sarraye = uint32_t(element - c.freespace.data());
+            readdescriptor(rt, element, false, c.evala.text);
+            stringvalue(c, op->b, c.evalb.text, x);
+            concatenate(rt, op->slot, c.evala.text, x);
+            continue;
+        }
         operandref r1;
         r1.type = op->a.kind == qkstringvar ? otstringvar : otstringtemp;
         r1.number = op->a.number;
-        std::string_view x;
         if (appendtracked(c, r1)) {
             stringvalue(c, op->b, c.evalb.text, x);
             if (appendinplace(rt, op->slot, r1, x)) continue;
@@ -209,6 +222,12 @@ bool runappend(corerun& rt, const quickstmt& q) {
     }
     uint16_t temp = q.value.number, var = q.target.number;
     c.runpoint = q.next;
+    if (element) {
+        // The element does not move: the array heap is not the string heap.
+        readdescriptor(rt, &c.ssvindex[descriptorsize * temp], true, c.assignsource.text);
+        putastring(rt, uint32_t(element - c.freespace.data()), c.assignsource.text);
+        return true;
+    }
     if (c.append.valid && assignappended(rt, var, temp)) return true;
     readdescriptor(rt, &c.ssvindex[descriptorsize * temp], true, c.assignsource.text);
     putstring(rt, var, c.assignsource.text);
@@ -286,8 +305,10 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
     // to the evaluator.
     if (q.mode != modefloat) return nullptr;
     if (q.op == boadd)
-        return (q.a.kind == qkstringvar || q.a.kind == qkstringtemp) && appendable(q.b) ? appendstep
-                                                                                        : nullptr;
+        return (q.a.kind == qkstringvar || q.a.kind == qkstringtemp || q.a.kind == qkstringarray) &&
+                       appendable(q.b)
+                   ? appendstep
+                   : nullptr;
     if (!isquickstring(q.a.kind) || !isquickstring(q.b.kind) || q.a.kind == qkstringtemp ||
         q.b.kind == qkstringtemp)
         return nullptr;
@@ -305,7 +326,11 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
 bool decodestringassign(corestate& c, quickstmt& q) {
     if (!isquickstring(q.value.kind)) return false;
     if (q.value.kind != qkstringtemp) return true;
-    if (q.target.kind != qkstringvar || q.ntops != 0) return false;
+    // The target is a variable, or an element at one integer subscript that
+    // the first append appends to (E = E + X ...): reading it there finds
+    // it, so storing into it cannot fail after a temporary was built.
+    bool element = q.target.kind == qkstringarray && q.target.at;
+    if ((q.target.kind != qkstringvar && !element) || q.ntops != 0) return false;
     bool appending = false;
     uint32_t appends = 0;
     uint16_t last = 0;
@@ -316,9 +341,13 @@ bool decodestringassign(corestate& c, quickstmt& q) {
             if (appending) return false; // a number operation after an append
             continue;
         }
-        // The first appends to a variable, each other to the temporary the
-        // one before built; MID$ takes a variable or a literal.
+        // The first appends to a variable (to the target element, when that
+        // is one), each other to the temporary the one before built; MID$
+        // takes a variable or a literal.
         if ((op->a.kind == qkstringtemp) != appending || (appending && op->a.number != last)) return false;
+        if (!appending && (op->a.kind == qkstringarray) != element) return false;
+        if (!appending && element && (op->a.number != q.target.number || op->a.at != q.target.at))
+            return false;
         if (op->b.kind == qkmid) {
             const quickref& s = c.quicksubs[op->b.first];
             if (s.kind != qkstringvar && s.kind != qkliteral) return false;

@@ -89,8 +89,8 @@ bool stringnumber(corestate& c, const quickref& r, float& v);
 // An assignment to a string (q.target a string variable or element) whose
 // value is a string: a plain one, or the temporary that appends to a
 // string variable build (S$ = S$ + X + Y ..., the appends after the number
-// operations, each on the temporary the one before built). False for any
-// other.
+// operations, each on the temporary the one before built; E = E + X ...
+// for an element E at one integer subscript). False for any other.
 bool decodestringassign(corestate& c, quickstmt& q);
 // The run of an operation with a string operand: the string comparisons
 // of two strings; null for any other (the statement then has no quick form).
