@@ -175,14 +175,21 @@ uint32_t extendchain(corerun& rt, uint32_t last, size_t used, std::string_view s
     if (oldlen - (shortmax + 1) > charsperblock - (shortmax + 1) ||
         s.size() - (shortmax + 1) > charsperblock - (shortmax + 1))
         return false;
-    uint32_t head = getword(desc + 4);
-    if (head >= std::min(c.svdata.size() / blocksize, size_t(c.svdatamax) / blocksize - 1)) return false;
-    uint8_t* block = c.svdata.data() + 8 * size_t(head);
-    if (getword(block) != lastblock || !allused(c, std::min(c.firstemptyblock, head), head)) return false;
+    // The block lies inside the heap and its capacity (reusechain's test,
+    // without the divisions), its bit is set and so are those of the blocks
+    // from firstemptyblock up to it.
+    size_t head = getword(desc + 4);
+    if (blocksize * head + blocksize > c.svdata.size() || blocksize * head + 2 * blocksize > c.svdatamax)
+        return false;
+    uint8_t* block = c.svdata.data() + blocksize * head;
+    if (getword(block) != lastblock || head / 64 >= c.blockused.size() ||
+        (c.blockused[head / 64] >> (head % 64) & 1) == 0)
+        return false;
+    if (c.firstemptyblock < head && !allused(c, c.firstemptyblock, uint32_t(head))) return false;
     // 4 to 6 characters as two overlapping words.
     std::memcpy(block + 2, s.data(), 4);
     std::memcpy(block + 2 + s.size() - 4, s.data() + s.size() - 4, 4);
-    c.firstemptyblock = head + 1;
+    c.firstemptyblock = uint32_t(head + 1);
     desc[0] = 0;
     putword(desc + 1, uint16_t(s.size()));
     desc[3] = 0;
