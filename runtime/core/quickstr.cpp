@@ -102,14 +102,15 @@ float plainnumber(const quickref& r) {
     return true;
 }
 
-// comparestring's answer, the usual case inline: strings of different
-// lengths are ordered by length, and of equal lengths by their first
-// different character, which for 4 to 8 characters lies in the first of two
-// overlapping 4-character words that differ, read as big-endian numbers.
+// comparestring's answer, with two strings of one length from 4 to 8
+// characters compared inline: their first different character lies in the
+// first of two overlapping 4-character words that differ, read as
+// big-endian numbers. Anything more inline (strings of different lengths,
+// ordered by length) made text work slower in time, though not in
+// instructions.
 [[gnu::always_inline]] inline int compareview(std::string_view a, std::string_view b, bool books) {
     size_t n = a.size();
-    if (books || n < 4 || n > 8) return comparestring(a, b, books);
-    if (n != b.size()) return n < b.size() ? 1 : 2;
+    if (books || n != b.size() || n - 4 > 4) return comparestring(a, b, books);
     uint32_t x, y;
     std::memcpy(&x, a.data(), 4);
     std::memcpy(&y, b.data(), 4);
@@ -187,21 +188,22 @@ bool runappend(corerun& rt, const quickstmt& q) {
     if (op < end && !isappend(*op) && !op->run(c, *op)) return false;
     while (op < end && !isappend(*op))
         ++op;
-    uint8_t* element = nullptr; // E = E + X ...: the element, read by the first append
+    // E = E + X ...: the first append reads the element as getdata does,
+    // and the assignment stores into it.
+    uint8_t* element = nullptr;
+    if (q.target.kind == qkstringarray) {
+        element = quickstringelement(c, op->a);
+        if (!element) return false;
+        c.evala.number = 0;
+        c.evala.sarraye = uint32_t(element - c.freespace.data());
+        readdescriptor(rt, element, false, c.evala.text);
+        std::string_view x;
+        stringvalue(c, op->b, c.evalb.text, x);
+        concatenate(rt, op->slot, c.evala.text, x);
+        ++op;
+    }
     for (; op < end; ++op) {
         std::string_view x;
-        if (op->a.kind == qkstringarray) {
-            // The first append (decodestringassign allows no other), read as
-            // getdata reads the element; the assignment stores into it.
-            element = quickstringelement(c, op->a);
-            if (!element) return false;
-            c.evala.number = 0;
-            c.evala.sarraye = uint32_t(element - c.freespace.data());
-            readdescriptor(rt, element, false, c.evala.text);
-            stringvalue(c, op->b, c.evalb.text, x);
-            concatenate(rt, op->slot, c.evala.text, x);
-            continue;
-        }
         operandref r1;
         r1.type = op->a.kind == qkstringvar ? otstringvar : otstringtemp;
         r1.number = op->a.number;

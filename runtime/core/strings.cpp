@@ -221,7 +221,7 @@ bool reusechain(corestate& c, uint8_t* desc, std::string_view s) {
         k = next;
     }
     if (getword(heap + 8 * size_t(k)) != lastblock) return false;
-    if (!allused(c, std::min(c.firstemptyblock, head), k)) return false;
+    if (firstclear(c, std::min(c.firstemptyblock, head)) <= k) return false;
     k = head;
     for (uint32_t i = 0; i < need; ++i) {
         uint8_t* block = heap + 8 * size_t(k);
@@ -484,7 +484,7 @@ bool appendinplace(corerun& rt, uint16_t tonum, operandref r1, std::string_view 
     // goes on from its last block as an append does. The temporary holds
     // the start of r1's string already; the rest and b follow.
     uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
-    if (!allused(c, from, m->last)) return false;
+    if (firstclear(c, from) <= m->last) return false;
     c.firstemptyblock = from;
     if (m->length == t.text.size()) {
         m->last = extendchain(rt, m->last, lastused(m->length), b);
@@ -529,7 +529,7 @@ bool assignappended(corerun& rt, uint16_t number, uint16_t tonum) {
     // takes the lowest free blocks, which are its own while every block up
     // to its last is in use.
     uint32_t from = std::min(c.firstemptyblock, uint32_t(getword(desc + 4)));
-    if (!allused(c, from, vm->last)) return false;
+    if (firstclear(c, from) <= vm->last) return false;
     std::string_view rest = std::string_view(t.text).substr(vm->length, tm->length - vm->length);
     vm->last = extendchain(rt, vm->last, lastused(vm->length), rest);
     c.firstemptyblock = vm->last + 1;
