@@ -222,6 +222,9 @@ bool decodeoperand(corestate& c, decoding& d, codecursor& in, quickref& out, uin
         if (in.overrun || !decodescalar(c, d, s, sub) || isquickstring(sub.kind)) return false;
         c.quicksubs.push_back(sub);
     }
+    // A string element at one integer subscript keeps where the subscript lies.
+    if (kind == qkstringarray && count == 1 && c.quicksubs[out.first].kind == qkint)
+        out.at = c.quicksubs[out.first].at;
     return true;
 }
 

@@ -7,6 +7,7 @@
 // the form gives up, having stored nothing, wherever the handler would
 // report an error, so the handler then runs the statement from its start.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/bytes.h"
@@ -101,6 +102,30 @@ float plainnumber(const quickref& r) {
     return true;
 }
 
+// comparestring's answer, with two strings of one length from 4 to 8
+// characters compared inline: their first different character lies in the
+// first of two overlapping 4-character words that differ, read as
+// big-endian numbers. Anything more inline (strings of different lengths,
+// ordered by length) made text work slower in time, though not in
+// instructions.
+[[gnu::always_inline]] inline int compareview(std::string_view a, std::string_view b, bool books) {
+    size_t n = a.size();
+    if (books || n != b.size() || n - 4 > 4) return comparestring(a, b, books);
+    uint32_t x, y;
+    std::memcpy(&x, a.data(), 4);
+    std::memcpy(&y, b.data(), 4);
+    if (x == y) {
+        std::memcpy(&x, a.data() + n - 4, 4);
+        std::memcpy(&y, b.data() + n - 4, 4);
+        if (x == y) return 0;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap32(x);
+        y = __builtin_bswap32(y);
+    }
+    return x < y ? 1 : 2;
+}
+
 // A comparison of two strings into the integer temporary: the evaluator
 // turns the answer into a pair of numbers (1 0 greater, 0 1 less, 0 0
 // equal) that the numeric comparison orders the same way. A MID$ second
@@ -114,7 +139,7 @@ template <uint8_t op> bool stringcompare(corestate& c, const quickop& q) {
     } else if (!stringvalue(c, q.a, c.evala.text, a) || !stringvalue(c, q.b, c.evalb.text, b)) {
         return false;
     }
-    int cmp = comparestring(a, b, c.books);
+    int cmp = compareview(a, b, c.books);
     bool v = op == bolt   ? cmp == 1
              : op == boeq ? cmp == 0
              : op == bogt ? cmp == 2
@@ -163,11 +188,25 @@ bool runappend(corerun& rt, const quickstmt& q) {
     if (op < end && !isappend(*op) && !op->run(c, *op)) return false;
     while (op < end && !isappend(*op))
         ++op;
+    // E = E + X ...: the first append reads the element as getdata does,
+    // and the assignment stores into it.
+    uint8_t* element = nullptr;
+    if (q.target.kind == qkstringarray) {
+        element = quickstringelement(c, op->a);
+        if (!element) return false;
+        c.evala.number = 0;
+        c.evala.sarraye = uint32_t(element - c.freespace.data());
+        readdescriptor(rt, element, false, c.evala.text);
+        std::string_view x;
+        stringvalue(c, op->b, c.evalb.text, x);
+        concatenate(rt, op->slot, c.evala.text, x);
+        ++op;
+    }
     for (; op < end; ++op) {
+        std::string_view x;
         operandref r1;
         r1.type = op->a.kind == qkstringvar ? otstringvar : otstringtemp;
         r1.number = op->a.number;
-        std::string_view x;
         if (appendtracked(c, r1)) {
             stringvalue(c, op->b, c.evalb.text, x);
             if (appendinplace(rt, op->slot, r1, x)) continue;
@@ -185,6 +224,12 @@ bool runappend(corerun& rt, const quickstmt& q) {
     }
     uint16_t temp = q.value.number, var = q.target.number;
     c.runpoint = q.next;
+    if (element) {
+        // The element does not move: the array heap is not the string heap.
+        readdescriptor(rt, &c.ssvindex[descriptorsize * temp], true, c.assignsource.text);
+        putastring(rt, uint32_t(element - c.freespace.data()), c.assignsource.text);
+        return true;
+    }
     if (c.append.valid && assignappended(rt, var, temp)) return true;
     readdescriptor(rt, &c.ssvindex[descriptorsize * temp], true, c.assignsource.text);
     putstring(rt, var, c.assignsource.text);
@@ -262,8 +307,10 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
     // to the evaluator.
     if (q.mode != modefloat) return nullptr;
     if (q.op == boadd)
-        return (q.a.kind == qkstringvar || q.a.kind == qkstringtemp) && appendable(q.b) ? appendstep
-                                                                                        : nullptr;
+        return (q.a.kind == qkstringvar || q.a.kind == qkstringtemp || q.a.kind == qkstringarray) &&
+                       appendable(q.b)
+                   ? appendstep
+                   : nullptr;
     if (!isquickstring(q.a.kind) || !isquickstring(q.b.kind) || q.a.kind == qkstringtemp ||
         q.b.kind == qkstringtemp)
         return nullptr;
@@ -281,7 +328,11 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&) {
 bool decodestringassign(corestate& c, quickstmt& q) {
     if (!isquickstring(q.value.kind)) return false;
     if (q.value.kind != qkstringtemp) return true;
-    if (q.target.kind != qkstringvar || q.ntops != 0) return false;
+    // The target is a variable, or an element at one integer subscript that
+    // the first append appends to (E = E + X ...): reading it there finds
+    // it, so storing into it cannot fail after a temporary was built.
+    bool element = q.target.kind == qkstringarray && q.target.at;
+    if ((q.target.kind != qkstringvar && !element) || q.ntops != 0) return false;
     bool appending = false;
     uint32_t appends = 0;
     uint16_t last = 0;
@@ -292,9 +343,13 @@ bool decodestringassign(corestate& c, quickstmt& q) {
             if (appending) return false; // a number operation after an append
             continue;
         }
-        // The first appends to a variable, each other to the temporary the
-        // one before built; MID$ takes a variable or a literal.
+        // The first appends to a variable (to the target element, when that
+        // is one), each other to the temporary the one before built; MID$
+        // takes a variable or a literal.
         if ((op->a.kind == qkstringtemp) != appending || (appending && op->a.number != last)) return false;
+        if (!appending && (op->a.kind == qkstringarray) != element) return false;
+        if (!appending && element && (op->a.number != q.target.number || op->a.at != q.target.at))
+            return false;
         if (op->b.kind == qkmid) {
             const quickref& s = c.quicksubs[op->b.first];
             if (s.kind != qkstringvar && s.kind != qkliteral) return false;
@@ -344,11 +399,14 @@ bool runquickstring(corerun& rt, const quickstmt& q) {
     // which fails (error 501) only when the heap is at its limit already.
     if (v.size() > descriptorchars && c.svdatamax > heaplimit) return false;
     if (q.target.kind == qkstringvar) {
-        putstring(rt, q.target.number, v);
+        uint16_t n = q.target.number;
+        if (n >= c.svindexmax) return false; // an error the handler reports
+        dropmember(c.append, true, n);
+        if (!assigninblock(c, &c.svindex[descriptorsize * n], v)) putstring(rt, n, v);
     } else {
         uint8_t* e = quickstringelement(c, q.target);
         if (!e) return false;
-        putastring(rt, uint32_t(e - c.freespace.data()), v);
+        if (!assigninblock(c, e, v)) putastring(rt, uint32_t(e - c.freespace.data()), v);
     }
     c.runpoint = q.next;
     return true;

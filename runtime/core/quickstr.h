@@ -11,7 +11,8 @@
 namespace runtime {
 
 // String operands: a variable (number), an element of a string array
-// (number, count subscripts from quicksubs[first]), a literal (its
+// (number, count subscripts from quicksubs[first]; at: where the subscript
+// lies when it is one integer, else null), a literal (its
 // characters at sliteralbuf[first], number of them) and MID$ (count
 // arguments from quicksubs[first]). The number functions of strings
 // (ASC, LEN, INSTR: number is the function code, count arguments from
@@ -51,8 +52,8 @@ inline uint8_t* firstelement(corestate& c, const quickref& r, uint8_t type, size
 // needs only the subscript checked.
 inline uint8_t* quickstringelement(corestate& c, const quickref& r) {
     const quickshape& s = c.quickshapes[r.number];
-    if (s.kind == qkstringarray && r.count == 1 && c.quicksubs[r.first].kind == qkint && !c.classic) {
-        int32_t i = *static_cast<const int16_t*>(c.quicksubs[r.first].at);
+    if (r.at && s.kind == qkstringarray && !c.classic) {
+        int32_t i = *static_cast<const int16_t*>(r.at);
         if (i < s.lower[0] || i > s.upper[0]) return nullptr;
         size_t at = s.elements + size_t(i) * descriptorsize;
         return at + descriptorsize > s.end ? nullptr : c.freespace.data() + at;
@@ -88,8 +89,8 @@ bool stringnumber(corestate& c, const quickref& r, float& v);
 // An assignment to a string (q.target a string variable or element) whose
 // value is a string: a plain one, or the temporary that appends to a
 // string variable build (S$ = S$ + X + Y ..., the appends after the number
-// operations, each on the temporary the one before built). False for any
-// other.
+// operations, each on the temporary the one before built; E = E + X ...
+// for an element E at one integer subscript). False for any other.
 bool decodestringassign(corestate& c, quickstmt& q);
 // The run of an operation with a string operand: the string comparisons
 // of two strings; null for any other (the statement then has no quick form).
@@ -99,6 +100,12 @@ bool (*choosestringop(const quickop& q))(corestate&, const quickop&);
 bool runquickstring(corerun& rt, const quickstmt& q);
 
 // ---- strings.cpp
+// Assigns s to the descriptor at desc where both are of 4 to 6 characters,
+// the old one in a block of its own and every block below it that the
+// search for a free block would look at in use: the new characters are
+// written over the old where freeing the block and writing s afresh would
+// put them. False, having changed nothing, for any other.
+bool assigninblock(corestate& c, uint8_t* desc, std::string_view s);
 // Reads the chain of a long string of `length` characters into out.
 void readchain(const corestate& c, const uint8_t* desc, size_t length, std::string& out);
 

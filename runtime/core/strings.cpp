@@ -59,6 +59,19 @@ uint32_t firstclear(const corestate& c, uint32_t k) {
     return uint32_t(w * 64 + size_t(std::countr_zero(clear)));
 }
 
+// Whether the bits of blocks from to to (from <= to) are all set, which is
+// firstclear(c, from) > to without looking beyond block to.
+bool allused(const corestate& c, uint32_t from, uint32_t to) {
+    size_t w = from / 64, last = to / 64;
+    if (last >= c.blockused.size()) return false;
+    const uint64_t* bits = c.blockused.data();
+    uint64_t need = ~uint64_t(0) << (from % 64);
+    for (; w < last; ++w, need = ~uint64_t(0))
+        if ((bits[w] & need) != need) return false;
+    need &= ~uint64_t(0) >> (63 - to % 64);
+    return (bits[last] & need) == need;
+}
+
 // The first free block at or above k, growing the heap as needed. Blocks
 // in use all lie inside the capacity already, so only the block found can
 // make the heap grow, exactly as when every block is looked at in turn.
@@ -154,6 +167,35 @@ uint32_t extendchain(corerun& rt, uint32_t last, size_t used, std::string_view s
     return end;
 }
 
+// The one-block case of reusechain below: 4 to 6 characters over a string
+// of 4 to 6 characters in one block, every block from the search's start
+// up to it in use.
+[[gnu::always_inline]] inline bool reuseblock(corestate& c, uint8_t* desc, std::string_view s) {
+    size_t oldlen = getword(desc + 1);
+    if (oldlen - (shortmax + 1) > charsperblock - (shortmax + 1) ||
+        s.size() - (shortmax + 1) > charsperblock - (shortmax + 1))
+        return false;
+    // The block lies inside the heap and its capacity (reusechain's test,
+    // without the divisions), its bit is set and so are those of the blocks
+    // from firstemptyblock up to it.
+    size_t head = getword(desc + 4);
+    if (blocksize * head + blocksize > c.svdata.size() || blocksize * head + 2 * blocksize > c.svdatamax)
+        return false;
+    uint8_t* block = c.svdata.data() + blocksize * head;
+    if (getword(block) != lastblock || head / 64 >= c.blockused.size() ||
+        (c.blockused[head / 64] >> (head % 64) & 1) == 0)
+        return false;
+    if (c.firstemptyblock < head && !allused(c, c.firstemptyblock, uint32_t(head))) return false;
+    // 4 to 6 characters as two overlapping words.
+    std::memcpy(block + 2, s.data(), 4);
+    std::memcpy(block + 2 + s.size() - 4, s.data() + s.size() - 4, 4);
+    c.firstemptyblock = uint32_t(head + 1);
+    desc[0] = 0;
+    putword(desc + 1, uint16_t(s.size()));
+    desc[3] = 0;
+    return true;
+}
+
 // A long string assigned over a long one whose chain is whole and no
 // shorter, where every block from the search's start (firstemptyblock, or
 // the chain's first block when that is lower) up to the chain's last is in
@@ -169,20 +211,7 @@ bool reusechain(corestate& c, uint8_t* desc, std::string_view s) {
     size_t blocks = std::min(c.svdata.size() / blocksize, size_t(c.svdatamax) / blocksize - 1);
     uint32_t head = getword(desc + 4);
     if (head >= blocks) return false;
-    if (oldlen <= charsperblock && s.size() <= charsperblock) {
-        // One block for one block, the usual case of short words.
-        uint8_t* block = heap + 8 * size_t(head);
-        if (getword(block) != lastblock || firstclear(c, std::min(c.firstemptyblock, head)) <= head)
-            return false;
-        // 4 to 6 characters as two overlapping words.
-        std::memcpy(block + 2, s.data(), 4);
-        std::memcpy(block + 2 + s.size() - 4, s.data() + s.size() - 4, 4);
-        c.firstemptyblock = head + 1;
-        desc[0] = 0;
-        putword(desc + 1, uint16_t(s.size()));
-        desc[3] = 0;
-        return true;
-    }
+    if (oldlen <= charsperblock && s.size() <= charsperblock) return reuseblock(c, desc, s);
     uint32_t need = blockcount(uint32_t(s.size())), have = blockcount(uint32_t(oldlen));
     if (need > have) return false;
     uint32_t k = head;
@@ -249,6 +278,12 @@ void assigndescriptor(corerun& rt, uint8_t* desc, std::string_view s) {
 }
 
 } // namespace
+
+bool assigninblock(corestate& c, uint8_t* desc, std::string_view s) {
+    if (!c.quickforms || !reuseblock(c, desc, s)) return false;
+    if (c.flat.desc == desc) c.flat.desc = nullptr;
+    return true;
+}
 
 uint8_t* svdescriptor(corerun& rt, uint16_t number, int error) {
     if (number >= rt.core.svindexmax) displayrterror(rt, error);

@@ -552,5 +552,52 @@ TEST(QuickForms, StringOperandsKeepTheirStringsWhenTheFlatCopyMoves) {
     EXPECT_EQ(quick.ints[3], -1);
 }
 
+// E = E + X ... for an element at one integer subscript, and short strings
+// assigned over short ones in their blocks (a swap through a variable), with
+// a variable's chain freed below the element's now and then: the heap and
+// the strings end as the handlers leave them, and a subscript outside the
+// array is the handler's error.
+TEST(QuickForms, ElementAppendsAndSwapsLeaveTheHeapAsTheHandlersDo) {
+    using A = assembler;
+    for (int16_t last : {3, 5}) { // 5 is outside W$(4)
+        assembler a;
+        a.emit(opdim, {dimop(otstringarray, 2, {A::E(a.ic(4))})});
+        a.let(A::E(a.lit("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), A::E(a.sv(0)));
+        for (int16_t k = 0; k <= last; ++k) {
+            a.let(A::E(a.ic(k)), A::E(a.iv(0)));
+            a.let(A::E(a.ic(int16_t(k == 0 ? 0 : k - 1))), A::E(a.iv(1)));
+            bytes e = A::el(otstringarray, 2, {a.iv(0)}), f = A::el(otstringarray, 2, {a.iv(1)});
+            for (int16_t n = 1; n <= 4; ++n) {
+                // W$(I%) = W$(I%) + MID$(A$, n, I% + 1): B$ = "XY" or "": W$(I%) = W$(I%) + "-" + A$
+                a.let(A::E({A::fop(boadd, 0, e, A::fn(fnmid, {a.sv(0), a.ic(n), a.ic(int16_t(k + 1))}))},
+                           A::st(0)),
+                      A::E(e));
+                a.let(A::E(a.lit(n % 2 != 0 ? "XY" : "")), A::E(a.sv(1)));
+                if (n == 3)
+                    a.let(A::E({A::fop(boadd, 0, e, a.lit("-")), A::fop(boadd, 1, A::st(0), a.sv(0))},
+                               A::st(1)),
+                          A::E(e));
+            }
+            // T$ = MID$(W$(I%), 1, 4): W$(J%) = MID$(A$, I% + 1, 5): C$ = W$(J%): W$(J%) = T$
+            a.let(A::E(A::fn(fnmid, {e, a.ic(1), a.ic(4)})), A::E(a.sv(2)));
+            a.let(A::E(A::fn(fnmid, {a.sv(0), a.ic(int16_t(k + 1)), a.ic(5)})), A::E(f));
+            a.let(A::E(f), A::E(a.sv(3)));
+            a.let(A::E(a.sv(2)), A::E(f));
+        }
+        bytes image = a.image();
+        outcome quick = runit(image, true), plain = runit(image, false);
+        EXPECT_EQ(quick.rc, last > 4 ? int(errsubscriptrange) : 0) << last;
+        EXPECT_EQ(quick.rc, plain.rc) << last;
+        EXPECT_EQ(quick.runpoint, plain.runpoint) << last;
+        EXPECT_EQ(quick.heap, plain.heap) << last;
+        EXPECT_EQ(quick.svindex, plain.svindex) << last;
+        EXPECT_EQ(quick.ssvindex, plain.ssvindex) << last;
+        EXPECT_EQ(quick.svdata, plain.svdata) << last;
+        EXPECT_EQ(quick.blockused, plain.blockused) << last;
+        EXPECT_EQ(quick.firstemptyblock, plain.firstemptyblock) << last;
+        EXPECT_EQ(quick.svdatamax, plain.svdatamax) << last;
+    }
+}
+
 } // namespace
 } // namespace runtime::testing
