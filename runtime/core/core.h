@@ -333,6 +333,10 @@ struct corerun {
     corestate core;
     runtime::host& host;
     int messagecheckcount = 0; // calls since the host was last polled
+    // While execute runs (and no debugger looks at every statement):
+    // pollinterval, so that a quick form goes on to the next statement's
+    // form itself when the check before it would not poll (gonext); else 0.
+    int chainlimit = 0;
     // Asks the host for at most one event and handles it; positive when the
     // program must end.
     int (*poll)(corerun& rt, int waitms) = nullptr;
@@ -461,6 +465,19 @@ inline void jump(corestate& c, uint32_t t) {
 // statement that comes next, or null when the run is done. It is the exec
 // of quickgeneral, and every quick form that gives up ends with it.
 const quickstmt* runhandler(corerun& rt, const quickstmt& q);
+// Goes on from a statement to form `to` of the next one. Where execute's
+// check before that statement would only count it (messagecheck), the
+// check is made here and the form runs at once, a jump from this form's
+// own code (each form's jump to the next is predicted on its own, not all
+// at one site in execute); else `to` goes back to execute, which checks
+// and polls. A run of such jumps ends at a poll, so it is at most
+// pollinterval forms long even where the compiler keeps the calls.
+[[gnu::always_inline]] inline const quickstmt* gonext(corerun& rt, const quickstmt* to) {
+    int n = rt.messagecheckcount + 1;
+    if (n >= rt.chainlimit) return to;
+    rt.messagecheckcount = n;
+    return to->exec(rt, *to);
+}
 
 // ---- quick.cpp
 // Decodes the number assignments, IFs, FORs and statements of flow of the

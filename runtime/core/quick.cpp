@@ -568,7 +568,7 @@ template <uint8_t source, uint8_t target> const quickstmt* execletplain(corerun&
     else
         *static_cast<int16_t*>(q.target.at) = toint16(*static_cast<const float*>(q.value.at));
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // LET of one operation on two plain numbers into a plain variable, the
@@ -596,7 +596,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
             *static_cast<int16_t*>(q.target.at) = toint16(v);
     }
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // LET into an element of a number array whose subscripts are plain.
@@ -624,7 +624,7 @@ template <uint8_t target> const quickstmt* execletelement(corerun& rt, const qui
         }
     }
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // LET of a plain number (kind source, after its operations) into an element
@@ -650,13 +650,13 @@ const quickstmt* execletelement1(corerun& rt, const quickstmt& q) {
         std::memcpy(e, &i, sizeof i);
     }
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // Any other number assignment.
 const quickstmt* execlet(corerun& rt, const quickstmt& q) {
     if (!runquickexpression(rt, q)) return runhandler(rt, q);
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // IF E, L: only -1 is true.
@@ -665,9 +665,9 @@ const quickstmt* execif(corerun& rt, const quickstmt& q) {
     int16_t v;
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
     c.runpoint = q.next;
-    if (istrue(v)) return q.follow;
+    if (istrue(v)) return gonext(rt, q.follow);
     jump(c, q.label);
-    return q.jumpto;
+    return gonext(rt, q.jumpto);
 }
 
 // IF of one comparison of two plain numbers, its result being the
@@ -682,9 +682,9 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     else
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
     jump(c, q.label);
-    return q.jumpto;
+    return gonext(rt, q.jumpto);
 }
 
 // IF of one comparison of an element of a one-dimensional number array
@@ -703,27 +703,27 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
         floatoperation(c, op, o.slot, ka == qkfloatarray ? readfloat(e) : float(readint(e)),
                        plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
     jump(c, q.label);
-    return q.jumpto;
+    return gonext(rt, q.jumpto);
 }
 
 const quickstmt* execgoto(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     c.runpoint = q.next;
     jump(c, q.label);
-    return q.jumpto;
+    return gonext(rt, q.jumpto);
 }
 
 // GOSUB, RETURN and NEXT by their rules (pushgosub, popgosub, stepnext).
 const quickstmt* execgosub(corerun& rt, const quickstmt& q) {
     if (!pushgosub(rt.core, q.next, q.follow, q.label)) return runhandler(rt, q);
-    return q.jumpto;
+    return gonext(rt, q.jumpto);
 }
 
 const quickstmt* execreturn(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
-    return popgosub(rt.core, to) ? to : runhandler(rt, q);
+    return popgosub(rt.core, to) ? gonext(rt, to) : runhandler(rt, q);
 }
 
 // The steps of an empty FOR body after its first, by the NEXT rules (up to
@@ -748,7 +748,7 @@ template <bool up> int intsteps(int16_t& v, int16_t step, int32_t limit, int mos
 
 const quickstmt* execnext(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
-    return stepnext(rt.core, to) ? to : runhandler(rt, q);
+    return stepnext(rt.core, to) ? gonext(rt, to) : runhandler(rt, q);
 }
 
 // A NEXT right behind a FOR: when it goes back to itself (an empty body, a
@@ -761,7 +761,7 @@ const quickstmt* execnextempty(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
     if (!stepnext(c, to)) return runhandler(rt, q);
     int most = pollinterval - 1 - rt.messagecheckcount;
-    if (to != &q || most <= 0 || c.watched) return to;
+    if (to != &q || most <= 0 || c.watched) return gonext(rt, to);
     int level = c.forindex;
     const quickloop& l = c.quickloops[size_t(level)];
     bool ended = false;
@@ -774,30 +774,33 @@ const quickstmt* execnextempty(corerun& rt, const quickstmt& q) {
                  : intsteps<false>(*l.ivar, l.istep, l.ilimit, most, ended);
     rt.messagecheckcount += k;
     endnext(c, l, level, ended, to);
-    return to;
+    return gonext(rt, to);
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
-// the same values, entered by the same rule (enterfor).
-const quickstmt* execfor(corerun& rt, const quickstmt& q) {
+// the same values, entered by the same rule (enterfor). Returns the form it
+// goes on to, or null, having changed nothing, where the handler must run
+// it. Kept out of execfor, whose jump to that form could not be a jump
+// while the level being built lies in its frame.
+[[gnu::noinline]] const quickstmt* quickfor(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
-    if (c.forindex >= maxfor) return runhandler(rt, q);
+    if (c.forindex >= maxfor) return nullptr;
     forlevel f;
     float start;
-    if ((q.nops && !runops(c, q.ops, q.nops)) || !getfloat(c, q.value, start)) return runhandler(rt, q);
-    if (q.ntops && !runops(c, q.tops, q.ntops)) return runhandler(rt, q);
+    if ((q.nops && !runops(c, q.ops, q.nops)) || !getfloat(c, q.value, start)) return nullptr;
+    if (q.ntops && !runops(c, q.tops, q.ntops)) return nullptr;
     if (isint(q.target)) {
         f.fortoptype = 1;
-        if (!getint(c, q.target, f.fortopi)) return runhandler(rt, q);
+        if (!getint(c, q.target, f.fortopi)) return nullptr;
     } else if (!getfloat(c, q.target, f.fortop)) {
-        return runhandler(rt, q);
+        return nullptr;
     }
-    if (q.nsops && !runops(c, q.sops, q.nsops)) return runhandler(rt, q);
+    if (q.nsops && !runops(c, q.sops, q.nsops)) return nullptr;
     if (isint(q.step)) {
         f.forsteptype = 1;
-        if (!getint(c, q.step, f.forstepi)) return runhandler(rt, q);
+        if (!getint(c, q.step, f.forstepi)) return nullptr;
     } else if (!getfloat(c, q.step, f.forstep)) {
-        return runhandler(rt, q);
+        return nullptr;
     }
     if (q.var.kind == qkfloat) {
         f.fortype = otfloatvar;
@@ -813,10 +816,15 @@ const quickstmt* execfor(corerun& rt, const quickstmt& q) {
     return enterfor(c, f, start, q.follow, q.jumpto) ? q.follow : q.jumpto;
 }
 
+const quickstmt* execfor(corerun& rt, const quickstmt& q) {
+    const quickstmt* to = quickfor(rt, q);
+    return to ? gonext(rt, to) : runhandler(rt, q);
+}
+
 // A form without an exec of its own: runquick runs it by its opcode.
 const quickstmt* execbyopcode(corerun& rt, const quickstmt& q) {
     if (!runquick(rt, q)) return runhandler(rt, q);
-    return rt.core.done ? nullptr : quickat(rt.core, rt.core.runpoint);
+    return rt.core.done ? nullptr : gonext(rt, quickat(rt.core, rt.core.runpoint));
 }
 
 bool isplain(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
