@@ -153,7 +153,10 @@ struct quickstmt;
 using quickexec = const quickstmt* (*)(corerun& rt, const quickstmt& q);
 struct quickstmt {
     uint8_t opcode = 0; // the statement's opcode
-    uint32_t ops = 0;   // source (condition, FOR start) operations in quickops
+    // GOTO, IF: its jump to `label` leaves no FOR level, whichever are
+    // active (jump).
+    bool stays = false;
+    uint32_t ops = 0; // source (condition, FOR start) operations in quickops
     uint32_t nops = 0;
     uint32_t tops = 0; // the target's subscript operations (FOR: the limit's)
     uint32_t ntops = 0;
@@ -450,9 +453,11 @@ size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, b
                 bool* quoted = nullptr);
 
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
-inline void jump(corestate& c, uint32_t t) {
+// `stays`: no FOR body of the program can hold runpoint but not t (as the
+// quick forms' decoding finds for a GOTO or IF), so no level is looked at.
+inline void jump(corestate& c, uint32_t t, bool stays = false) {
     uint32_t p = c.runpoint;
-    while (c.forindex > 0) {
+    while (!stays && c.forindex > 0) {
         const forlevel& f = c.forlevels[size_t(c.forindex)];
         bool inside = f.foryes <= p && p < f.forno;
         bool targetinside = f.foryes <= t && t < f.forno;

@@ -13,6 +13,7 @@
 // anything and the handler runs the statement from its start instead. Its
 // operations only write temporaries the statement itself computes first, so
 // running them again gives the same values.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -666,7 +667,7 @@ const quickstmt* execif(corerun& rt, const quickstmt& q) {
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
     c.runpoint = q.next;
     if (istrue(v)) return gonext(rt, q.follow);
-    jump(c, q.label);
+    jump(c, q.label, q.stays);
     return gonext(rt, q.jumpto);
 }
 
@@ -683,7 +684,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
     c.runpoint = q.next;
     if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
-    jump(c, q.label);
+    jump(c, q.label, q.stays);
     return gonext(rt, q.jumpto);
 }
 
@@ -704,14 +705,14 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
                        plainfloat<kb>(o.b));
     c.runpoint = q.next;
     if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
-    jump(c, q.label);
+    jump(c, q.label, q.stays);
     return gonext(rt, q.jumpto);
 }
 
 const quickstmt* execgoto(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     c.runpoint = q.next;
-    jump(c, q.label);
+    jump(c, q.label, q.stays);
     return gonext(rt, q.jumpto);
 }
 
@@ -980,6 +981,37 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
     }
 }
 
+// The bodies of the program's FOR statements, from just behind the FOR
+// (foryes) up to its exit label (forno; a classic FOR's level has none:
+// UINT32_MAX), which are the bounds of every level a FOR can enter, and the
+// program's labels.
+struct forbounds : walkvisitor {
+    uint8_t op = 0;
+    uint32_t exit = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> bodies;
+    std::vector<uint32_t> labels;
+    void statement(size_t, uint8_t o) override { op = o; }
+    void label(size_t, uint16_t v) override {
+        labels.push_back(v);
+        exit = v;
+    }
+    // After the statement just walked, which ends at `end`.
+    void walked(size_t end) {
+        if (op == opfor || op == opclassicfor) bodies.push_back({uint32_t(end), exit});
+        if (op == opclassicfor) bodies.push_back({uint32_t(end), UINT32_MAX});
+    }
+};
+
+constexpr size_t maxboundtests = size_t(1) << 22;
+
+// Whether a jump from runpoint p to t can leave a level: a body holds p but
+// not t.
+bool crossesbody(const forbounds& b, uint32_t p, uint32_t t) {
+    for (auto [yes, no] : b.bodies)
+        if (yes <= p && p < no && !(yes <= t && t < no)) return true;
+    return false;
+}
+
 } // namespace
 
 void buildquick(corerun& rt) {
@@ -998,11 +1030,18 @@ void buildquick(corerun& rt) {
     // Statement by statement from the start, past every end opcode, as far
     // as the bytecode decodes.
     codecursor cur{c.runtime.data(), c.runtime.size(), 0};
-    walkvisitor none;
+    forbounds bounds;
+    std::vector<bool> statementat(c.runtime.size() + 1);
+    bool whole = true; // every statement decodes
     while (cur.pos < cur.size) {
         size_t at = cur.pos;
-        walkstatus s = walkstatement(cur, none);
-        if (s != walkok && s != walkfinished) break;
+        walkstatus s = walkstatement(cur, bounds);
+        if (s != walkok && s != walkfinished) {
+            whole = false;
+            break;
+        }
+        statementat[at] = true;
+        bounds.walked(cur.pos);
         quickstmt q;
         size_t ops = c.quickops.size(), subs = c.quicksubs.size();
         if (decodestatement(c, at, q) && q.next == cur.pos) {
@@ -1020,6 +1059,16 @@ void buildquick(corerun& rt) {
         q.follow = quickat(c, q.next);
         q.jumpto = quickat(c, q.label);
     }
+    // Where every label is a statement's start, runpoint is only ever on
+    // one, and a FOR level only ever has the bounds of one of the bodies
+    // found: a GOTO or IF leaves no level when none of them holds the
+    // statement behind it and not its target. (A program of very many FORs
+    // and jumps is not searched.)
+    whole = whole && std::all_of(bounds.labels.begin(), bounds.labels.end(),
+                                 [&](uint32_t t) { return t < statementat.size() && statementat[t]; });
+    whole = whole && bounds.bodies.size() * c.quickstmts.size() <= maxboundtests;
+    for (quickstmt& q : c.quickstmts)
+        if (q.opcode == opgoto || q.opcode == opif) q.stays = whole && !crossesbody(bounds, q.next, q.label);
     // A NEXT right behind a FOR may be its whole body.
     for (const quickstmt& q : c.quickstmts)
         if (q.opcode == opfor && q.next < c.quickindex.size())
@@ -1035,7 +1084,7 @@ bool runquickexpression(corerun& rt, const quickstmt& q) {
         int16_t v;
         if (!getint(c, q.value, v)) return false;
         c.runpoint = q.next;
-        if (!istrue(v)) jump(c, q.label);
+        if (!istrue(v)) jump(c, q.label, q.stays);
         return true;
     }
     // The source is read before the target's subscripts are computed.
