@@ -775,7 +775,8 @@ const quickstmt* execnextempty(corerun& rt, const quickstmt& q) {
                  : intsteps<false>(*l.ivar, l.istep, l.ilimit, most, ended);
     rt.messagecheckcount += k;
     endnext(c, l, level, ended, to);
-    return gonext(rt, to);
+    // A loop that has not ended took its steps up to the check that polls.
+    return ended ? gonext(rt, to) : to;
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
