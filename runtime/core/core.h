@@ -153,7 +153,10 @@ struct quickstmt;
 using quickexec = const quickstmt* (*)(corerun& rt, const quickstmt& q);
 struct quickstmt {
     uint8_t opcode = 0; // the statement's opcode
-    uint32_t ops = 0;   // source (condition, FOR start) operations in quickops
+    // GOTO, IF: its jump to `label` leaves no FOR level, whichever are
+    // active (jump).
+    bool stays = false;
+    uint32_t ops = 0; // source (condition, FOR start) operations in quickops
     uint32_t nops = 0;
     uint32_t tops = 0; // the target's subscript operations (FOR: the limit's)
     uint32_t ntops = 0;
@@ -333,6 +336,10 @@ struct corerun {
     corestate core;
     runtime::host& host;
     int messagecheckcount = 0; // calls since the host was last polled
+    // While execute runs (and no debugger looks at every statement):
+    // pollinterval, so that a quick form goes on to the next statement's
+    // form itself when the check before it would not poll (gonext); else 0.
+    int chainlimit = 0;
     // Asks the host for at most one event and handles it; positive when the
     // program must end.
     int (*poll)(corerun& rt, int waitms) = nullptr;
@@ -446,9 +453,11 @@ size_t scanitem(const uint8_t* text, size_t size, size_t p, std::string& item, b
                 bool* quoted = nullptr);
 
 // Continues at offset t, leaving the FOR bodies that hold runpoint but not t.
-inline void jump(corestate& c, uint32_t t) {
+// `stays`: no FOR body of the program can hold runpoint but not t (as the
+// quick forms' decoding finds for a GOTO or IF), so no level is looked at.
+inline void jump(corestate& c, uint32_t t, bool stays = false) {
     uint32_t p = c.runpoint;
-    while (c.forindex > 0) {
+    while (!stays && c.forindex > 0) {
         const forlevel& f = c.forlevels[size_t(c.forindex)];
         bool inside = f.foryes <= p && p < f.forno;
         bool targetinside = f.foryes <= t && t < f.forno;
@@ -461,6 +470,19 @@ inline void jump(corestate& c, uint32_t t) {
 // statement that comes next, or null when the run is done. It is the exec
 // of quickgeneral, and every quick form that gives up ends with it.
 const quickstmt* runhandler(corerun& rt, const quickstmt& q);
+// Goes on from a statement to form `to` of the next one. Where execute's
+// check before that statement would only count it (messagecheck), the
+// check is made here and the form runs at once, a jump from this form's
+// own code (each form's jump to the next is predicted on its own, not all
+// at one site in execute); else `to` goes back to execute, which checks
+// and polls. A run of such jumps ends at a poll, so it is at most
+// pollinterval forms long even where the compiler keeps the calls.
+[[gnu::always_inline]] inline const quickstmt* gonext(corerun& rt, const quickstmt* to) {
+    int n = rt.messagecheckcount + 1;
+    if (n >= rt.chainlimit) return to;
+    rt.messagecheckcount = n;
+    return to->exec(rt, *to);
+}
 
 // ---- quick.cpp
 // Decodes the number assignments, IFs, FORs and statements of flow of the

@@ -475,15 +475,22 @@ const quickstmt* runhandler(corerun& rt, const quickstmt&) {
     c.statementstart = c.runpoint;
     int op = nextbyte(rt);
     rt.optable[size_t(op)](rt, op);
-    return c.done ? nullptr : quickat(c, c.runpoint);
+    return c.done ? nullptr : gonext(rt, quickat(c, c.runpoint));
 }
 
 // Each statement runs its quick form (which may hand it to its handler);
 // the form of the statement after it is known from the form, so a run of
 // quick statements reads no bytecode and looks nothing up. The host is
-// polled between statements as everywhere else (messagecheck).
+// polled between statements as everywhere else (messagecheck); the forms go
+// on to the next statement themselves between polls (gonext).
 void execute(corerun& rt) {
     corestate& c = rt.core;
+    struct chaining {
+        corerun& rt;
+        int before;
+        ~chaining() { rt.chainlimit = before; }
+    } keep{rt, rt.chainlimit};
+    rt.chainlimit = c.watched ? 0 : pollinterval;
     const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
     while (q) {
         if (messagecheck(rt) > 0) {

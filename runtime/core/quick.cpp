@@ -13,6 +13,7 @@
 // anything and the handler runs the statement from its start instead. Its
 // operations only write temporaries the statement itself computes first, so
 // running them again gives the same values.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -571,7 +572,7 @@ template <uint8_t source, uint8_t target> const quickstmt* execletplain(corerun&
     else
         *static_cast<int16_t*>(q.target.at) = toint16(*static_cast<const float*>(q.value.at));
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // LET of one operation on two plain numbers into a plain variable, the
@@ -599,7 +600,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
             *static_cast<int16_t*>(q.target.at) = toint16(v);
     }
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // LET into an element of a number array whose subscripts are plain.
@@ -627,7 +628,7 @@ template <uint8_t target> const quickstmt* execletelement(corerun& rt, const qui
         }
     }
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // LET of a plain number (kind source, after its operations) into an element
@@ -653,13 +654,13 @@ const quickstmt* execletelement1(corerun& rt, const quickstmt& q) {
         std::memcpy(e, &i, sizeof i);
     }
     c.runpoint = q.next;
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // Any other number assignment.
 const quickstmt* execlet(corerun& rt, const quickstmt& q) {
     if (!runquickexpression(rt, q)) return runhandler(rt, q);
-    return q.follow;
+    return gonext(rt, q.follow);
 }
 
 // IF E, L: only -1 is true.
@@ -668,9 +669,9 @@ const quickstmt* execif(corerun& rt, const quickstmt& q) {
     int16_t v;
     if (!runops(c, q.ops, q.nops) || !getint(c, q.value, v)) return runhandler(rt, q);
     c.runpoint = q.next;
-    if (istrue(v)) return q.follow;
-    jump(c, q.label);
-    return q.jumpto;
+    if (istrue(v)) return gonext(rt, q.follow);
+    jump(c, q.label, q.stays);
+    return gonext(rt, q.jumpto);
 }
 
 // IF of one comparison of two plain numbers, its result being the
@@ -685,9 +686,9 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     else
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
-    jump(c, q.label);
-    return q.jumpto;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
+    jump(c, q.label, q.stays);
+    return gonext(rt, q.jumpto);
 }
 
 // IF of one comparison of an element of a one-dimensional number array
@@ -706,27 +707,27 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
         floatoperation(c, op, o.slot, ka == qkfloatarray ? readfloat(e) : float(readint(e)),
                        plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (istrue(*static_cast<const int16_t*>(q.value.at))) return q.follow;
-    jump(c, q.label);
-    return q.jumpto;
+    if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
+    jump(c, q.label, q.stays);
+    return gonext(rt, q.jumpto);
 }
 
 const quickstmt* execgoto(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
     c.runpoint = q.next;
-    jump(c, q.label);
-    return q.jumpto;
+    jump(c, q.label, q.stays);
+    return gonext(rt, q.jumpto);
 }
 
 // GOSUB, RETURN and NEXT by their rules (pushgosub, popgosub, stepnext).
 const quickstmt* execgosub(corerun& rt, const quickstmt& q) {
     if (!pushgosub(rt.core, q.next, q.follow, q.label)) return runhandler(rt, q);
-    return q.jumpto;
+    return gonext(rt, q.jumpto);
 }
 
 const quickstmt* execreturn(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
-    return popgosub(rt.core, to) ? to : runhandler(rt, q);
+    return popgosub(rt.core, to) ? gonext(rt, to) : runhandler(rt, q);
 }
 
 // The steps of an empty FOR body after its first, by the NEXT rules (up to
@@ -751,7 +752,7 @@ template <bool up> int intsteps(int16_t& v, int16_t step, int32_t limit, int mos
 
 const quickstmt* execnext(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
-    return stepnext(rt.core, to) ? to : runhandler(rt, q);
+    return stepnext(rt.core, to) ? gonext(rt, to) : runhandler(rt, q);
 }
 
 // A NEXT right behind a FOR: when it goes back to itself (an empty body, a
@@ -764,7 +765,7 @@ const quickstmt* execnextempty(corerun& rt, const quickstmt& q) {
     const quickstmt* to;
     if (!stepnext(c, to)) return runhandler(rt, q);
     int most = pollinterval - 1 - rt.messagecheckcount;
-    if (to != &q || most <= 0 || c.watched) return to;
+    if (to != &q || most <= 0 || c.watched) return gonext(rt, to);
     int level = c.forindex;
     const quickloop& l = c.quickloops[size_t(level)];
     bool ended = false;
@@ -777,30 +778,34 @@ const quickstmt* execnextempty(corerun& rt, const quickstmt& q) {
                  : intsteps<false>(*l.ivar, l.istep, l.ilimit, most, ended);
     rt.messagecheckcount += k;
     endnext(c, l, level, ended, to);
-    return to;
+    // A loop that has not ended took its steps up to the check that polls.
+    return ended ? gonext(rt, to) : to;
 }
 
 // FOR E start, E limit, E step, V, L: the level its handler sets up, from
-// the same values, entered by the same rule (enterfor).
-const quickstmt* execfor(corerun& rt, const quickstmt& q) {
+// the same values, entered by the same rule (enterfor). Returns the form it
+// goes on to, or null, having changed nothing, where the handler must run
+// it. Kept out of execfor, whose jump to that form could not be a jump
+// while the level being built lies in its frame.
+[[gnu::noinline]] const quickstmt* quickfor(corerun& rt, const quickstmt& q) {
     corestate& c = rt.core;
-    if (c.forindex >= maxfor) return runhandler(rt, q);
+    if (c.forindex >= maxfor) return nullptr;
     forlevel f;
     float start;
-    if ((q.nops && !runops(c, q.ops, q.nops)) || !getfloat(c, q.value, start)) return runhandler(rt, q);
-    if (q.ntops && !runops(c, q.tops, q.ntops)) return runhandler(rt, q);
+    if ((q.nops && !runops(c, q.ops, q.nops)) || !getfloat(c, q.value, start)) return nullptr;
+    if (q.ntops && !runops(c, q.tops, q.ntops)) return nullptr;
     if (isint(q.target)) {
         f.fortoptype = 1;
-        if (!getint(c, q.target, f.fortopi)) return runhandler(rt, q);
+        if (!getint(c, q.target, f.fortopi)) return nullptr;
     } else if (!getfloat(c, q.target, f.fortop)) {
-        return runhandler(rt, q);
+        return nullptr;
     }
-    if (q.nsops && !runops(c, q.sops, q.nsops)) return runhandler(rt, q);
+    if (q.nsops && !runops(c, q.sops, q.nsops)) return nullptr;
     if (isint(q.step)) {
         f.forsteptype = 1;
-        if (!getint(c, q.step, f.forstepi)) return runhandler(rt, q);
+        if (!getint(c, q.step, f.forstepi)) return nullptr;
     } else if (!getfloat(c, q.step, f.forstep)) {
-        return runhandler(rt, q);
+        return nullptr;
     }
     if (q.var.kind == qkfloat) {
         f.fortype = otfloatvar;
@@ -816,10 +821,15 @@ const quickstmt* execfor(corerun& rt, const quickstmt& q) {
     return enterfor(c, f, start, q.follow, q.jumpto) ? q.follow : q.jumpto;
 }
 
+const quickstmt* execfor(corerun& rt, const quickstmt& q) {
+    const quickstmt* to = quickfor(rt, q);
+    return to ? gonext(rt, to) : runhandler(rt, q);
+}
+
 // A form without an exec of its own: runquick runs it by its opcode.
 const quickstmt* execbyopcode(corerun& rt, const quickstmt& q) {
     if (!runquick(rt, q)) return runhandler(rt, q);
-    return rt.core.done ? nullptr : quickat(rt.core, rt.core.runpoint);
+    return rt.core.done ? nullptr : gonext(rt, quickat(rt.core, rt.core.runpoint));
 }
 
 bool isplain(const quickref& r) { return r.kind == qkfloat || r.kind == qkint; }
@@ -975,6 +985,37 @@ quickexec chooseexec(const corestate& c, const quickstmt& q) {
     }
 }
 
+// The bodies of the program's FOR statements, from just behind the FOR
+// (foryes) up to its exit label (forno; a classic FOR's level has none:
+// UINT32_MAX), which are the bounds of every level a FOR can enter, and the
+// program's labels.
+struct forbounds : walkvisitor {
+    uint8_t op = 0;
+    uint32_t exit = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> bodies;
+    std::vector<uint32_t> labels;
+    void statement(size_t, uint8_t o) override { op = o; }
+    void label(size_t, uint16_t v) override {
+        labels.push_back(v);
+        exit = v;
+    }
+    // After the statement just walked, which ends at `end`.
+    void walked(size_t end) {
+        if (op == opfor || op == opclassicfor) bodies.push_back({uint32_t(end), exit});
+        if (op == opclassicfor) bodies.push_back({uint32_t(end), UINT32_MAX});
+    }
+};
+
+constexpr size_t maxboundtests = size_t(1) << 22;
+
+// Whether a jump from runpoint p to t can leave a level: a body holds p but
+// not t.
+bool crossesbody(const forbounds& b, uint32_t p, uint32_t t) {
+    for (auto [yes, no] : b.bodies)
+        if (yes <= p && p < no && !(yes <= t && t < no)) return true;
+    return false;
+}
+
 } // namespace
 
 void buildquick(corerun& rt) {
@@ -993,11 +1034,18 @@ void buildquick(corerun& rt) {
     // Statement by statement from the start, past every end opcode, as far
     // as the bytecode decodes.
     codecursor cur{c.runtime.data(), c.runtime.size(), 0};
-    walkvisitor none;
+    forbounds bounds;
+    std::vector<bool> statementat(c.runtime.size() + 1);
+    bool whole = true; // every statement decodes
     while (cur.pos < cur.size) {
         size_t at = cur.pos;
-        walkstatus s = walkstatement(cur, none);
-        if (s != walkok && s != walkfinished) break;
+        walkstatus s = walkstatement(cur, bounds);
+        if (s != walkok && s != walkfinished) {
+            whole = false;
+            break;
+        }
+        statementat[at] = true;
+        bounds.walked(cur.pos);
         quickstmt q;
         size_t ops = c.quickops.size(), subs = c.quicksubs.size();
         if (decodestatement(c, at, q) && q.next == cur.pos) {
@@ -1015,6 +1063,16 @@ void buildquick(corerun& rt) {
         q.follow = quickat(c, q.next);
         q.jumpto = quickat(c, q.label);
     }
+    // Where every label is a statement's start, runpoint is only ever on
+    // one, and a FOR level only ever has the bounds of one of the bodies
+    // found: a GOTO or IF leaves no level when none of them holds the
+    // statement behind it and not its target. (A program of very many FORs
+    // and jumps is not searched.)
+    whole = whole && std::all_of(bounds.labels.begin(), bounds.labels.end(),
+                                 [&](uint32_t t) { return t < statementat.size() && statementat[t]; });
+    whole = whole && bounds.bodies.size() * c.quickstmts.size() <= maxboundtests;
+    for (quickstmt& q : c.quickstmts)
+        if (q.opcode == opgoto || q.opcode == opif) q.stays = whole && !crossesbody(bounds, q.next, q.label);
     // A NEXT right behind a FOR may be its whole body.
     for (const quickstmt& q : c.quickstmts)
         if (q.opcode == opfor && q.next < c.quickindex.size())
@@ -1030,7 +1088,7 @@ bool runquickexpression(corerun& rt, const quickstmt& q) {
         int16_t v;
         if (!getint(c, q.value, v)) return false;
         c.runpoint = q.next;
-        if (!istrue(v)) jump(c, q.label);
+        if (!istrue(v)) jump(c, q.label, q.stays);
         return true;
     }
     // The source is read before the target's subscripts are computed.

@@ -227,6 +227,8 @@ struct generator {
         }
     }
     void loop() {
+        uint16_t top = nextlabel++;
+        a.mark(top);
         uint16_t l = nextlabel++;
         bool integer = r.next(2) == 0;
         bytes var = integer ? a.iv(uint16_t(5 + r.next(2))) : a.fv(uint16_t(5 + r.next(2)));
@@ -252,10 +254,26 @@ struct generator {
                            assembler::L(l)});
         }
         // An empty body (a delay loop) now and then: its NEXT steps itself
-        // past several polls.
+        // past several polls. Now and then the body leaves the loop (IF c
+        // THEN, its false target behind the NEXT), or the statement behind
+        // the loop goes back into the body or to the FOR (IF c THEN, its
+        // false target there): jumps whose levels quick forms and handlers
+        // must leave alike.
+        uint16_t body = nextlabel++;
+        a.mark(body);
+        if (r.next(6) == 0) {
+            bytes ops;
+            bytes result = block(ops, true);
+            a.emit(opif, {assembler::E({ops}, result), assembler::L(l)});
+        }
         if (r.next(4) != 0) assign();
         a.emit(opnext);
         a.mark(l);
+        if (r.next(12) == 0) {
+            bytes ops;
+            bytes result = block(ops, true);
+            a.emit(opif, {assembler::E({ops}, result), assembler::L(r.next(2) ? body : top)});
+        }
     }
     // FORs nested about as deep as the levels go (error 527 beyond).
     void nest() {
