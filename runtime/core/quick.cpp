@@ -732,21 +732,27 @@ const quickstmt* execreturn(corerun& rt, const quickstmt& q) {
 
 // The steps of an empty FOR body after its first, by the NEXT rules (up to
 // `most` of them): how many were taken, `ended` telling whether the last
-// ended the loop.
-template <bool up> int floatsteps(float& v, float step, float limit, int most, bool& ended) {
+// ended the loop. The variable is stepped in a local and stored once: a
+// store and load of it at every step would make each step wait for the
+// last one's store.
+template <bool up> int floatsteps(float& var, float step, float limit, int most, bool& ended) {
+    float v = var;
     int k = 0;
     while (k < most) {
         ++k;
         if ((ended = floatnextended(v, step, limit, up))) break;
     }
+    var = v;
     return k;
 }
-template <bool up> int intsteps(int16_t& v, int16_t step, int32_t limit, int most, bool& ended) {
+template <bool up> int intsteps(int16_t& var, int16_t step, int32_t limit, int most, bool& ended) {
+    int16_t v = var;
     int k = 0;
     while (k < most) {
         ++k;
         if ((ended = intnextended(v, int32_t(v) + step, limit, up))) break;
     }
+    var = v;
     return k;
 }
 
