@@ -586,14 +586,16 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb, uint8_t target>
         if (intoperation(c, op, o.slot, *static_cast<const int16_t*>(o.a.at),
                          *static_cast<const int16_t*>(o.b.at)))
             return runhandler(rt, q);
-        int16_t v = *static_cast<const int16_t*>(q.value.at);
+        // The value is the operation's temporary (choosefused): read by its
+        // slot, the value just computed stays in a register.
+        int16_t v = c.istatementarea[o.slot];
         if constexpr (target == qkfloat)
             *static_cast<float*>(q.target.at) = float(v);
         else
             *static_cast<int16_t*>(q.target.at) = v;
     } else {
         if (floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b))) return runhandler(rt, q);
-        float v = *static_cast<const float*>(q.value.at);
+        float v = c.statementarea[o.slot];
         if constexpr (target == qkfloat)
             *static_cast<float*>(q.target.at) = v;
         else
@@ -686,7 +688,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
     else
         floatoperation(c, op, o.slot, plainfloat<ka>(o.a), plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
+    if (istrue(c.istatementarea[o.slot])) return gonext(rt, q.follow); // the condition (choosefused)
     jump(c, q.label, q.stays);
     return gonext(rt, q.jumpto);
 }
@@ -707,7 +709,7 @@ template <uint8_t op, uint8_t mode, uint8_t ka, uint8_t kb>
         floatoperation(c, op, o.slot, ka == qkfloatarray ? readfloat(e) : float(readint(e)),
                        plainfloat<kb>(o.b));
     c.runpoint = q.next;
-    if (istrue(*static_cast<const int16_t*>(q.value.at))) return gonext(rt, q.follow);
+    if (istrue(c.istatementarea[o.slot])) return gonext(rt, q.follow); // the condition (choosefused)
     jump(c, q.label, q.stays);
     return gonext(rt, q.jumpto);
 }
