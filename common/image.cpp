@@ -51,15 +51,6 @@ float parsefloatconst(const uint8_t* text) {
     return float(std::strtod(buf, nullptr));
 }
 
-bool getliteral(const std::vector<uint8_t>& directory, size_t textsize, uint16_t k, uint16_t& start,
-                uint16_t& length) {
-    size_t at = size_t(k) * literalentrysize;
-    if (at + literalentrysize > directory.size()) return false;
-    start = getword(&directory[at + 1]);
-    length = getword(&directory[at + 4]);
-    return size_t(start) + length <= textsize;
-}
-
 bool getliteral(const programimage& img, uint16_t k, uint16_t& start, uint16_t& length) {
     return getliteral(img.sliteralpbuf, img.sliteralbuf.size(), k, start, length);
 }

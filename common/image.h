@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/bytes.h"
+
 namespace common {
 
 constexpr size_t stubsize = 19995;         // bytes of the launcher stub before the image
@@ -58,8 +60,15 @@ float parsefloatconst(const uint8_t* text);
 // second form reads a directory kept apart from its image, whose literal
 // text is textsize bytes long.
 bool getliteral(const programimage& img, uint16_t k, uint16_t& start, uint16_t& length);
-bool getliteral(const std::vector<uint8_t>& directory, size_t textsize, uint16_t k, uint16_t& start,
-                uint16_t& length);
+// Inline: a PRINT of a literal reads its entry on every item.
+inline bool getliteral(const std::vector<uint8_t>& directory, size_t textsize, uint16_t k, uint16_t& start,
+                       uint16_t& length) {
+    size_t at = size_t(k) * literalentrysize;
+    if (at + literalentrysize > directory.size()) return false;
+    start = getword(&directory[at + 1]);
+    length = getword(&directory[at + 4]);
+    return size_t(start) + length <= textsize;
+}
 void addliteral(programimage& img, const uint8_t* text, size_t length);
 
 // Writes fields 1 to 20. Returns the number of float constants that did not

@@ -150,13 +150,18 @@ int zonetarget(int col) {
 }
 
 // The caret is hidden once per item: the flag is cleared so the character
-// routines leave the caret alone, and restored afterwards.
+// routines leave the caret alone, and restored afterwards. The host is told
+// only of the caret shown again at its new cell: every host records the
+// caret and draws it at a flush or a poll, and nothing between the two
+// (the item's text, its line end or zone fill) polls the host or ends the
+// run. A line end inside the item tells the host of the hidden caret as
+// before (`movecaret`).
 int hideforitem(consolerun& rt) {
     consolestate& con = rt.console;
     int remembered = con.icaretonoff;
     if (remembered > 0) {
         con.icaretonoff = 0;
-        hidecaret(rt);
+        con.caretshown = false;
     }
     return remembered;
 }
