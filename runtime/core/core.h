@@ -362,6 +362,14 @@ struct corerun {
 // statements rather than time keeps a run the same from one machine to the
 // next; a host whose poll is expensive limits itself further.
 constexpr int pollinterval = 100;
+// Whether quick forms go on to the next form themselves (gonext). Not in a
+// WebAssembly build: it has no tail calls, so each form would be a call
+// deeper, and every call there costs more than going back to execute.
+#ifdef __EMSCRIPTEN__
+constexpr bool chainforms = false;
+#else
+constexpr bool chainforms = true;
+#endif
 // How long one check inside a wait for a key may block in the host; the
 // waiting statement checks again until the key comes or the run ends.
 constexpr int keywaitms = 100;
@@ -479,7 +487,7 @@ const quickstmt* runhandler(corerun& rt, const quickstmt& q);
 // pollinterval forms long even where the compiler keeps the calls.
 [[gnu::always_inline]] inline const quickstmt* gonext(corerun& rt, const quickstmt* to) {
     int n = rt.messagecheckcount + 1;
-    if (n >= rt.chainlimit) return to;
+    if (!chainforms || n >= rt.chainlimit) return to;
     rt.messagecheckcount = n;
     return to->exec(rt, *to);
 }

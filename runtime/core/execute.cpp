@@ -490,7 +490,7 @@ void execute(corerun& rt) {
         int before;
         ~chaining() { rt.chainlimit = before; }
     } keep{rt, rt.chainlimit};
-    rt.chainlimit = c.watched ? 0 : pollinterval;
+    rt.chainlimit = c.watched || !chainforms ? 0 : pollinterval;
     const quickstmt* q = c.done ? nullptr : quickat(c, c.runpoint);
     while (q) {
         if (messagecheck(rt) > 0) {
