@@ -412,12 +412,12 @@ results=$here/RESULTS.md
     # Memory: ours' peak resident size on each workload against hello's (goal: 2).
     h=${rss[hello,ours]:-}
     if [ -n "$h" ]; then
-        top="" topw=""
+        most="" mostw=""
         for w in "${only[@]}"; do
             v=${rss[$w,ours]:-}
-            [ -n "$v" ] && { [ -z "$top" ] || [ "$v" -gt "$top" ]; } && { top=$v; topw=$w; }
+            [ -n "$v" ] && { [ -z "$most" ] || [ "$v" -gt "$most" ]; } && { most=$v; mostw=$w; }
         done
-        echo "- peak resident size of ours: hello $h KB, the largest $topw $top KB ($(ratio "$top" "$h") x hello's)"
+        echo "- peak resident size of ours: hello $h KB, the largest $mostw $most KB ($(ratio "$most" "$h") x hello's)"
     fi
     echo
     if [ -n "${median[hello,ours]:-}" ]; then
