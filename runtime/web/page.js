@@ -275,6 +275,21 @@
     });
   }
 
+  // "Make Current Font Default" writes the cell into the program's file,
+  // which the page's storage keeps; the embedded program is written again
+  // at every start, taking that cell where the stored file is the same
+  // program otherwise (its 19,995-byte launcher, then the cell's four bytes,
+  // then the rest of the image).
+  function keepcell(m, name, bytes) {
+    var at = 19995, stored;
+    try { stored = m.FS.readFile(folder + "/" + name); } catch (e) { return bytes; }
+    if (stored.length !== bytes.length || bytes.length < at + 4) return bytes;
+    for (var i = 0; i < bytes.length; i++)
+      if (stored[i] !== bytes[i] && (i < at || i >= at + 4)) return bytes;
+    bytes.set(stored.subarray(at, at + 4), at);
+    return bytes;
+  }
+
   function decode(text) {
     var s = atob(text), bytes = new Uint8Array(s.length);
     for (var i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
@@ -306,7 +321,7 @@
     m.FS.mount(m.IDBFS, {}, folder);
     m.FS.syncfs(true, function () {
       var names = Object.keys(wtwprograms);
-      names.forEach(function (name) { m.FS.writeFile(folder + "/" + name, decode(wtwprograms[name])); });
+      names.forEach(function (name) { m.FS.writeFile(folder + "/" + name, keepcell(m, name, decode(wtwprograms[name]))); });
       m.FS.chdir(folder);
       setInterval(function () { save(); }, 2000);
       window.addEventListener("pagehide", function () { save(); });

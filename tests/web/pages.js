@@ -135,9 +135,10 @@ async function reloadcase(browser, test) {
   return got.includes("second run") ? [] : ["after the reload the page shows:\n" + got];
 }
 
-// The page's own input on a touch screen: typing, a special key, a font
-// command (the smaller cell), a tap on a button, a menu worked with Alt and Enter, and a key
-// of the key row.
+// The page's own input on a touch screen: typing, a special key, the font
+// commands (the smaller cell, made the default and kept across a reload), a
+// tap on a button, a menu worked with Alt and Enter, and a key of the key
+// row.
 async function typedcase(browser, test) {
   const p = prepare(path.join(repo, "tests", "web", test + ".bas"));
   const url = makepage(p);
@@ -158,6 +159,8 @@ async function typedcase(browser, test) {
   await page.keyboard.press("Control+Minus");
   await page.waitForFunction(() => document.getElementById("screen").height === 26 * 14, null, { timeout: 10000 })
     .catch(() => problems.push("after Ctrl+minus the picture is not 26 x 14 pixels high"));
+  // Ctrl+0: "Make Current Font Default", which must outlive a reload (below).
+  await page.keyboard.press("Control+0");
   // The button's middle: column 30 + 3, row 10 of the text window, under the bar.
   const box = await page.locator("#screen").boundingBox();
   await page.touchscreen.tap(box.x + (32.5 / 80) * box.width, box.y + (10.5 / 26) * box.height);
@@ -169,6 +172,10 @@ async function typedcase(browser, test) {
   await waitended(page);
   await shows("key 2  60");
   await page.screenshot({ path: path.join(artifacts, "typed." + test + ".png") });
+  await page.reload();
+  await shows("Name?");
+  if ((await page.locator("#screen").evaluate((c) => c.height)) !== 26 * 14)
+    problems.push("after a reload the font made the default is not kept");
   await context.close();
   return problems;
 }
