@@ -373,6 +373,8 @@ std::pair<int, int> boxspan(const cellui& ui, int m) {
 
 // ---- input
 
+bool opensmenu(const cellui& ui, int c) { return menuofletter(ui, c) >= 0; }
+
 uianswer uiinput(cellui& ui, const decodedkey& key) {
     uianswer a;
     if (ui.openmenu >= 0) {

@@ -126,6 +126,9 @@ struct uianswer {
     int menu = menukept;
 };
 uianswer uiinput(cellui& ui, const decodedkey& k);
+// Whether Alt with character c opens a menu of the bar (its title's access
+// letter).
+bool opensmenu(const cellui& ui, int c);
 // Closes the open menu without a choice (the run is ending).
 void closemenu(cellui& ui);
 // Whether an input takes a message notice away: a key or a press.

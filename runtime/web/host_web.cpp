@@ -262,7 +262,9 @@ struct webhost final : host {
     void keyof(const int* rec) {
         int sym = rec[1], mods = rec[2], ch = rec[3];
         bool alt = mods & 4;
-        if (alt && ui.menu.exists && ch > 32 && ch < 127) { // Alt with a letter: the menu bar's access keys
+        // Alt with a title's access letter opens its menu; Alt with any other
+        // key goes on as the window translates it.
+        if (alt && ch > 32 && ch < 127 && opensmenu(ui, ch)) {
             raw.push_back(decodedkey{evchar, ch, keyalt, 0, 0});
             return;
         }

@@ -165,6 +165,8 @@ async function typedcase(browser, test) {
   const box = await page.locator("#screen").boundingBox();
   await page.touchscreen.tap(box.x + (32.5 / 80) * box.width, box.y + (10.5 / 26) * box.height);
   await shows("key 1  84");
+  // Alt with a letter no title has is no key, as in the window.
+  await page.keyboard.press("Alt+z");
   await page.keyboard.press("Alt+g");
   await page.keyboard.press("Enter");
   await shows("key 1  72");
