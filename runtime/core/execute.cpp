@@ -371,20 +371,13 @@ static int levelof(const corestate& c, uint8_t type, uint16_t number) {
 }
 
 // A classic loop whose body does not run leaves its variable one step past
-// the start, as the NEXT it goes on behind would (FOR I = 5 TO 1 leaves 6);
-// an integer variable stepped out of its range is overflow (2003).
+// the start, as the NEXT it goes on behind would (FOR I = 5 TO 1 leaves 6),
+// by the rule of a classic assignment (putclassicdata: an integer variable
+// rounded, overflow 2003 beyond its range).
 static void stepskipped(corerun& rt, const forlevel& f) {
     float step = f.forsteptype ? float(f.forstepi) : f.forstep;
-    if (f.fortype == otfloatvar) {
-        floatvar(rt, f.fornumber) += step;
-    } else if (f.fortype == otintvar) {
-        int16_t& v = intvar(rt, f.fornumber);
-        float next = float(v) + step;
-        if (next > 32767.5f || next < -32768.5f)
-            displayrterror(rt, 2003);
-        else
-            v = common::toint16(next);
-    }
+    float now = f.fortype == otintvar ? float(intvar(rt, f.fornumber)) : floatvar(rt, f.fornumber);
+    if (!putclassicdata(rt, operandref{f.fortype, f.fornumber}, now + step)) displayrterror(rt, 2003);
 }
 
 // FOR of a classic program, as FOR, but a level of the same loop variable

@@ -47,6 +47,8 @@ void noteendsignal(int) { endsignal = 1; }
 
 // The transcript not yet written, in a block kept from one write to the
 // next; it grows (doubling) until it holds what gathers between writes.
+// Its own append, not std::string's: that costs about 2 % more
+// instructions on a run that prints line after line.
 struct transcript {
     std::vector<char> text;
     size_t used = 0;
